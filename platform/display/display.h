@@ -1,0 +1,95 @@
+// The display boundary: the one narrow interface through which the window layer shows its top-level
+// windows and receives input. Two implementations: display/sdl (a real desktop) and display/headless (in
+// memory, driven by tests). Nothing above this interface knows SDL; nothing below it knows windows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/surface.h"
+#include "platform/types.h"
+
+namespace display {
+
+using TSurfaceId = uint32_t;   // 0 is none
+
+struct TSurfaceDesc {
+    int X = 0, Y = 0;            // client area's top left, screen coordinates
+    int Width = 0, Height = 0;   // client area
+    std::string TitleUtf8;
+    bool Resizable = false;
+    bool Minimizable = false;
+    bool Maximizable = false;
+    bool Dialog = false;         // a modal dialog or message box, owned by Owner
+    TSurfaceId Owner = 0;
+};
+
+// A cursor shape: per pixel, row-major, Width * Height entries. AND 1 XOR 0 transparent, AND 1 XOR 1
+// inverting, AND 0 XOR 0 black, AND 0 XOR 1 white.
+struct TCursorShape {
+    int Width = 0, Height = 0, HotX = 0, HotY = 0;
+    std::vector<uint8_t> AndBits;
+    std::vector<uint8_t> XorBits;
+};
+
+enum class TEventKind {
+    MouseMove,
+    ButtonDown,
+    ButtonUp,
+    KeyDown,
+    KeyUp,
+    TextCommit,        // Text: UTF-8 committed by the input method or typed
+    TextComposition,   // Text: UTF-8 being composed (empty when composition ends); Cursor: caret in bytes
+    CloseRequest,      // the desktop asks to close Surface
+    FocusGained,       // Surface got the keyboard focus of the desktop
+    FocusLost,
+    Resized,           // Width, Height: new client size of Surface
+    Moved,             // X, Y: new screen position of Surface's client area
+    Exposed,           // Surface must be presented again whole
+    Quit,              // the desktop session ends
+};
+
+enum class TMouseButton { Left, Right, Middle };
+
+struct TEvent {
+    TEventKind Kind = TEventKind::MouseMove;
+    TSurfaceId Surface = 0;   // mouse: the surface the pointer is over or captured by; keys: the focused one
+    int X = 0, Y = 0;         // mouse: relative to Surface's client area (may lie outside while captured)
+    int ScreenX = 0, ScreenY = 0;
+    TMouseButton Button = TMouseButton::Left;
+    int Key = 0;              // virtual key code (VK_* values, letters and digits as ASCII capitals)
+    bool Repeat = false;
+    bool Alt = false, Shift = false, Control = false;
+    std::string Text;
+    int Cursor = 0;
+    int Width = 0, Height = 0;
+};
+
+class IDisplay {
+public:
+    virtual ~IDisplay() = default;
+    virtual TSurfaceId CreateSurface(const TSurfaceDesc& desc) = 0;   // hidden until ShowSurface
+    virtual void DestroySurface(TSurfaceId id) = 0;
+    virtual void ShowSurface(TSurfaceId id, bool visible) = 0;
+    virtual void MoveSurface(TSurfaceId id, int x, int y, int width, int height) = 0;
+    virtual void SetTitle(TSurfaceId id, const std::string& utf8) = 0;
+    virtual void RaiseSurface(TSurfaceId id) = 0;   // bring to front and give it the keyboard focus
+    // Present the dirty rectangles of the surface's pixels (surface coordinates). Called no later than
+    // when the window layer next waits for input.
+    virtual void Present(TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) = 0;
+    // The next event; with wait, block until one arrives (no polling), else answer false when none is pending.
+    virtual bool NextEvent(TEvent& event, bool wait) = 0;
+    virtual void SetCursor(const TCursorShape* shape) = 0;   // null: the desktop's arrow
+    virtual void SetCapture(TSurfaceId id) = 0;              // 0 releases
+    virtual void SetTextInput(TSurfaceId id, bool on, const RECT& area) = 0;   // area in surface coordinates
+    virtual void PublishClipboardText(const std::string& utf8) = 0;
+    virtual void Beep() = 0;
+    virtual void ScreenSize(int& width, int& height) = 0;
+};
+
+// The display in use. The window layer uses a headless display if none was set.
+void SetDisplay(IDisplay* display);
+IDisplay& CurrentDisplay();
+
+}  // namespace display

@@ -1,0 +1,90 @@
+// Pixel surfaces: a 32-bit RGB framebuffer plus the list of areas changed since the display last took it.
+// Drawing itself lives in the primitives; this file only holds pixels and dirty rectangles.
+#include "platform/gdi/surface.h"
+
+#include <algorithm>
+
+namespace gdi {
+
+namespace {
+
+constexpr size_t DIRTY_LIMIT = 64;   // beyond this many rectangles, one bounding box is cheaper
+
+bool Touches(const RECT& a, const RECT& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+// True when a and b together form exactly their bounding rectangle (one contains the other, or they
+// share a full side and touch), so merging loses nothing.
+bool MergesExactly(const RECT& a, const RECT& b) {
+    RECT u = Union(a, b);
+    auto same = [](const RECT& x, const RECT& y) {
+        return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+    };
+    if (same(u, a) || same(u, b)) return true;
+    if (a.top == b.top && a.bottom == b.bottom) return a.left <= b.right && b.left <= a.right;
+    if (a.left == b.left && a.right == b.right) return a.top <= b.bottom && b.top <= a.bottom;
+    return false;
+}
+
+}  // namespace
+
+TSurface::TSurface(int w, int h, uint32_t fill)
+    : width(std::max(w, 0)), height(std::max(h, 0)), pixels(static_cast<size_t>(width) * height, fill) {}
+
+void TSurface::Resize(int newWidth, int newHeight, uint32_t fill) {
+    newWidth = std::max(newWidth, 0);
+    newHeight = std::max(newHeight, 0);
+    std::vector<uint32_t> next(static_cast<size_t>(newWidth) * newHeight, fill);
+    int w = std::min(width, newWidth);
+    for (int y = 0; y < std::min(height, newHeight); ++y)
+        std::copy_n(&pixels[static_cast<size_t>(y) * width], w, &next[static_cast<size_t>(y) * newWidth]);
+    pixels.swap(next);
+    width = newWidth;
+    height = newHeight;
+    dirty.clear();
+    MarkDirty(RECT{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)});
+}
+
+void TSurface::MarkDirty(const RECT& r) {
+    RECT c{std::max<int16_t>(r.left, 0), std::max<int16_t>(r.top, 0),
+           static_cast<int16_t>(std::min<int>(r.right, width)), static_cast<int16_t>(std::min<int>(r.bottom, height))};
+    if (c.left >= c.right || c.top >= c.bottom) return;
+    if (!dirty.empty() && MergesExactly(dirty.back(), c)) {
+        dirty.back() = Union(dirty.back(), c);
+        return;
+    }
+    if (dirty.size() >= DIRTY_LIMIT) {
+        RECT u = c;
+        for (const RECT& d : dirty) u = Union(u, d);
+        dirty.assign(1, u);
+        return;
+    }
+    dirty.push_back(c);
+}
+
+std::vector<RECT> TSurface::TakeDirty() {
+    // Merge overlapping or adjacent rectangles into their bounding box until none touch.
+    std::vector<RECT> out;
+    out.swap(dirty);
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (size_t i = 0; i < out.size() && !merged; ++i)
+            for (size_t j = i + 1; j < out.size(); ++j)
+                if (Touches(out[i], out[j])) {
+                    out[i] = Union(out[i], out[j]);
+                    out.erase(out.begin() + static_cast<long>(j));
+                    merged = true;
+                    break;
+                }
+    }
+    return out;
+}
+
+}  // namespace gdi

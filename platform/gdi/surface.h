@@ -1,0 +1,87 @@
+// Internal graphics interface for the window layer: pixel surfaces, clip regions as sets of rectangles, and
+// device contexts bound to a surface. The program never uses this header; it draws through gdi.h only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace gdi {
+
+// Pixels are 0x00RRGGBB, row-major, top row first.
+class TSurface {
+public:
+    TSurface(int width, int height, uint32_t fill = 0);
+    int Width() const { return width; }
+    int Height() const { return height; }
+    uint32_t* Pixels() { return pixels.data(); }
+    const uint32_t* Pixels() const { return pixels.data(); }
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    void Resize(int newWidth, int newHeight, uint32_t fill = 0);  // keeps what fits, top left
+    void MarkDirty(const RECT& r);                                 // clipped to the surface
+    std::vector<RECT> TakeDirty();                                 // merged, and cleared
+    bool HasDirty() const { return !dirty.empty(); }
+
+private:
+    int width;
+    int height;
+    std::vector<uint32_t> pixels;
+    std::vector<RECT> dirty;
+};
+
+// A set of non-overlapping rectangles (surface coordinates, right and bottom exclusive).
+class TRegion {
+public:
+    TRegion() = default;
+    explicit TRegion(const RECT& r);
+    void Intersect(const RECT& r);
+    void Intersect(const TRegion& other);
+    void Subtract(const RECT& r);
+    void Unite(const RECT& r);
+    bool Contains(int x, int y) const;
+    bool IsEmpty() const { return rects.empty(); }
+    RECT Bounds() const;
+    const std::vector<RECT>& Rects() const { return rects; }
+
+private:
+    std::vector<RECT> rects;
+};
+
+// A device context on a surface. origin: where logical (0, 0) lies on the surface; clip: what may be drawn,
+// in surface coordinates. The context starts with the default state: black 1-pixel pen, white brush,
+// system font, black text on a white opaque background, R2_COPYPEN, position (0, 0).
+HDC CreateSurfaceDC(TSurface* surface, POINT origin, const TRegion& clip);
+void DeleteSurfaceDC(HDC dc);           // deselects its objects; the handle becomes invalid
+bool IsValidDC(HDC dc);
+void SetDCClip(HDC dc, const TRegion& clip);   // replaces the visible region (surface coordinates)
+TSurface* SurfaceOf(HDC dc);
+
+// Accounting for leak tests: created (non-stock) pens, brushes and fonts alive, and live device contexts.
+int LiveObjectCount();
+int LiveDCCount();
+
+// Draws a 32 x 32 (or any size) masked image: where the AND bit is 1 the screen stays (XOR 1 inverts it),
+// where it is 0 the colour is drawn. andMask: one byte per pixel (0 or 1); colours: 0x00RRGGBB per pixel.
+void DrawMaskedImage(HDC dc, int x, int y, int width, int height, const uint8_t* andMask,
+                     const uint32_t* colours, const uint8_t* invert = nullptr);
+
+// PNG output of a surface or part of it, for tests and for people to look at.
+bool WritePng(const TSurface& surface, const std::string& path);
+bool WritePng(const uint32_t* pixels, int width, int height, int stride, const std::string& path);
+
+// Called by SetSysColors after the table changed (the window layer broadcasts WM_SYSCOLORCHANGE).
+using TSysColorHook = void (*)();
+void SetSysColorHook(TSysColorHook hook);
+
+// Tests only: override one system metric (value < 0 restores the platform's value), and put back the
+// default colour scheme.
+void SetSystemMetricForTest(int index, int value);
+void ResetSysColorsForTest();
+
+// Colour conversion between COLORREF (0x00BBGGRR) and surface pixels (0x00RRGGBB).
+constexpr uint32_t PixelOf(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+constexpr COLORREF ColorOf(uint32_t p) { return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF); }
+
+}  // namespace gdi

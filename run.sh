@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds Kivrel and starts it on the desktop (or under xvfb-run).
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/deps.sh build
+echo "run: configuring and building (build/default)"
+cmake --preset default >/dev/null
+cmake --build --preset default --target kivrel
+exec build/default/app/kivrel "$@"

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds Kivrel and runs every test: the whole suite, then the whole suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a short fixed time.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/deps.sh test
+
+echo "test: building and running the suite (build/default)"
+cmake --preset default >/dev/null
+cmake --build --preset default
+ctest --preset default
+
+echo "test: building and running the suite under ASan and UBSan (build/asan)"
+cmake --preset asan >/dev/null
+cmake --build --preset asan
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp" \
+  UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan
+
+if [ -x tools/fuzz.sh ]; then
+  echo "test: fuzzing each target for a short fixed time"
+  tools/fuzz.sh
+fi
+echo "test: all passed"
