@@ -171,7 +171,7 @@ int16_t TSoftLineSlope::Coord(int32_t step, int16_t base) const
         sum = baseMagnitude - product;
         sumNegative = baseNegative;
     }
-    
+    sum = RoundSignificand(sum, false);
 
     sum.ShiftRight(FRACTION_BITS);  // truncation toward zero of the magnitude
     int32_t whole = static_cast<int32_t>(sum.Limb[0]);

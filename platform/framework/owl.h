@@ -24,6 +24,14 @@ constexpr int EM_OUTOFMEMORY = -6;
 class TWindowsObject;
 class TApplication;
 
+// Flags of a window object (SetFlags, IsFlagSet).
+constexpr int WB_PREDEFINEDCLASS = 0x0001;   // its window belongs to a class of the platform (subclassed)
+
+// The framework's procedures: every framework class is registered with FrameworkWindowProc; dialogs run
+// FrameworkDialogProc. Both find the object of the window and hand the message to it.
+LRESULT FrameworkWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL FrameworkDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
 // The message record handed to a response.
 struct TMessage {
     HWND Receiver;
@@ -111,6 +119,8 @@ public:
     TApplication* GetApplication();
     TApplication* GetModule() { return Module; }
     void SetFlags(int mask, bool on);
+    bool IsFlagSet(int mask) const { return (Flags & mask) != 0; }
+    int Flags = 0;
     const std::vector<TWindowsObject*>& Children() const { return ChildList; }
 
     // The window layer calls this for every message of the object's window (through the framework's
@@ -123,12 +133,16 @@ protected:
     void AddChild(TWindowsObject* child);
     void RemoveChild(TWindowsObject* child);
     void DetachWindow();   // the window is gone (WM_NCDESTROY)
+    void AttachWindow(HWND hwnd);   // takes over an existing window of another class's procedure
 
     TApplication* Module = nullptr;
     std::vector<TWindowsObject*> ChildList;
     WNDPROC DefaultProc = nullptr;   // what DefWndProc calls: DefWindowProc, a control's class procedure, DefDlgProc
     friend LRESULT FrameworkWindowProc(HWND, UINT, WPARAM, LPARAM);
+    friend BOOL FrameworkDialogProc(HWND, UINT, WPARAM, LPARAM);
     friend class TApplication;
+    friend class TWindow;
+    friend class TDialog;
 };
 
 // A window: overlapped, child or popup, created from Attr.
@@ -140,6 +154,8 @@ public:
     void GetWindowClass(WNDCLASS& wc) override;   // CS_HREDRAW | CS_VREDRAW, the arrow, the window colour
     bool Create() override;
     bool Respond(TMessage& msg) override;
+    void WMPaint(TMessage& msg);   // BeginPaint, Paint, EndPaint (a platform control paints itself)
+    void WMClose(TMessage& msg);   // CloseWindow
 };
 
 // A control: a child window with WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP at the given place.
@@ -207,6 +223,7 @@ public:
     bool IsModal = false;
     LPCSTR GetClassName() override;   // the system's dialog class
     bool Create() override;           // modeless
+    void SetupWindow() override;      // child objects take over the template's controls with their ids
     virtual int Execute();            // modal: returns the code the dialog ended with, or a negative Status
     virtual void Ok(TMessage& msg);       // IDOK: end with IDOK
     virtual void Cancel(TMessage& msg);   // IDCANCEL: end with IDCANCEL

@@ -273,6 +273,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL BringWindowToTop(HWND hwnd);
 void ScreenToClient(HWND hwnd, POINT* point);
+// The outer rectangle a window of these styles needs around the client rectangle given.
+BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu);
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 void ClientToScreen(HWND hwnd, POINT* point);
 HWND WindowFromPoint(POINT screenPoint);
 BOOL PtInRect(const RECT* rect, POINT point);

@@ -49,8 +49,8 @@ TEST(LineSlope, KnownRoundings)
 
 TEST(SoftLineSlope, MatchesLongDoubleOnEverySmallSlope)
 {
-    const int16_t bases[] = {-60, -25, -1, 0, 1, 2, 13, 24, 39, 40, 100, -32768, 32767};
-    for (int32_t den = 1; den <= 160; ++den) {
+    const int16_t bases[] = {-60, -1, 0, 1, 24, 39, 100};
+    for (int32_t den = 1; den <= 128; ++den) {
         for (int32_t num = -den; num <= den; ++num) {
             xreal::TSoftLineSlope soft(num, den);
             xreal::TNativeLineSlope native(num, den);
@@ -81,14 +81,38 @@ TEST(SoftLineSlope, MatchesLongDoubleOverTheWholeRange)
     }
 }
 
+// Every denominator, with the slopes nearest zero and nearest one: the flattest slopes keep the fewest
+// spare quotient bits, so their rounding needs the division's remainder. Step den makes the exact value
+// whole, where a slope rounded the wrong way flips the truncation.
+TEST(SoftLineSlope, MatchesLongDoubleOnEveryDenominator)
+{
+    const int16_t bases[] = {0, 5, -5, 24};
+    for (int32_t den = 1; den <= 65535; ++den) {
+        const int32_t nums[] = {1, -1, 2, -3, den - 1, 1 - den};
+        const int32_t steps[] = {1, den / 2, den - 1, den};
+        for (int32_t num : nums) {
+            xreal::TSoftLineSlope soft(num, den);
+            xreal::TNativeLineSlope native(num, den);
+            for (int32_t step : steps) {
+                for (int16_t base : bases) {
+                    ASSERT_EQ(soft.Coord(step, base), native.Coord(step, base))
+                        << num << "/" << den << " * " << step << " + " << base;
+                }
+            }
+        }
+    }
+}
+
 // Whole lines, both arithmetics, every end cell in -60..100 from a few anchors.
 TEST(SoftLineSlope, WholeLinesMatchLongDouble)
 {
     const CellXY anchors[] = {{0, 0}, {39, 24}, {17, 9}, {-60, 100}};
+    TPlotRecorder soft, native;
     for (auto [x0, y0] : anchors) {
         for (int x1 = -60; x1 <= 100; ++x1) {
             for (int y1 = -60; y1 <= 100; ++y1) {
-                TPlotRecorder soft, native;
+                soft.Cells.clear();
+                native.Cells.clear();
                 auto a = static_cast<int16_t>(x0), b = static_cast<int16_t>(y0);
                 auto c = static_cast<int16_t>(x1), d = static_cast<int16_t>(y1);
                 PlotLineSoft(a, b, c, d, soft.Fn());

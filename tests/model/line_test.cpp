@@ -2,7 +2,7 @@
 // ends one cell off the end, run through every available arithmetic.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <cstdlib>
 
 #include "model/rasterisers.h"
 #include "plot_recorder.h"

@@ -93,4 +93,21 @@ TEST(Rectangles, WholeGridCoversEveryCellOrTheOutline)
     EXPECT_EQ(StoredCells(framed), outline);
 }
 
+// The canvas hands over a member function; its result, if any, is ignored.
+TEST(PlotFn, ReachesAMemberFunctionInOrder)
+{
+    struct TWindowLike {
+        TCellGrid Grid;
+        CellList Seen;
+        bool PlotCell(int16_t col, int16_t row)
+        {
+            Seen.emplace_back(col, row);
+            return Grid.Put(col, row, Cell{0x81, 0xA1});
+        }
+    } window;
+    PlotBlock(38, 24, 40, 23, MakePlotFn<&TWindowLike::PlotCell>(&window));
+    EXPECT_EQ(window.Seen, (CellList{{38, 23}, {38, 24}, {39, 23}, {39, 24}, {40, 23}, {40, 24}}));
+    EXPECT_EQ(StoredCells(window.Grid), RectCells(38, 23, 39, 24));
+}
+
 }  // namespace

@@ -1,0 +1,32 @@
+// The executable's entry: opens the desktop display (or says why it cannot and stops), makes the
+// program's module with its resources, and runs WinMain. The only file of the program that knows SDL
+// exists; the command line is passed on as one string and ignored there.
+#include <cstdio>
+#include <string>
+
+#include "app/resources/resources.h"
+#include "app/win_main.h"
+#include "platform/display/sdl/sdl_display.h"
+#include "platform/user/resources.h"
+
+int main(int argc, char** argv)
+{
+    std::string error;
+    std::unique_ptr<display::IDisplay> desktop = display::OpenSdlDisplay(error);
+    if (!desktop) {
+        std::fprintf(stderr, "%s\n", display::NoDisplayMessage("kivrel", error).c_str());
+        return 1;
+    }
+    display::SetDisplay(desktop.get());
+
+    const HINSTANCE instance = user::CreateModule("KIVREL");
+    RegisterProgramResources(instance);
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i)
+        commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+    const int status = WinMain(instance, HINSTANCE(), commandLine.data(), SW_SHOWNORMAL);
+
+    user::DestroyModule(instance);
+    display::SetDisplay(nullptr);
+    return status;
+}

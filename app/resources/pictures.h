@@ -1,0 +1,15 @@
+// The program's own images and the about box's template, as the platform's records. resources.cpp
+// registers them into the module by name; the icon build tool draws the application icon from here.
+#pragma once
+
+#include "platform/user/dialogs.h"
+#include "platform/user/resources.h"
+
+// Cursors "CUR0" to "CUR6": one per drawing tool (0 to 5), then the erase cursor (6).
+constexpr int PROGRAM_CURSOR_COUNT = 7;
+user::TCursorImage ProgramCursorImage(int number);   // number 0 to 6; anything else throws std::out_of_range
+
+user::TIconImage ApplicationIconImage();   // "ICON_1"
+user::TIconImage PublisherLogoImage();     // "ICON_2"
+
+TDialogTemplate AboutDialogTemplate();     // "ABOUTDIALOG"

@@ -1,0 +1,346 @@
+// The headless display: surfaces and events in memory. See headless_display.h.
+#include "platform/display/headless/headless_display.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace display {
+
+THeadlessDisplay::THeadlessDisplay(int width, int height) : screenWidth(width), screenHeight(height) {
+    if (const char* dir = std::getenv("KIVREL_SAVE_FRAMES")) frameDir = dir;
+}
+
+TSurfaceId THeadlessDisplay::CreateSurface(const TSurfaceDesc& desc) {
+    TSurfaceId id = nextId++;
+    TSurfaceState& s = surfaces[id];
+    s.Desc = desc;
+    s.Presented = std::make_unique<gdi::TSurface>(std::max(desc.Width, 0), std::max(desc.Height, 0));
+    zOrder.insert(zOrder.begin(), id);
+    return id;
+}
+
+void THeadlessDisplay::DestroySurface(TSurfaceId id) {
+    surfaces.erase(id);
+    zOrder.erase(std::remove(zOrder.begin(), zOrder.end(), id), zOrder.end());
+    if (focused == id) focused = 0;
+    if (capture == id) capture = 0;
+    std::erase_if(events, [id](const TEvent& e) { return e.Surface == id; });
+}
+
+void THeadlessDisplay::ShowSurface(TSurfaceId id, bool visible) {
+    auto it = surfaces.find(id);
+    if (it == surfaces.end()) return;
+    it->second.Visible = visible;
+    if (visible) {
+        RaiseSurface(id);
+    } else if (focused == id) {
+        focused = 0;
+    }
+}
+
+void THeadlessDisplay::MoveSurface(TSurfaceId id, int x, int y, int width, int height) {
+    auto it = surfaces.find(id);
+    if (it == surfaces.end()) return;
+    TSurfaceDesc& d = it->second.Desc;
+    d.X = x;
+    d.Y = y;
+    d.Width = width;
+    d.Height = height;
+    it->second.Presented->Resize(std::max(width, 0), std::max(height, 0));
+}
+
+void THeadlessDisplay::SetTitle(TSurfaceId id, const std::string& utf8) {
+    auto it = surfaces.find(id);
+    if (it != surfaces.end()) it->second.Desc.TitleUtf8 = utf8;
+}
+
+void THeadlessDisplay::RaiseSurface(TSurfaceId id) {
+    if (!surfaces.count(id)) return;
+    zOrder.erase(std::remove(zOrder.begin(), zOrder.end(), id), zOrder.end());
+    zOrder.insert(zOrder.begin(), id);
+    focused = id;
+}
+
+void THeadlessDisplay::Present(TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) {
+    auto it = surfaces.find(id);
+    if (it == surfaces.end()) return;
+    gdi::TSurface& frame = *it->second.Presented;
+    if (frame.Width() != pixels.Width() || frame.Height() != pixels.Height())
+        frame.Resize(pixels.Width(), pixels.Height());
+    for (const RECT& r : dirty) {
+        int left = std::max<int>(r.left, 0), top = std::max<int>(r.top, 0);
+        int right = std::min<int>(r.right, pixels.Width()), bottom = std::min<int>(r.bottom, pixels.Height());
+        for (int y = top; y < bottom; ++y)
+            std::copy(pixels.Pixels() + y * pixels.Width() + left, pixels.Pixels() + y * pixels.Width() + right,
+                      frame.Pixels() + y * frame.Width() + left);
+    }
+    ++presents;
+    if (!frameDir.empty()) SaveFrame(id, frame);
+}
+
+void THeadlessDisplay::SaveFrame(TSurfaceId id, const gdi::TSurface& pixels) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/frame-%05d-surface%u.png", frameNumber++, id);
+    gdi::WritePng(pixels, frameDir + name);
+}
+
+bool THeadlessDisplay::NextEvent(TEvent& event, bool wait) {
+    if (events.empty() && wait && !idleCallbacks.empty()) {
+        std::function<void()> callback = std::move(idleCallbacks.front());
+        idleCallbacks.pop_front();
+        callback();
+    }
+    if (events.empty()) return false;
+    event = std::move(events.front());
+    events.pop_front();
+    return true;
+}
+
+void THeadlessDisplay::SetCursor(const TCursorShape* shape) {
+    cursor = shape ? std::make_unique<TCursorShape>(*shape) : nullptr;
+    ++cursorChanges;
+}
+
+void THeadlessDisplay::SetCapture(TSurfaceId id) { capture = id; }
+
+void THeadlessDisplay::SetTextInput(TSurfaceId id, bool on, const RECT& area) {
+    auto it = surfaces.find(id);
+    if (it == surfaces.end()) return;
+    it->second.TextInput = on;
+    it->second.TextArea = area;
+}
+
+void THeadlessDisplay::PublishClipboardText(const std::string& utf8) {
+    clipboard = utf8;
+    ++publications;
+}
+
+void THeadlessDisplay::Beep() { ++beeps; }
+
+void THeadlessDisplay::ScreenSize(int& width, int& height) {
+    width = screenWidth;
+    height = screenHeight;
+}
+
+// ---- Driving ----
+
+TSurfaceId THeadlessDisplay::SurfaceAt(int x, int y) const {
+    for (TSurfaceId id : zOrder) {
+        const TSurfaceState& s = surfaces.at(id);
+        const TSurfaceDesc& d = s.Desc;
+        if (s.Visible && x >= d.X && y >= d.Y && x < d.X + d.Width && y < d.Y + d.Height) return id;
+    }
+    return 0;
+}
+
+TSurfaceId THeadlessDisplay::PointerSurface() const {
+    if (capture && surfaces.count(capture)) return capture;
+    // While a button is held the desktop keeps reporting to the surface the press was on.
+    if ((leftDown || rightDown) && surfaces.count(pressSurface)) return pressSurface;
+    return SurfaceAt(pointerX, pointerY);
+}
+
+TEvent THeadlessDisplay::MouseEvent(TEventKind kind) const {
+    TEvent e;
+    e.Kind = kind;
+    e.Surface = PointerSurface();
+    e.ScreenX = pointerX;
+    e.ScreenY = pointerY;
+    if (e.Surface) {
+        const TSurfaceDesc& d = surfaces.at(e.Surface).Desc;
+        e.X = pointerX - d.X;
+        e.Y = pointerY - d.Y;
+    }
+    e.Shift = shift;
+    e.Control = control;
+    e.Alt = alt;
+    return e;
+}
+
+void THeadlessDisplay::MovePointer(int x, int y) {
+    pointerX = x;
+    pointerY = y;
+    events.push_back(MouseEvent(TEventKind::MouseMove));
+}
+
+void THeadlessDisplay::Press(TMouseButton button) {
+    TEvent e = MouseEvent(TEventKind::ButtonDown);
+    e.Button = button;
+    if (!leftDown && !rightDown) pressSurface = e.Surface;
+    if (button == TMouseButton::Left) leftDown = true;
+    if (button == TMouseButton::Right) rightDown = true;
+    if (e.Surface && e.Surface != focused) {
+        // A click on a surface gives it the desktop's focus first.
+        Focus(e.Surface);
+        zOrder.erase(std::remove(zOrder.begin(), zOrder.end(), e.Surface), zOrder.end());
+        zOrder.insert(zOrder.begin(), e.Surface);
+    }
+    events.push_back(e);
+}
+
+void THeadlessDisplay::Release(TMouseButton button) {
+    TEvent e = MouseEvent(TEventKind::ButtonUp);
+    e.Button = button;
+    if (button == TMouseButton::Left) leftDown = false;
+    if (button == TMouseButton::Right) rightDown = false;
+    events.push_back(e);
+}
+
+void THeadlessDisplay::Click(int x, int y, TMouseButton button) {
+    MovePointer(x, y);
+    Press(button);
+    Release(button);
+}
+
+void THeadlessDisplay::KeyDown(int vk, bool repeat) {
+    if (vk == 0x10) shift = true;
+    if (vk == 0x11) control = true;
+    if (vk == 0x12) alt = true;
+    TEvent e;
+    e.Kind = TEventKind::KeyDown;
+    e.Surface = focused;
+    e.Key = vk;
+    e.Repeat = repeat;
+    e.Shift = shift;
+    e.Control = control;
+    e.Alt = alt;
+    events.push_back(e);
+}
+
+void THeadlessDisplay::KeyUp(int vk) {
+    TEvent e;
+    e.Kind = TEventKind::KeyUp;
+    e.Surface = focused;
+    e.Key = vk;
+    e.Shift = shift;
+    e.Control = control;
+    e.Alt = alt;
+    events.push_back(e);
+    if (vk == 0x10) shift = false;
+    if (vk == 0x11) control = false;
+    if (vk == 0x12) alt = false;
+}
+
+void THeadlessDisplay::Type(const std::string& utf8) {
+    TEvent e;
+    e.Kind = TEventKind::TextCommit;
+    e.Surface = focused;
+    e.Text = utf8;
+    events.push_back(e);
+}
+
+void THeadlessDisplay::Compose(const std::string& utf8, int cursorPos) {
+    TEvent e;
+    e.Kind = TEventKind::TextComposition;
+    e.Surface = focused;
+    e.Text = utf8;
+    e.Cursor = cursorPos < 0 ? static_cast<int>(utf8.size()) : cursorPos;
+    events.push_back(e);
+}
+
+void THeadlessDisplay::RequestClose(TSurfaceId id) {
+    TEvent e;
+    e.Kind = TEventKind::CloseRequest;
+    e.Surface = id;
+    events.push_back(e);
+}
+
+void THeadlessDisplay::Focus(TSurfaceId id) {
+    if (focused == id) return;
+    if (focused) {
+        TEvent lost;
+        lost.Kind = TEventKind::FocusLost;
+        lost.Surface = focused;
+        events.push_back(lost);
+    }
+    focused = id;
+    if (id) {
+        TEvent gained;
+        gained.Kind = TEventKind::FocusGained;
+        gained.Surface = id;
+        events.push_back(gained);
+    }
+}
+
+void THeadlessDisplay::Resize(TSurfaceId id, int width, int height) {
+    auto it = surfaces.find(id);
+    if (it == surfaces.end()) return;
+    it->second.Desc.Width = width;
+    it->second.Desc.Height = height;
+    TEvent e;
+    e.Kind = TEventKind::Resized;
+    e.Surface = id;
+    e.Width = width;
+    e.Height = height;
+    events.push_back(e);
+}
+
+void THeadlessDisplay::Move(TSurfaceId id, int x, int y) {
+    auto it = surfaces.find(id);
+    if (it == surfaces.end()) return;
+    it->second.Desc.X = x;
+    it->second.Desc.Y = y;
+    TEvent e;
+    e.Kind = TEventKind::Moved;
+    e.Surface = id;
+    e.X = x;
+    e.Y = y;
+    events.push_back(e);
+}
+
+void THeadlessDisplay::Expose(TSurfaceId id) {
+    TEvent e;
+    e.Kind = TEventKind::Exposed;
+    e.Surface = id;
+    events.push_back(e);
+}
+
+void THeadlessDisplay::EndSession() {
+    TEvent e;
+    e.Kind = TEventKind::Quit;
+    events.push_back(e);
+}
+
+void THeadlessDisplay::Push(const TEvent& event) { events.push_back(event); }
+
+void THeadlessDisplay::WhenIdle(std::function<void()> callback) { idleCallbacks.push_back(std::move(callback)); }
+
+// ---- Reading ----
+
+std::vector<TSurfaceId> THeadlessDisplay::VisibleSurfaces() const {
+    std::vector<TSurfaceId> out;
+    for (TSurfaceId id : zOrder)
+        if (surfaces.at(id).Visible) out.push_back(id);
+    return out;
+}
+
+std::vector<TSurfaceId> THeadlessDisplay::AllSurfaces() const { return zOrder; }
+
+const THeadlessDisplay::TSurfaceState* THeadlessDisplay::Surface(TSurfaceId id) const {
+    auto it = surfaces.find(id);
+    return it == surfaces.end() ? nullptr : &it->second;
+}
+
+const gdi::TSurface* THeadlessDisplay::SurfacePixels(TSurfaceId id) const {
+    const TSurfaceState* s = Surface(id);
+    return s ? s->Presented.get() : nullptr;
+}
+
+uint32_t THeadlessDisplay::PixelAt(TSurfaceId id, int x, int y) const {
+    const gdi::TSurface* p = SurfacePixels(id);
+    if (!p || x < 0 || y < 0 || x >= p->Width() || y >= p->Height()) return 0xFFFFFFFF;
+    return p->At(x, y);
+}
+
+bool THeadlessDisplay::TextInputOn(TSurfaceId id) const {
+    const TSurfaceState* s = Surface(id);
+    return s && s->TextInput;
+}
+
+RECT THeadlessDisplay::TextInputArea(TSurfaceId id) const {
+    const TSurfaceState* s = Surface(id);
+    return s ? s->TextArea : RECT{};
+}
+
+}  // namespace display

@@ -1,0 +1,225 @@
+// Opening the desktop display and managing its windows: one SDL window per surface, positions and sizes
+// in unscaled pixels, focus handed back to owners, text input, clipboard and screen size. Presentation,
+// events, cursors and the X11 extras live in files of their own.
+#include "platform/display/sdl/sdl_display.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+
+#include <cstdlib>
+
+#include "platform/display/sdl/sdl_x11.h"
+
+namespace display {
+
+namespace {
+
+// Integer scale: KIVREL_SCALE, else GDK_SCALE, else the desktop's Xft.dpi / 96; 1 when none says more.
+int ChooseScale() {
+    for (const char* name : {"KIVREL_SCALE", "GDK_SCALE"}) {
+        if (const char* v = std::getenv(name); v && *v) {
+            int s = std::atoi(v);
+            if (s >= 1 && s <= 8) return s;
+        }
+    }
+    int dpi = sdlx11::DesktopDpi();
+    int s = dpi / 96;
+    return s >= 2 ? (s > 8 ? 8 : s) : 1;
+}
+
+void SetHints() {
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");                    // the input method's own candidate window
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");      // long compositions are not cut at 32 bytes
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");      // closing is the program's decision
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");       // the first click on a window counts
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");             // a held button keeps the mouse
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");        // an editor does not block the screensaver
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+}
+
+}  // namespace
+
+std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error) {
+    SetHints();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        if (error.empty()) error = "no video device";
+        return nullptr;
+    }
+    SDL_StopTextInput();   // on only where the window layer asks for it
+    sdlx11::Open(SDL_GetCurrentVideoDriver());
+    return std::unique_ptr<IDisplay>(new TSdlDisplay(ChooseScale()));
+}
+
+std::string NoDisplayMessage(const std::string& program, const std::string& error) {
+    return program + ": cannot open a display (" + error + "). To try it without a desktop: xvfb-run -a " +
+           program;
+}
+
+TSdlDisplay::TSdlDisplay(int scale) : scale(scale) {}
+
+TSdlDisplay::~TSdlDisplay() {
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    for (auto& [key, cursor] : cursors) SDL_FreeCursor(cursor);
+    for (auto& [id, w] : windows) SDL_DestroyWindow(w.Window);
+    sdlx11::Close();
+    SDL_Quit();
+}
+
+TSdlDisplay::TWindowState* TSdlDisplay::Find(TSurfaceId id) {
+    auto it = windows.find(id);
+    return it == windows.end() ? nullptr : &it->second;
+}
+
+TSurfaceId TSdlDisplay::SurfaceOfWindow(uint32_t windowId) const {
+    for (const auto& [id, w] : windows)
+        if (SDL_GetWindowID(w.Window) == windowId) return id;
+    return 0;
+}
+
+uint32_t TSdlDisplay::NativeWindowId(TSurfaceId id) const {
+    auto it = windows.find(id);
+    if (it == windows.end()) return 0;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(it->second.Window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return static_cast<uint32_t>(info.info.x11.window);
+}
+
+TSurfaceId TSdlDisplay::CreateSurface(const TSurfaceDesc& desc) {
+    Uint32 flags = SDL_WINDOW_HIDDEN | (desc.Resizable ? SDL_WINDOW_RESIZABLE : 0);
+    int w = desc.Width > 0 ? desc.Width : 1, h = desc.Height > 0 ? desc.Height : 1;
+    SDL_Window* window = SDL_CreateWindow(desc.TitleUtf8.c_str(), desc.X * scale, desc.Y * scale, w * scale,
+                                          h * scale, flags);
+    if (!window) return 0;
+    TSurfaceId id = nextId++;
+    TWindowState& state = windows[id];
+    state.Window = window;
+    state.Desc = desc;
+    state.Width = w;
+    state.Height = h;
+    state.X = desc.X;
+    state.Y = desc.Y;
+    if (desc.Dialog)
+        if (TWindowState* owner = Find(desc.Owner)) SDL_SetWindowModalFor(window, owner->Window);
+    return id;
+}
+
+// After a dialog (or any focused window) goes away, the keyboard goes back to its owner, or to another
+// visible window, so typing never lands nowhere.
+void TSdlDisplay::DestroySurface(TSurfaceId id) {
+    TWindowState* w = Find(id);
+    if (!w) return;
+    bool hadFocus = keyboardFocus == id;
+    TSurfaceId owner = w->Desc.Owner;
+    SDL_DestroyWindow(w->Window);
+    windows.erase(id);
+    if (capture == id) capture = 0;
+    if (dragOwner == id) dragOwner = 0;
+    if (focusWanted == id) focusWanted = 0;
+    if (hadFocus) {
+        keyboardFocus = 0;
+        if (!Find(owner)) owner = 0;
+        for (auto& [other, o] : windows)
+            if (!owner && o.Visible) owner = other;
+        if (owner) FocusSurface(owner);
+    }
+}
+
+void TSdlDisplay::ShowSurface(TSurfaceId id, bool visible) {
+    TWindowState* w = Find(id);
+    if (!w || w->Visible == visible) return;
+    w->Visible = visible;
+    if (visible) {
+        SDL_ShowWindow(w->Window);
+        FocusSurface(id);
+    } else {
+        SDL_HideWindow(w->Window);
+        if (keyboardFocus == id && Find(w->Desc.Owner)) FocusSurface(w->Desc.Owner);
+    }
+}
+
+void TSdlDisplay::MoveSurface(TSurfaceId id, int x, int y, int width, int height) {
+    TWindowState* w = Find(id);
+    if (!w) return;
+    if (width < 1) width = 1;
+    if (height < 1) height = 1;
+    if (x != w->X || y != w->Y) SDL_SetWindowPosition(w->Window, x * scale, y * scale);
+    if (width != w->Width || height != w->Height) {
+        SDL_SetWindowSize(w->Window, width * scale, height * scale);
+        w->Complete = false;
+    }
+    w->X = x;
+    w->Y = y;
+    w->Width = width;
+    w->Height = height;
+}
+
+void TSdlDisplay::SetTitle(TSurfaceId id, const std::string& utf8) {
+    if (TWindowState* w = Find(id)) SDL_SetWindowTitle(w->Window, utf8.c_str());
+}
+
+void TSdlDisplay::RaiseSurface(TSurfaceId id) {
+    if (Find(id)) FocusSurface(id);
+}
+
+// Changing the focus during a drag loses the button's release on X11: such a change waits for the release.
+void TSdlDisplay::FocusSurface(TSurfaceId id) {
+    if (buttonsHeld) {
+        focusWanted = id;
+        return;
+    }
+    TWindowState* w = Find(id);
+    if (!w || !w->Visible) return;
+    SDL_RaiseWindow(w->Window);
+    SDL_SetWindowInputFocus(w->Window);
+}
+
+void TSdlDisplay::ApplyPendingFocus() {
+    TSurfaceId id = focusWanted;
+    focusWanted = 0;
+    if (id) FocusSurface(id);
+}
+
+void TSdlDisplay::SetCapture(TSurfaceId id) {
+    capture = Find(id) ? id : 0;
+    // SDL's own capture lets the pointer leave the window while no button is held; the routing below
+    // (TranslateMouse) does not depend on it succeeding.
+    if (capture) sdlCaptureOn = SDL_CaptureMouse(SDL_TRUE) == 0;
+    else if (sdlCaptureOn) sdlCaptureOn = SDL_CaptureMouse(SDL_FALSE) != 0;
+}
+
+void TSdlDisplay::SetTextInput(TSurfaceId id, bool on, const RECT& area) {
+    if (!on) {
+        SDL_StopTextInput();
+        return;
+    }
+    TWindowState* w = Find(id);
+    if (!w) return;
+    SDL_Rect r{area.left * scale, area.top * scale, (area.right - area.left) * scale,
+               (area.bottom - area.top) * scale};
+    SDL_SetTextInputRect(&r);
+    if (!SDL_IsTextInputActive()) SDL_StartTextInput();
+}
+
+// The desktop's text: LF line endings, and nothing after a NUL.
+void TSdlDisplay::PublishClipboardText(const std::string& utf8) {
+    std::string text;
+    text.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size() && utf8[i] != '\0'; ++i) {
+        if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') continue;
+        text += utf8[i];
+    }
+    SDL_SetClipboardText(text.c_str());
+}
+
+void TSdlDisplay::Beep() { sdlx11::Bell(); }
+
+void TSdlDisplay::ScreenSize(int& width, int& height) {
+    SDL_Rect r{0, 0, 640 * scale, 480 * scale};
+    SDL_GetDisplayBounds(0, &r);
+    width = r.w / scale;
+    height = r.h / scale;
+}
+
+}  // namespace display

@@ -1,0 +1,105 @@
+// The desktop display on SDL2: one SDL window per top-level surface, presented by dirty rectangles from
+// the window surface, with mouse, keyboard, input method, cursors, clipboard and bell. This header shows
+// no SDL type; only the .cpp files of this folder include SDL.
+//
+// Supports:
+//  [x] One native window per surface, client area exactly the size asked; caption and frame from the
+//      window manager; resizable only when asked (a fixed-size window offers no maximize box).
+//  [x] Dialogs marked modal for their owner (transient-for on X11); the focus returns to the owner.
+//  [x] Presentation of dirty rectangles only; BytesPresented() counts the pixel bytes copied.
+//  [x] Integer scaling (KIVREL_SCALE, else the desktop's DPI / 96) with crisp pixels, mouse mapped back.
+//  [x] Mouse with capture: while a button is held or SetCapture is on, events go to the capturing
+//      surface in its client coordinates, outside the window too (also when another window has the
+//      keyboard focus).
+//  [x] Keyboard as virtual keys (Shift, Control, Alt as their own keys), repeats, modifier flags.
+//  [x] Text input and composition from the input method (IBus or Fcitx through SDL).
+//  [x] Cursors from AND/XOR masks, cached per shape.
+//  [x] Clipboard text (UTF-8, LF line endings, up to the first NUL); the bell through X11 when present.
+// Does not:
+//  [ ] Invert the screen under a cursor: SDL has no XOR cursor on X11; those pixels show opaque black.
+//  [ ] Keep the clipboard after the program exits (that is a clipboard manager's work).
+//  [ ] Offer separate popup windows: a drop-down list is composed into its owner's framebuffer above.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/display.h"
+
+struct SDL_Window;
+struct SDL_Cursor;
+struct SDL_Rect;
+union SDL_Event;
+
+namespace display {
+
+class TSdlDisplay : public IDisplay {
+public:
+    ~TSdlDisplay() override;
+
+    TSurfaceId CreateSurface(const TSurfaceDesc& desc) override;
+    void DestroySurface(TSurfaceId id) override;
+    void ShowSurface(TSurfaceId id, bool visible) override;
+    void MoveSurface(TSurfaceId id, int x, int y, int width, int height) override;
+    void SetTitle(TSurfaceId id, const std::string& utf8) override;
+    void RaiseSurface(TSurfaceId id) override;
+    void Present(TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) override;
+    bool NextEvent(TEvent& event, bool wait) override;
+    void SetCursor(const TCursorShape* shape) override;
+    void SetCapture(TSurfaceId id) override;
+    void SetTextInput(TSurfaceId id, bool on, const RECT& area) override;
+    void PublishClipboardText(const std::string& utf8) override;
+    void Beep() override;
+    void ScreenSize(int& width, int& height) override;
+
+    uint64_t BytesPresented() const { return bytesPresented; }   // pixel bytes copied to windows so far
+    int Scale() const { return scale; }
+    uint32_t NativeWindowId(TSurfaceId id) const;   // the X11 window id, 0 if unknown (for tests)
+
+private:
+    friend std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error);
+    explicit TSdlDisplay(int scale);
+
+    struct TWindowState {
+        SDL_Window* Window = nullptr;
+        TSurfaceDesc Desc;
+        int Width = 0, Height = 0;   // client size last set or reported, unscaled
+        int X = 0, Y = 0;            // client position last set or reported, unscaled
+        bool Visible = false;
+        bool Complete = false;       // the window surface holds a whole frame (it can redraw an expose)
+    };
+
+    TWindowState* Find(TSurfaceId id);
+    TSurfaceId SurfaceOfWindow(uint32_t windowId) const;
+    bool Translate(const SDL_Event& e, TEvent& out);
+    bool TranslateWindowEvent(const SDL_Event& e, TEvent& out);
+    bool TranslateMouse(uint32_t windowId, int x, int y, TEvent& out);
+    bool TranslateKey(const SDL_Event& e, TEvent& out);
+    void FocusSurface(TSurfaceId id);
+    void ApplyPendingFocus();
+    void CopyRect(TWindowState& w, const gdi::TSurface& pixels, const RECT& r, void* surface);
+
+    int scale;
+    TSurfaceId nextId = 1;
+    std::map<TSurfaceId, TWindowState> windows;
+    std::map<std::string, SDL_Cursor*> cursors;
+    TSurfaceId capture = 0;          // set by SetCapture
+    bool sdlCaptureOn = false;       // SDL_CaptureMouse accepted the last request
+    TSurfaceId dragOwner = 0;        // the surface a held button went down on
+    uint32_t buttonsHeld = 0;        // SDL_BUTTON masks of the buttons held down
+    TSurfaceId focusWanted = 0;      // a focus change waiting for the end of a drag
+    TSurfaceId keyboardFocus = 0;
+    uint64_t bytesPresented = 0;
+    std::vector<SDL_Rect> updateRects;   // scratch of Present
+};
+
+// Opens the desktop display, or answers null with the reason in error.
+std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error);
+
+// The one line a program prints on stderr when no display can be opened.
+std::string NoDisplayMessage(const std::string& program, const std::string& error);
+
+}  // namespace display

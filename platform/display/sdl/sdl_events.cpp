@@ -1,0 +1,192 @@
+// Events: SDL's events turned into display events, waiting in SDL_WaitEvent when idle (no polling).
+// Mouse events are routed by screen position, so a drag stays with the surface it began on even when SDL
+// reports it for another window (the one holding the keyboard focus).
+#include <SDL2/SDL.h>
+
+#include "platform/display/sdl/sdl_display.h"
+#include "platform/display/sdl/sdl_keys.h"
+
+namespace display {
+
+namespace {
+
+int FloorDiv(int v, int d) { return v >= 0 ? v / d : -((-v + d - 1) / d); }
+
+void SetModifiers(TEvent& out, Uint16 mod) {
+    out.Shift = (mod & KMOD_SHIFT) != 0;
+    out.Control = (mod & KMOD_CTRL) != 0;
+    out.Alt = (mod & KMOD_ALT) != 0;
+}
+
+// SDL gives the composition caret in characters; the display gives it in bytes.
+int ByteOffsetOfChar(const std::string& utf8, int chars) {
+    size_t i = 0;
+    for (int n = 0; n < chars && i < utf8.size(); ++n) {
+        ++i;
+        while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) ++i;
+    }
+    return static_cast<int>(i);
+}
+
+bool OnBorder(SDL_Window* window, int x, int y) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return x <= 0 || y <= 0 || x >= w - 1 || y >= h - 1;
+}
+
+bool ButtonOf(Uint8 sdlButton, TMouseButton& out) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: out = TMouseButton::Left; return true;
+        case SDL_BUTTON_RIGHT: out = TMouseButton::Right; return true;
+        case SDL_BUTTON_MIDDLE: out = TMouseButton::Middle; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+bool TSdlDisplay::NextEvent(TEvent& event, bool wait) {
+    for (;;) {
+        SDL_Event e;
+        if (!(wait ? SDL_WaitEvent(&e) : SDL_PollEvent(&e))) return false;
+        event = TEvent{};
+        if (Translate(e, event)) return true;
+    }
+}
+
+// (windowId, x, y) is where SDL saw the pointer, in that window's pixels. The event goes to the capturing
+// surface, else to the surface a held button went down on, else to the window under the pointer.
+bool TSdlDisplay::TranslateMouse(uint32_t windowId, int x, int y, TEvent& out) {
+    TSurfaceId seen = SurfaceOfWindow(windowId);
+    TSurfaceId target = capture ? capture : dragOwner ? dragOwner : seen;
+    TWindowState* from = Find(seen);
+    TWindowState* to = Find(target);
+    if (!from || !to) return false;
+    int fx = 0, fy = 0, tx = 0, ty = 0;
+    SDL_GetWindowPosition(from->Window, &fx, &fy);
+    if (target == seen && !buttonsHeld && !sdlCaptureOn && OnBorder(from->Window, x, y)) {
+        // SDL clamps an uncaptured pointer that left the window to the window's edge; such a position
+        // is not where the pointer is, so it is not reported.
+        int gx = 0, gy = 0, w = 0, h = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        SDL_GetWindowSize(from->Window, &w, &h);
+        if (gx < fx || gy < fy || gx >= fx + w || gy >= fy + h) return false;
+    }
+    SDL_GetWindowPosition(to->Window, &tx, &ty);
+    int screenX = fx + x, screenY = fy + y;
+    out.Surface = target;
+    out.X = FloorDiv(screenX - tx, scale);
+    out.Y = FloorDiv(screenY - ty, scale);
+    out.ScreenX = FloorDiv(screenX, scale);
+    out.ScreenY = FloorDiv(screenY, scale);
+    SetModifiers(out, static_cast<Uint16>(SDL_GetModState()));
+    return true;
+}
+
+bool TSdlDisplay::TranslateKey(const SDL_Event& e, TEvent& out) {
+    out.Kind = e.type == SDL_KEYDOWN ? TEventKind::KeyDown : TEventKind::KeyUp;
+    out.Key = sdlkeys::VirtualKeyOf(e.key.keysym.sym);
+    if (!out.Key) return false;
+    TSurfaceId s = SurfaceOfWindow(e.key.windowID);
+    out.Surface = s ? s : keyboardFocus;
+    out.Repeat = e.key.repeat != 0;
+    SetModifiers(out, e.key.keysym.mod);
+    return out.Surface != 0;
+}
+
+bool TSdlDisplay::TranslateWindowEvent(const SDL_Event& e, TEvent& out) {
+    TSurfaceId id = SurfaceOfWindow(e.window.windowID);
+    TWindowState* w = Find(id);
+    if (!w) return false;
+    out.Surface = id;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+            // The window surface still holds the last frame: show it again; ask only if it holds none.
+            SDL_UpdateWindowSurface(w->Window);
+            out.Kind = TEventKind::Exposed;
+            return !w->Complete;
+        case SDL_WINDOWEVENT_MOVED: {
+            int x = FloorDiv(e.window.data1, scale), y = FloorDiv(e.window.data2, scale);
+            if (x == w->X && y == w->Y) return false;
+            w->X = out.X = x;
+            w->Y = out.Y = y;
+            out.Kind = TEventKind::Moved;
+            return true;
+        }
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            int width = e.window.data1 / scale, height = e.window.data2 / scale;
+            if (width == w->Width && height == w->Height) return false;
+            w->Width = out.Width = width;
+            w->Height = out.Height = height;
+            w->Complete = false;
+            out.Kind = TEventKind::Resized;
+            return true;
+        }
+        case SDL_WINDOWEVENT_CLOSE: out.Kind = TEventKind::CloseRequest; return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            keyboardFocus = id;
+            out.Kind = TEventKind::FocusGained;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (keyboardFocus == id) keyboardFocus = 0;
+            out.Kind = TEventKind::FocusLost;
+            return true;
+        default: return false;
+    }
+}
+
+bool TSdlDisplay::Translate(const SDL_Event& e, TEvent& out) {
+    switch (e.type) {
+        case SDL_QUIT: out.Kind = TEventKind::Quit; return true;
+        case SDL_WINDOWEVENT: return TranslateWindowEvent(e, out);
+        case SDL_MOUSEMOTION:
+            out.Kind = TEventKind::MouseMove;
+            return TranslateMouse(e.motion.windowID, e.motion.x, e.motion.y, out);
+        case SDL_MOUSEBUTTONDOWN: {
+            if (!ButtonOf(e.button.button, out.Button)) return false;
+            out.Kind = TEventKind::ButtonDown;
+            if (!TranslateMouse(e.button.windowID, e.button.x, e.button.y, out)) return false;
+            if (buttonsHeld == 0) dragOwner = out.Surface;
+            buttonsHeld |= SDL_BUTTON(e.button.button);
+            return true;
+        }
+        case SDL_MOUSEBUTTONUP: {
+            if (!ButtonOf(e.button.button, out.Button)) return false;
+            out.Kind = TEventKind::ButtonUp;
+            bool ok = TranslateMouse(e.button.windowID, e.button.x, e.button.y, out);
+            bool wasHeld = buttonsHeld != 0;
+            buttonsHeld &= ~SDL_BUTTON(e.button.button);
+            if (wasHeld && buttonsHeld == 0) {
+                dragOwner = 0;
+                ApplyPendingFocus();
+            }
+            return ok;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: return TranslateKey(e, out);
+        case SDL_TEXTINPUT:
+            out.Kind = TEventKind::TextCommit;
+            out.Text = e.text.text;
+            out.Surface = SurfaceOfWindow(e.text.windowID);
+            if (!out.Surface) out.Surface = keyboardFocus;
+            return out.Surface != 0 && !out.Text.empty();
+        case SDL_TEXTEDITING:
+            out.Kind = TEventKind::TextComposition;
+            out.Text = e.edit.text;
+            out.Cursor = ByteOffsetOfChar(out.Text, e.edit.start);
+            out.Surface = SurfaceOfWindow(e.edit.windowID);
+            if (!out.Surface) out.Surface = keyboardFocus;
+            return out.Surface != 0;
+        case SDL_TEXTEDITING_EXT:
+            out.Kind = TEventKind::TextComposition;
+            if (e.editExt.text) out.Text = e.editExt.text;
+            SDL_free(e.editExt.text);
+            out.Cursor = ByteOffsetOfChar(out.Text, e.editExt.start);
+            out.Surface = SurfaceOfWindow(e.editExt.windowID);
+            if (!out.Surface) out.Surface = keyboardFocus;
+            return out.Surface != 0;
+        default: return false;
+    }
+}
+
+}  // namespace display

@@ -1,0 +1,77 @@
+// Presentation: the dirty rectangles of a framebuffer are copied into the window's surface (scaled by
+// whole pixels, no filtering) and only those rectangles are sent to the desktop.
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/display/sdl/sdl_display.h"
+
+namespace display {
+
+namespace {
+
+// True when the window surface stores pixels as 0x00RRGGBB in 32 bits, as the framebuffer does.
+bool SameLayout(const SDL_Surface* s) {
+    const SDL_PixelFormat* f = s->format;
+    return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0x00FF00 && f->Bmask == 0x0000FF;
+}
+
+// Writes the rectangle r of the framebuffer, each pixel repeated scale x scale times, at dest (pitch in
+// bytes), whose top left is the scaled top left of r.
+void ScaleInto(const gdi::TSurface& pixels, const SDL_Rect& r, int scale, uint8_t* dest, int pitch) {
+    for (int y = 0; y < r.h; ++y) {
+        const uint32_t* src = pixels.Pixels() + static_cast<size_t>(r.y + y) * pixels.Width() + r.x;
+        for (int sy = 0; sy < scale; ++sy) {
+            auto* row = reinterpret_cast<uint32_t*>(dest + static_cast<size_t>(y * scale + sy) * pitch);
+            if (scale == 1) {
+                std::copy(src, src + r.w, row);
+                continue;
+            }
+            for (int x = 0; x < r.w; ++x) std::fill_n(row + x * scale, scale, src[x]);
+        }
+    }
+}
+
+}  // namespace
+
+void TSdlDisplay::CopyRect(TWindowState& w, const gdi::TSurface& pixels, const RECT& dirty, void* target) {
+    auto* surface = static_cast<SDL_Surface*>(target);
+    int right = std::min({static_cast<int>(dirty.right), pixels.Width(), surface->w / scale});
+    int bottom = std::min({static_cast<int>(dirty.bottom), pixels.Height(), surface->h / scale});
+    SDL_Rect r{std::max(0, static_cast<int>(dirty.left)), std::max(0, static_cast<int>(dirty.top)), 0, 0};
+    r.w = right - r.x;
+    r.h = bottom - r.y;
+    if (r.w <= 0 || r.h <= 0) return;
+    SDL_Rect out{r.x * scale, r.y * scale, r.w * scale, r.h * scale};
+    if (SameLayout(surface)) {
+        auto* base = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(out.y) * surface->pitch +
+                     static_cast<size_t>(out.x) * 4;
+        ScaleInto(pixels, r, scale, base, surface->pitch);
+    } else {
+        std::vector<uint32_t> scaled(static_cast<size_t>(out.w) * out.h);
+        ScaleInto(pixels, r, scale, reinterpret_cast<uint8_t*>(scaled.data()), out.w * 4);
+        auto* base = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(out.y) * surface->pitch +
+                     static_cast<size_t>(out.x) * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(out.w, out.h, SDL_PIXELFORMAT_RGB888, scaled.data(), out.w * 4,
+                          surface->format->format, base, surface->pitch);
+    }
+    bytesPresented += static_cast<uint64_t>(out.w) * out.h * 4;
+    if (r.x == 0 && r.y == 0 && r.w == w.Width && r.h == w.Height) w.Complete = true;
+    updateRects.push_back(out);
+}
+
+void TSdlDisplay::Present(TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) {
+    TWindowState* w = Find(id);
+    if (!w || dirty.empty()) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(w->Window);
+    if (!surface) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    updateRects.clear();
+    for (const RECT& r : dirty) CopyRect(*w, pixels, r, surface);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!updateRects.empty())
+        SDL_UpdateWindowSurfaceRects(w->Window, updateRects.data(), static_cast<int>(updateRects.size()));
+}
+
+}  // namespace display

@@ -1,0 +1,76 @@
+// The X11 bell and Xft.dpi through libX11 opened with dlopen (SDL itself loads libX11 the same way).
+// Only four calls are used; their C signatures are declared here as function pointer types.
+#include "platform/display/sdl/sdl_x11.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace display::sdlx11 {
+
+namespace {
+
+using TOpenDisplay = void* (*)(const char*);
+using TCloseDisplay = int (*)(void*);
+using TBell = int (*)(void*, int);
+using TFlush = int (*)(void*);
+using TResourceString = char* (*)(void*);
+
+struct TX11 {
+    void* Library = nullptr;
+    void* Display = nullptr;
+    TCloseDisplay CloseDisplay = nullptr;
+    TBell Bell = nullptr;
+    TFlush Flush = nullptr;
+    TResourceString ResourceString = nullptr;
+};
+
+TX11 x11;
+
+}  // namespace
+
+void Open(const char* videoDriver) {
+    if (x11.Display || !videoDriver || std::strcmp(videoDriver, "x11") != 0) return;
+    x11.Library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (!x11.Library) return;
+    auto open = reinterpret_cast<TOpenDisplay>(dlsym(x11.Library, "XOpenDisplay"));
+    x11.CloseDisplay = reinterpret_cast<TCloseDisplay>(dlsym(x11.Library, "XCloseDisplay"));
+    x11.Bell = reinterpret_cast<TBell>(dlsym(x11.Library, "XBell"));
+    x11.Flush = reinterpret_cast<TFlush>(dlsym(x11.Library, "XFlush"));
+    x11.ResourceString = reinterpret_cast<TResourceString>(dlsym(x11.Library, "XResourceManagerString"));
+    if (open && x11.CloseDisplay && x11.Bell && x11.Flush && x11.ResourceString) x11.Display = open(nullptr);
+    if (!x11.Display) Close();
+}
+
+void Close() {
+    if (x11.Display) x11.CloseDisplay(x11.Display);
+    if (x11.Library) dlclose(x11.Library);
+    x11 = TX11{};
+}
+
+void Bell() {
+    if (!x11.Display) return;
+    x11.Bell(x11.Display, 0);
+    x11.Flush(x11.Display);
+}
+
+// The resource database is lines of "name:\tvalue"; the line wanted is "Xft.dpi".
+int DesktopDpi() {
+    if (!x11.Display) return 0;
+    const char* db = x11.ResourceString(x11.Display);
+    if (!db) return 0;
+    std::string text(db);
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (line.rfind("Xft.dpi:", 0) == 0) return std::atoi(line.c_str() + 8);
+        at = end + 1;
+    }
+    return 0;
+}
+
+}  // namespace display::sdlx11

@@ -1,0 +1,169 @@
+// Glyph loading and caching. The kanji font is indexed by JIS code, the 8 x 16 font by byte; characters
+// of code page 932 outside JIS X 0208 (NEC row 13, IBM extensions) come from Unifont through their
+// Unicode code point (glibc iconv "CP932"), centred in the cell when Unifont draws them 8 pixels wide.
+#include "platform/gdi/fonts.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <iconv.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+
+#include "platform/gdi/gdi.h"
+
+namespace gdi {
+
+namespace {
+
+struct TFonts {
+    FT_Library Library = nullptr;
+    FT_Face Kanji = nullptr;     // shnmk16: JIS X 0208, 16 x 16
+    FT_Face Roman = nullptr;     // shnm8x16r: JIS X 0201, 8 x 16
+    FT_Face Unifont = nullptr;   // Unicode fallback
+    iconv_t ToUtf32 = reinterpret_cast<iconv_t>(-1);
+};
+
+TFonts fonts;
+bool loaded = false;
+
+const std::vector<std::string> X11_FONT_DIRS = {
+    "/usr/share/fonts/X11/misc", "/usr/share/fonts/misc", "/usr/share/X11/fonts/misc",
+    "/usr/X11R6/lib/X11/fonts/misc", "/usr/local/share/fonts/X11/misc",
+};
+
+struct TCacheEntry {
+    TGlyph Glyph;
+    bool Ready;
+};
+
+// Double-byte cache: 60 lead bytes x 256 trail bytes, filled lazily.
+std::array<TCacheEntry, 60 * 256> doubleCache{};
+std::array<TCacheEntry, 256> singleCache{};
+
+FT_Face OpenFace(const std::vector<std::string>& dirs, const char* file, const char* package) {
+    for (const std::string& dir : dirs) {
+        std::string path = dir + "/" + file;
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0) continue;
+        FT_Face face = nullptr;
+        if (FT_New_Face(fonts.Library, path.c_str(), 0, &face) != 0) continue;
+        // A fresh face has no charmap selected: every lookup would give glyph 0.
+        if (face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
+        return face;
+    }
+    std::fprintf(stderr, "kivrel: font file %s not found; install the package %s\n", file, package);
+    std::exit(2);
+}
+
+void EnsureLoaded() {
+    if (!loaded) LoadFontsOrExit(X11_FONT_DIRS);
+}
+
+// Renders glyph code of face into g at horizontal offset dx; false when the face has no such glyph.
+bool Render(FT_Face face, FT_ULong code, int dx, TGlyph& g) {
+    FT_UInt index = FT_Get_Char_Index(face, code);
+    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return false;
+    const FT_Bitmap& b = face->glyph->bitmap;
+    if (b.pixel_mode != FT_PIXEL_MODE_MONO) return false;
+    int top = FONT_ASCENT - face->glyph->bitmap_top;
+    int left = dx + face->glyph->bitmap_left;
+    for (int r = 0; r < static_cast<int>(b.rows); ++r) {
+        int y = top + r;
+        if (y < 0 || y >= FONT_HEIGHT) continue;
+        const unsigned char* src = b.buffer + r * b.pitch;
+        for (int c = 0; c < static_cast<int>(b.width); ++c) {
+            int x = left + c;
+            if (x < 0 || x >= g.Width) continue;
+            if ((src[c >> 3] >> (7 - (c & 7))) & 1) g.Rows[y] |= static_cast<uint16_t>(0x8000 >> x);
+        }
+    }
+    return true;
+}
+
+// Unicode code point of a code page 932 pair, or 0.
+uint32_t CodePoint(uint8_t lead, uint8_t trail) {
+    if (fonts.ToUtf32 == reinterpret_cast<iconv_t>(-1)) return 0;
+    char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    unsigned char out[8] = {};
+    char* inPtr = in;
+    char* outPtr = reinterpret_cast<char*>(out);
+    size_t inLeft = 2, outLeft = sizeof out;
+    iconv(fonts.ToUtf32, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(fonts.ToUtf32, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || outLeft != 4)
+        return 0;
+    return static_cast<uint32_t>(out[0]) << 24 | out[1] << 16 | out[2] << 8 | out[3];
+}
+
+void LoadDouble(uint8_t lead, uint8_t trail, TGlyph& g) {
+    g = TGlyph{{}, FONT_FULL_WIDTH};
+    uint16_t jis = 0;
+    if (SjisToJis(lead, trail, jis) && Render(fonts.Kanji, jis, 0, g)) return;
+    if (uint32_t cp = CodePoint(lead, trail)) {
+        FT_UInt index = FT_Get_Char_Index(fonts.Unifont, cp);
+        if (index != 0 && FT_Load_Glyph(fonts.Unifont, index, FT_LOAD_DEFAULT) == 0) {
+            int advance = static_cast<int>(fonts.Unifont->glyph->advance.x >> 6);
+            int dx = advance <= FONT_HALF_WIDTH ? (FONT_FULL_WIDTH - advance) / 2 : 0;
+            if (Render(fonts.Unifont, cp, dx, g)) return;
+        }
+    }
+    g = PlaceholderGlyph(FONT_FULL_WIDTH);
+}
+
+int LeadIndex(uint8_t lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31; }
+
+}  // namespace
+
+void LoadFontsOrExit(const std::vector<std::string>& dirs) {
+    if (fonts.Library == nullptr && FT_Init_FreeType(&fonts.Library) != 0) {
+        std::fprintf(stderr, "kivrel: FreeType could not be started\n");
+        std::exit(2);
+    }
+    fonts.Kanji = OpenFace(dirs, "shnmk16.pcf.gz", "xfonts-shinonome");
+    fonts.Roman = OpenFace(dirs, "shnm8x16r.pcf.gz", "xfonts-shinonome");
+    fonts.Unifont = OpenFace(dirs, "unifont.pcf.gz", "xfonts-unifont");
+    // The charmap of Unifont is Unicode; select it explicitly where the font offers several.
+    FT_Select_Charmap(fonts.Unifont, FT_ENCODING_UNICODE);
+    fonts.ToUtf32 = iconv_open("UTF-32BE", "CP932");
+    loaded = true;
+}
+
+const TGlyph& PlaceholderGlyph(int width) {
+    static const TGlyph half = [] {
+        TGlyph g{{}, FONT_HALF_WIDTH};
+        for (int y = 2; y <= 13; ++y) g.Rows[y] = y == 2 || y == 13 ? 0x7E00 : 0x4200;
+        return g;
+    }();
+    static const TGlyph full = [] {
+        TGlyph g{{}, FONT_FULL_WIDTH};
+        for (int y = 2; y <= 13; ++y) g.Rows[y] = y == 2 || y == 13 ? 0x3FFC : 0x2004;
+        return g;
+    }();
+    return width == FONT_HALF_WIDTH ? half : full;
+}
+
+const TGlyph& SingleByteGlyph(uint8_t byte) {
+    TCacheEntry& e = singleCache[byte];
+    if (!e.Ready) {
+        EnsureLoaded();
+        e.Glyph = TGlyph{{}, FONT_HALF_WIDTH};
+        if (IsDBCSLeadByte(byte) || !Render(fonts.Roman, byte, 0, e.Glyph)) e.Glyph = PlaceholderGlyph(FONT_HALF_WIDTH);
+        e.Ready = true;
+    }
+    return e.Glyph;
+}
+
+const TGlyph& DoubleByteGlyph(uint8_t lead, uint8_t trail) {
+    if (!IsDBCSLeadByte(lead)) return PlaceholderGlyph(FONT_FULL_WIDTH);
+    TCacheEntry& e = doubleCache[static_cast<size_t>(LeadIndex(lead)) * 256 + trail];
+    if (!e.Ready) {
+        EnsureLoaded();
+        LoadDouble(lead, trail, e.Glyph);
+        e.Ready = true;
+    }
+    return e.Glyph;
+}
+
+}  // namespace gdi

@@ -1,0 +1,36 @@
+// The one bitmap font of the platform: 8 x 16 single-byte and 16 x 16 double-byte glyphs for code page
+// 932, loaded from the Shinonome and Unifont PCF files with FreeType, cached as 1-bit rows.
+// Not a font manager: there is one face and one size.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gdi {
+
+constexpr int FONT_HEIGHT = 16;
+constexpr int FONT_ASCENT = 14;
+constexpr int FONT_DESCENT = 2;
+constexpr int FONT_HALF_WIDTH = 8;
+constexpr int FONT_FULL_WIDTH = 16;
+
+// One glyph: row r's pixel x is bit (15 - x) of Rows[r]; Width is 8 or 16.
+struct TGlyph {
+    uint16_t Rows[FONT_HEIGHT];
+    uint8_t Width;
+};
+
+const TGlyph& SingleByteGlyph(uint8_t byte);
+const TGlyph& DoubleByteGlyph(uint8_t lead, uint8_t trail);
+const TGlyph& PlaceholderGlyph(int width);   // the visible box drawn for a character no font has
+
+// Shift-JIS lead and trail to a JIS X 0208 code (row * 256 + cell); false when the pair is not in
+// its 94 x 94 rows.
+bool SjisToJis(uint8_t lead, uint8_t trail, uint16_t& jis);
+
+// Opens the font files, searching dirs in order; a missing file stops the program (exit code 2) with
+// a message naming the package to install. Called on the first glyph with the X11 font directories.
+void LoadFontsOrExit(const std::vector<std::string>& dirs);
+
+}  // namespace gdi

@@ -1,0 +1,510 @@
+// The single-line edit control ("EDIT"): white field, black text, a steady one-pixel caret, selection,
+// typing (a lead byte waits for its trail byte), deletion, caret keys, the clipboard keys, a byte limit,
+// sideways scrolling with ES_AUTOHSCROLL, and the input method's composition drawn underlined at the caret.
+// Never splits a double-byte character. Multi-line editing is not made.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/user/control_common.h"
+#include "platform/user/control_private.h"
+#include "platform/user/window_state.h"
+
+namespace user {
+namespace {
+
+constexpr size_t DEFAULT_LIMIT = 30000;
+constexpr int MARGIN = 1;
+
+struct TEditState {
+    std::string Text;
+    size_t Anchor = 0;   // the fixed end of the selection
+    size_t Caret = 0;    // the moving end, where the caret shows
+    size_t Limit = DEFAULT_LIMIT;
+    int Scroll = 0;      // pixels of text scrolled out at the left
+    BYTE PendingLead = 0;
+    bool Focused = false;
+    bool Tracking = false;
+    bool InCombo = false;
+};
+
+TControlTable<TEditState> Edits;
+
+size_t SelMin(const TEditState& s) { return std::min(s.Anchor, s.Caret); }
+size_t SelMax(const TEditState& s) { return std::max(s.Anchor, s.Caret); }
+
+int Extent(HDC dc, const std::string& text, size_t bytes) {
+    if (bytes == 0) return 0;
+    return LOWORD(GetTextExtent(dc, text.data(), static_cast<int>(bytes)));
+}
+
+int VisibleWidth(HWND hwnd) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    return std::max(0, rc.right - rc.left - 2 * MARGIN);
+}
+
+// The composition of the input method while this field has the focus, and its cursor in bytes.
+bool Composition(HWND hwnd, std::string& text, int& cursor) {
+    if (GetFocus() != hwnd) return false;
+    const TState& st = State();
+    if (st.Composition.empty()) return false;
+    text = st.Composition;
+    cursor = std::clamp(st.CompositionCursor, 0, static_cast<int>(text.size()));
+    return true;
+}
+
+// The text as shown: the composition, if any, stands at the caret.
+std::string Shown(HWND hwnd, const TEditState& s, size_t& compStart, size_t& compEnd, size_t& caretPos) {
+    std::string comp;
+    int compCursor = 0;
+    caretPos = s.Caret;
+    compStart = compEnd = s.Caret;
+    if (!Composition(hwnd, comp, compCursor)) return s.Text;
+    compEnd = compStart + comp.size();
+    caretPos = compStart + static_cast<size_t>(compCursor);
+    return s.Text.substr(0, s.Caret) + comp + s.Text.substr(s.Caret);
+}
+
+void KeepCaretVisible(HWND hwnd, TEditState& s) {
+    DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+    HDC dc = GetDC(hwnd);
+    size_t cs, ce, caretPos;
+    std::string shown = Shown(hwnd, s, cs, ce, caretPos);
+    int width = VisibleWidth(hwnd);
+    int caretX = Extent(dc, shown, caretPos);
+    int total = Extent(dc, shown, shown.size());
+    ReleaseDC(hwnd, dc);
+    if (!(style & ES_AUTOHSCROLL) || total <= width) {
+        s.Scroll = 0;
+        return;
+    }
+    if (caretX < s.Scroll) s.Scroll = std::max(0, caretX - width / 3);
+    else if (caretX > s.Scroll + width - 1) s.Scroll = caretX - width + width / 3;
+    s.Scroll = std::clamp(s.Scroll, 0, std::max(0, total - width + 1));
+}
+
+void Redraw(HWND hwnd, TEditState& s) {
+    KeepCaretVisible(hwnd, s);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    UpdateWindow(hwnd);
+}
+
+void DrawRun(HDC dc, int& x, int y, const std::string& text, size_t from, size_t to, COLORREF fg, COLORREF bg,
+             bool underline, int height) {
+    if (to <= from) return;
+    int w = LOWORD(GetTextExtent(dc, text.data() + from, static_cast<int>(to - from)));
+    SetTextColor(dc, fg);
+    SetBkColor(dc, bg);
+    SetBkMode(dc, OPAQUE);
+    TextOut(dc, x, y, text.data() + from, static_cast<int>(to - from));
+    if (underline) FillSolid(dc, RECT{static_cast<int16_t>(x), static_cast<int16_t>(y + height - 1),
+                                      static_cast<int16_t>(x + w), static_cast<int16_t>(y + height)}, fg);
+    x += w;
+}
+
+void Paint(HWND hwnd, HDC dc, TEditState& s) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    COLORREF window = GetSysColor(COLOR_WINDOW), ink = GetSysColor(COLOR_WINDOWTEXT);
+    COLORREF hiBg = GetSysColor(COLOR_HIGHLIGHT), hiFg = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    FillSolid(dc, rc, window);
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    int height = tm.tmHeight > 0 ? tm.tmHeight : 16;
+    int y = std::max(0, (rc.bottom - rc.top - height) / 2);
+
+    size_t cs, ce, caretPos;
+    std::string shown = Shown(hwnd, s, cs, ce, caretPos);
+    // While a composition shows, the selection it will replace is not highlighted.
+    size_t a = SelMin(s), b = SelMax(s);
+    if (!s.Focused || ce > cs) a = b = 0;
+
+    // Runs: plain, selected, plain, with the composition underlined.
+    std::vector<size_t> cuts = {0, a, b, cs, ce, shown.size()};
+    std::sort(cuts.begin(), cuts.end());
+    int x = MARGIN - s.Scroll;
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        size_t from = std::min(cuts[i], shown.size()), to = std::min(cuts[i + 1], shown.size());
+        if (to <= from) continue;
+        bool selected = from >= a && to <= b && a < b;
+        bool composing = from >= cs && to <= ce && ce > cs;
+        DrawRun(dc, x, y, shown, from, to, selected ? hiFg : ink, selected ? hiBg : window, composing, height);
+    }
+    if (s.Focused) {
+        int cx = MARGIN - s.Scroll + Extent(dc, shown, caretPos);
+        if (cx >= rc.right) cx = rc.right - 1;
+        FillSolid(dc, RECT{static_cast<int16_t>(cx), static_cast<int16_t>(y), static_cast<int16_t>(cx + 1),
+                           static_cast<int16_t>(y + height)}, ink);
+    }
+}
+
+// Keeps the layer's copy of the window text in step with the field's.
+void SyncWindowText(HWND hwnd, const TEditState& s) {
+    DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(s.Text.c_str()));
+}
+
+// EN_UPDATE before the new text shows, EN_CHANGE after. False if the field went away meanwhile.
+bool ChangedNotify(HWND hwnd, TEditState& s) {
+    SyncWindowText(hwnd, s);
+    KeepCaretVisible(hwnd, s);
+    NotifyParent(hwnd, EN_UPDATE);
+    if (!IsWindow(hwnd)) return false;
+    InvalidateRect(hwnd, nullptr, FALSE);
+    UpdateWindow(hwnd);
+    NotifyParent(hwnd, EN_CHANGE);
+    return IsWindow(hwnd);
+}
+
+bool FitsWidth(HWND hwnd, const std::string& text) {
+    if (GetWindowLong(hwnd, GWL_STYLE) & ES_AUTOHSCROLL) return true;
+    HDC dc = GetDC(hwnd);
+    int w = Extent(dc, text, text.size());
+    ReleaseDC(hwnd, dc);
+    return w < VisibleWidth(hwnd);
+}
+
+// Replaces the selection with insert. A user's typing is refused whole, with a beep, when it does not fit
+// the limit or (without ES_AUTOHSCROLL) the field's width.
+bool ReplaceSelection(HWND hwnd, TEditState& s, const std::string& insert, bool byUser) {
+    size_t a = SelMin(s), b = SelMax(s);
+    std::string next = s.Text.substr(0, a) + insert + s.Text.substr(b);
+    if (byUser && (next.size() > s.Limit || !FitsWidth(hwnd, next))) {
+        MessageBeep(0);
+        NotifyParent(hwnd, EN_MAXTEXT);
+        return false;
+    }
+    if (insert.empty() && a == b) return false;
+    s.Text = std::move(next);
+    s.Anchor = s.Caret = a + insert.size();
+    return ChangedNotify(hwnd, s);
+}
+
+void SetCaret(HWND hwnd, TEditState& s, size_t pos, bool extend) {
+    s.Caret = pos;
+    if (!extend) s.Anchor = pos;
+    Redraw(hwnd, s);
+}
+
+void Copy(HWND hwnd, const TEditState& s) {
+    size_t a = SelMin(s), b = SelMax(s);
+    if (a == b || !OpenClipboard(hwnd)) return;
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(b - a + 1));
+    if (char* p = block ? static_cast<char*>(GlobalLock(block)) : nullptr) {
+        std::memcpy(p, s.Text.data() + a, b - a);
+        p[b - a] = 0;
+        GlobalUnlock(block);
+        SetClipboardData(CF_TEXT, block);
+    } else if (block) {
+        GlobalFree(block);
+    }
+    CloseClipboard();
+}
+
+// The clipboard's text up to its first line break (a single-line field takes one line), whole characters
+// only; what does not fit the limit is left out with a beep.
+void Paste(HWND hwnd, TEditState& s) {
+    if (!OpenClipboard(hwnd)) return;
+    std::string text;
+    if (HGLOBAL block = GetClipboardData(CF_TEXT)) {
+        DWORD size = GlobalSize(block);
+        if (const char* p = static_cast<const char*>(GlobalLock(block))) {
+            size_t n = 0;
+            while (n < size && p[n] != 0 && p[n] != '\r' && p[n] != '\n') ++n;
+            text.assign(p, n);
+            GlobalUnlock(block);
+        }
+    }
+    CloseClipboard();
+    if (text.empty()) return;
+    size_t room = s.Limit - std::min(s.Limit, s.Text.size() - (SelMax(s) - SelMin(s)));
+    size_t fit = FitBytes(text, room);
+    if (fit < text.size()) {
+        MessageBeep(0);
+        text.resize(fit);
+        if (text.empty()) return;
+    }
+    ReplaceSelection(hwnd, s, text, false);
+}
+
+void DeleteAround(HWND hwnd, TEditState& s, bool forward) {
+    if (SelMin(s) == SelMax(s)) {
+        size_t pos = s.Caret;
+        if (forward) s.Caret = NextCharPos(s.Text, pos);
+        else s.Anchor = PrevCharPos(s.Text, pos);
+        if (s.Anchor == s.Caret) return;
+    }
+    ReplaceSelection(hwnd, s, std::string(), false);
+}
+
+void TypeChar(HWND hwnd, TEditState& s, WPARAM ch) {
+    std::string insert;
+    if (ch > 0xFF) {
+        s.PendingLead = 0;
+        insert = {static_cast<char>(HIBYTE(ch)), static_cast<char>(LOBYTE(ch))};
+    } else if (s.PendingLead) {
+        BYTE lead = s.PendingLead;
+        s.PendingLead = 0;
+        if (IsTrailByte(static_cast<BYTE>(ch))) {
+            insert = {static_cast<char>(lead), static_cast<char>(ch)};
+        } else {
+            TypeChar(hwnd, s, ch);
+            return;
+        }
+    } else if (ch < 0x20 || ch == 0x7F) {
+        return;
+    } else if (IsDBCSLeadByte(static_cast<BYTE>(ch))) {
+        s.PendingLead = static_cast<BYTE>(ch);
+        return;
+    } else {
+        insert = std::string(1, static_cast<char>(ch));
+    }
+    ReplaceSelection(hwnd, s, insert, true);
+}
+
+size_t PosFromX(HWND hwnd, const TEditState& s, int x) {
+    HDC dc = GetDC(hwnd);
+    int target = x - MARGIN + s.Scroll;
+    size_t best = 0;
+    for (size_t at = 0;;) {
+        size_t next = NextCharPos(s.Text, at);
+        if (at >= s.Text.size()) {
+            best = at;
+            break;
+        }
+        int left = Extent(dc, s.Text, at), right = Extent(dc, s.Text, next);
+        if (target < (left + right) / 2) {
+            best = at;
+            break;
+        }
+        at = next;
+    }
+    ReleaseDC(hwnd, dc);
+    return best;
+}
+
+// EM_SETSEL: start -1 takes the selection away; an end of -1 or past the text is the end. Positions inside a
+// double-byte character widen the selection to hold all of it.
+void SetSelection(HWND hwnd, TEditState& s, int start, int end) {
+    size_t len = s.Text.size();
+    if (start < 0) {
+        s.Anchor = s.Caret;
+    } else {
+        size_t a = std::min<size_t>(static_cast<size_t>(start), len);
+        size_t b = end < 0 ? len : std::min<size_t>(static_cast<size_t>(end), len);
+        bool forward = a <= b;
+        size_t lo = CharStart(s.Text, std::min(a, b)), hi = std::max(a, b);
+        if (hi > CharStart(s.Text, hi)) hi = NextCharPos(s.Text, CharStart(s.Text, hi));
+        s.Anchor = forward ? lo : hi;
+        s.Caret = forward ? hi : lo;
+    }
+    Redraw(hwnd, s);
+}
+
+bool ControlDown() { return GetKeyState(VK_CONTROL) < 0; }
+bool ShiftDown() { return GetKeyState(VK_SHIFT) < 0; }
+
+bool KeyDown(HWND hwnd, TEditState& s, WPARAM key) {
+    bool shift = ShiftDown(), control = ControlDown();
+    if (s.InCombo && (key == VK_UP || key == VK_DOWN || key == VK_F4 || key == VK_RETURN || key == VK_ESCAPE ||
+                      key == VK_PRIOR || key == VK_NEXT)) {
+        SendMessage(GetParent(hwnd), WM_KEYDOWN, key, 0);
+        return true;
+    }
+    switch (key) {
+    case VK_LEFT:
+        if (!shift && SelMin(s) != SelMax(s)) SetCaret(hwnd, s, SelMin(s), false);
+        else SetCaret(hwnd, s, PrevCharPos(s.Text, s.Caret), shift);
+        return true;
+    case VK_RIGHT:
+        if (!shift && SelMin(s) != SelMax(s)) SetCaret(hwnd, s, SelMax(s), false);
+        else SetCaret(hwnd, s, NextCharPos(s.Text, s.Caret), shift);
+        return true;
+    case VK_HOME:
+        SetCaret(hwnd, s, 0, shift);
+        return true;
+    case VK_END:
+        SetCaret(hwnd, s, s.Text.size(), shift);
+        return true;
+    case VK_BACK:
+        DeleteAround(hwnd, s, false);
+        return true;
+    case VK_DELETE:
+        if (shift) {
+            Copy(hwnd, s);
+            ReplaceSelection(hwnd, s, std::string(), false);
+        } else {
+            DeleteAround(hwnd, s, true);
+        }
+        return true;
+    case VK_INSERT:
+        if (control) Copy(hwnd, s);
+        else if (shift) Paste(hwnd, s);
+        return true;
+    }
+    if (control && (key == 'C' || key == 'X' || key == 'V')) {
+        if (key != 'V') Copy(hwnd, s);
+        if (key == 'X') ReplaceSelection(hwnd, s, std::string(), false);
+        if (key == 'V') Paste(hwnd, s);
+        return true;
+    }
+    return false;
+}
+
+LRESULT GetText(const TEditState& s, WPARAM max, LPARAM lParam) {
+    char* out = reinterpret_cast<char*>(lParam);
+    if (!out || max == 0) return 0;
+    size_t n = FitBytes(s.Text, static_cast<size_t>(max) - 1);
+    std::memcpy(out, s.Text.data(), n);
+    out[n] = 0;
+    return static_cast<LRESULT>(n);
+}
+
+void SetText(HWND hwnd, TEditState& s, LPCSTR text) {
+    s.Text = text ? text : "";
+    s.Anchor = s.Caret = 0;
+    s.Scroll = 0;
+    s.PendingLead = 0;
+    ChangedNotify(hwnd, s);
+}
+
+LRESULT MouseMessage(HWND hwnd, TEditState& s, UINT message, LPARAM lParam) {
+    int x = GET_X_LPARAM(lParam);
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (GetFocus() != hwnd) SetFocus(hwnd);
+        if (!IsWindow(hwnd)) return 0;
+        s.Tracking = true;
+        SetCapture(hwnd);
+        SetCaret(hwnd, s, PosFromX(hwnd, s, x), ShiftDown());
+        return 0;
+    case WM_MOUSEMOVE:
+        if (s.Tracking) {
+            size_t pos = PosFromX(hwnd, s, x);
+            if (pos != s.Caret) SetCaret(hwnd, s, pos, true);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (s.Tracking) {
+            s.Tracking = false;
+            if (GetCapture() == hwnd) ReleaseCapture();
+        }
+        return 0;
+    }
+    return 0;
+}
+
+LRESULT FocusMessage(HWND hwnd, TEditState& s, bool gained) {
+    s.Focused = gained;
+    s.PendingLead = 0;
+    if (!gained && s.Tracking) {
+        s.Tracking = false;
+        if (GetCapture() == hwnd) ReleaseCapture();
+    }
+    Redraw(hwnd, s);
+    NotifyParent(hwnd, gained ? EN_SETFOCUS : EN_KILLFOCUS);
+    return 0;
+}
+
+}  // namespace
+
+LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    TEditState* s = Edits.Get(hwnd);
+    switch (message) {
+    case WM_NCCREATE: {
+        TEditState* made = Edits.Make(hwnd);
+        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        if (cs && cs->lpszName) made->Text = cs->lpszName;
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+    case WM_NCDESTROY:
+        Edits.Drop(hwnd);
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+    if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
+
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        Paint(hwnd, dc, *s);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return TRUE;
+    case WM_SIZE:
+        Redraw(hwnd, *s);
+        return 0;
+    case WM_GETDLGCODE: {
+        LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        if (s->InCombo && SendMessage(GetParent(hwnd), CB_GETDROPPEDSTATE, 0, 0)) code |= DLGC_WANTALLKEYS;
+        return code;
+    }
+    case WM_SETFOCUS:
+        return FocusMessage(hwnd, *s, true);
+    case WM_KILLFOCUS:
+        return FocusMessage(hwnd, *s, false);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+        return MouseMessage(hwnd, *s, message, lParam);
+    case WM_CAPTURECHANGED:
+        s->Tracking = false;
+        return 0;
+    case WM_KEYDOWN:
+        if (KeyDown(hwnd, *s, wParam)) return 0;
+        break;
+    case WM_SYSKEYDOWN:
+        if (s->InCombo && (wParam == VK_DOWN || wParam == VK_UP)) {
+            SendMessage(GetParent(hwnd), WM_SYSKEYDOWN, wParam, lParam);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        TypeChar(hwnd, *s, wParam);
+        return 0;
+    case WM_GETTEXT:
+        return GetText(*s, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(s->Text.size());
+    case WM_SETTEXT:
+        SetText(hwnd, *s, reinterpret_cast<LPCSTR>(lParam));
+        return TRUE;
+    case WM_COPY:
+        Copy(hwnd, *s);
+        return 0;
+    case WM_CUT:
+        Copy(hwnd, *s);
+        ReplaceSelection(hwnd, *s, std::string(), false);
+        return 0;
+    case WM_CLEAR:
+        ReplaceSelection(hwnd, *s, std::string(), false);
+        return 0;
+    case WM_PASTE:
+        Paste(hwnd, *s);
+        return 0;
+    case EM_GETSEL:
+        return MAKELONG(static_cast<WORD>(SelMin(*s)), static_cast<WORD>(SelMax(*s)));
+    case EM_SETSEL:
+        SetSelection(hwnd, *s, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        return TRUE;
+    case EM_REPLACESEL:
+        ReplaceSelection(hwnd, *s, lParam ? reinterpret_cast<LPCSTR>(lParam) : "", false);
+        return 0;
+    case EM_LIMITTEXT:
+        s->Limit = wParam == 0 ? DEFAULT_LIMIT : static_cast<size_t>(wParam);
+        return 0;
+    case EMX_SETCOMBO:
+        s->InCombo = wParam != 0;
+        return 0;
+    case EMX_COMPOSITIONCHANGED:
+        Redraw(hwnd, *s);
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace user

@@ -1,0 +1,205 @@
+// Creating and destroying windows, with the platform's order of messages: WM_NCCREATE, WM_CREATE, WM_SIZE,
+// WM_MOVE, WM_PARENTNOTIFY, then showing; on destruction WM_PARENTNOTIFY, hiding, WM_DESTROY parent first
+// then children, WM_NCDESTROY children first then the parent.
+#include <algorithm>
+
+#include "platform/user/faults.h"
+#include "platform/user/window_state.h"
+
+namespace user {
+
+std::shared_ptr<TClass> FindClass(LPCSTR name);
+void HideWindow(TWnd* w);
+void SendDestroyAndFree(TWnd* w);
+
+namespace {
+
+void NotifyParents(TWnd* child, UINT event) {
+    for (TWnd* w = child; IsChildWnd(w) && !(w->ExStyle & WS_EX_NOPARENTNOTIFY);) {
+        TWnd* parent = ParentOf(w);
+        if (!parent) break;
+        Send(parent, WM_PARENTNOTIFY, event, MAKELPARAM(child->Handle.Value, static_cast<WORD>(child->Id)));
+        if (!Find(child->Handle)) return;
+        w = parent;
+    }
+}
+
+RECT DefaultPlacement(int x, int y, int width, int height, bool child) {
+    int sw = 0, sh = 0;
+    display::CurrentDisplay().ScreenSize(sw, sh);
+    if (x == CW_USEDEFAULT) {
+        if (child) {
+            x = y = 0;
+        } else {
+            int n = State().CascadeIndex++ % 8;
+            x = 24 + 24 * n;
+            y = 24 + 24 * n;
+        }
+    }
+    if (width == CW_USEDEFAULT) {
+        width = child ? 0 : sw * 3 / 4;
+        height = child ? 0 : sh * 3 / 4;
+    }
+    return RECT{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + width),
+                static_cast<int16_t>(y + height)};
+}
+
+void MakeSurface(TWnd* w) {
+    int cw = std::max(0, w->Client.right - w->Client.left), ch = std::max(0, w->Client.bottom - w->Client.top);
+    w->Surface = std::make_unique<gdi::TSurface>(cw, ch, gdi::PixelOf(GetSysColor(COLOR_WINDOW)));
+    display::TSurfaceDesc d;
+    d.X = w->Client.left;
+    d.Y = w->Client.top;
+    d.Width = cw;
+    d.Height = ch;
+    d.TitleUtf8 = ToUtf8(w->Text);
+    d.Resizable = (w->Style & WS_THICKFRAME) != 0;
+    d.Minimizable = (w->Style & WS_MINIMIZEBOX) && (w->Style & WS_SYSMENU);
+    d.Maximizable = (w->Style & WS_MAXIMIZEBOX) && (w->Style & WS_SYSMENU);
+    TWnd* owner = Find(w->Owner);
+    d.Dialog = (w->Style & WS_POPUP) != 0 && owner;
+    if (owner) d.Owner = HostOf(owner)->SurfaceId;
+    w->SurfaceId = display::CurrentDisplay().CreateSurface(d);
+}
+
+// Frees a window whose WM_DESTROY has been sent: its children first, each with its WM_NCDESTROY.
+void FreeTree(TWnd* w) {
+    std::vector<HWND> children = w->Children;
+    for (HWND c : children)
+        if (TWnd* cw = Find(c)) FreeTree(cw);
+    Send(w, WM_NCDESTROY, 0, 0);
+    ForgetDCs(w);
+    if (TWnd* parent = Find(w->Parent); parent && IsChildWnd(w)) {
+        auto& list = parent->Children;
+        list.erase(std::remove(list.begin(), list.end(), w->Handle), list.end());
+    }
+    auto& tops = State().TopLevels;
+    tops.erase(std::remove(tops.begin(), tops.end(), w->Handle), tops.end());
+    if (w->SurfaceId) display::CurrentDisplay().DestroySurface(w->SurfaceId);
+    State().Windows.Remove(w->Handle.Value);
+}
+
+void SendDestroy(TWnd* w) {
+    w->Destroying = true;
+    Send(w, WM_DESTROY, 0, 0);
+    std::vector<HWND> children = w->Children;
+    for (HWND c : children)
+        if (TWnd* cw = Find(c); cw && !cw->Destroying) SendDestroy(cw);
+}
+
+}  // namespace
+
+}  // namespace user
+
+using namespace user;
+
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                    int height, HWND parent, HMENU menuOrId, HINSTANCE instance, void* param) {
+    RegisterSystemClassesOnce();
+    if (ShouldFail(TFault::CreateWindow)) return HWND();
+    std::shared_ptr<TClass> cls = FindClass(className);
+    if (!cls) return HWND();
+    bool child = (style & WS_CHILD) != 0;
+    TWnd* parentWnd = Find(parent);
+    if (child && !parentWnd) return HWND();
+    if (parent && !parentWnd) return HWND();
+    if (!child && !(style & WS_POPUP)) style |= WS_CLIPSIBLINGS | WS_CAPTION;   // overlapped windows
+
+    auto record = std::make_unique<TWnd>();
+    TWnd* w = record.get();
+    WORD handle = State().Windows.Add(std::move(record));
+    if (!handle) return HWND();
+    w->Handle = HWND(handle);
+    w->Class = cls;
+    w->Proc = cls->Info.lpfnWndProc;
+    w->Style = style & ~WS_VISIBLE;
+    w->ExStyle = exStyle;
+    w->Text = windowName ? windowName : "";
+    w->Extra.assign(static_cast<size_t>(std::max(0, cls->Info.cbWndExtra)), 0);
+    if (child) {
+        w->Parent = parent;
+        w->Id = menuOrId.Value;
+        parentWnd->Children.push_back(w->Handle);   // a new child goes to the bottom of its siblings
+    } else {
+        if (parentWnd) w->Owner = RootOf(parentWnd)->Handle;
+        State().TopLevels.insert(State().TopLevels.begin(), w->Handle);
+    }
+    RECT outer = DefaultPlacement(x, y, width, height, child);
+    RECT in = FrameInsets(w->Style, exStyle, child);
+    w->Window = outer;
+    w->Client = RECT{static_cast<int16_t>(outer.left + in.left), static_cast<int16_t>(outer.top + in.top),
+                     static_cast<int16_t>(std::max<int>(outer.left + in.left, outer.right - in.right)),
+                     static_cast<int16_t>(std::max<int>(outer.top + in.top, outer.bottom - in.bottom))};
+    if (!child && HasOwnSurface(w)) MakeSurface(w);
+
+    CREATESTRUCT cs;
+    cs.lpCreateParams = param;
+    cs.hInstance = instance;
+    cs.hMenu = menuOrId;
+    cs.hwndParent = parent;
+    cs.cx = static_cast<int16_t>(outer.right - outer.left);
+    cs.cy = static_cast<int16_t>(outer.bottom - outer.top);
+    cs.x = outer.left;
+    cs.y = outer.top;
+    cs.style = static_cast<LONG>(style);
+    cs.lpszName = w->Text.c_str();
+    cs.lpszClass = cls->Name.c_str();
+    cs.dwExStyle = exStyle;
+    HWND self = w->Handle;
+    if (!Send(w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+        if (Find(self)) {
+            SendDestroyAndFree(w);
+        }
+        return HWND();
+    }
+    w->Created = true;
+    if (!Find(self)) return HWND();
+    if (Send(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+        if (Find(self)) DestroyWindow(self);
+        return HWND();
+    }
+    if (!Find(self)) return HWND();
+    Send(w, WM_SIZE, SIZE_RESTORED,
+         MAKELPARAM(static_cast<WORD>(w->Client.right - w->Client.left), static_cast<WORD>(w->Client.bottom - w->Client.top)));
+    if (!Find(self)) return HWND();
+    POINT origin = child ? POINT{w->Client.left, w->Client.top} : POINT{w->Client.left, w->Client.top};
+    Send(w, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
+    if (!Find(self)) return HWND();
+    if (child) NotifyParents(w, WM_CREATE);
+    if (!Find(self)) return HWND();
+    if (style & WS_VISIBLE) ShowWindow(self, SW_SHOW);
+    return Find(self) ? self : HWND();
+}
+
+HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
+                  HWND parent, HMENU menuOrId, HINSTANCE instance, void* param) {
+    return CreateWindowEx(0, className, windowName, style, x, y, width, height, parent, menuOrId, instance, param);
+}
+
+namespace user {
+void SendDestroyAndFree(TWnd* w) {
+    HWND self = w->Handle;
+    SendDestroy(w);
+    if (TWnd* again = Find(self)) FreeTree(again);
+}
+}  // namespace user
+
+BOOL DestroyWindow(HWND hwnd) {
+    TWnd* w = Find(hwnd);
+    if (!w || w->Destroying) return FALSE;
+    if (IsChildWnd(w)) NotifyParents(w, WM_DESTROY);
+    if (!(w = Find(hwnd)) || w->Destroying) return FALSE;
+    // Owned windows go first, whole.
+    std::vector<HWND> tops = State().TopLevels;
+    for (HWND t : tops)
+        if (TWnd* o = Find(t); o && o->Owner == hwnd && !o->Destroying) DestroyWindow(t);
+    if (!(w = Find(hwnd)) || w->Destroying) return FALSE;
+    w->Destroying = true;
+    HideWindow(w);
+    WindowGone(w);
+    w->Destroying = false;
+    SendDestroyAndFree(w);
+    return TRUE;
+}
+
+BOOL IsWindow(HWND hwnd) { return Find(hwnd) ? TRUE : FALSE; }

@@ -1,0 +1,124 @@
+// Internal state of the window layer: window classes, window records, the message queue and the
+// input state, shared by the files of platform/user. Nothing outside platform/user includes this.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/display.h"
+#include "platform/gdi/surface.h"
+#include "platform/user/handle_table.h"
+#include "platform/user/user.h"
+
+namespace user {
+
+struct TClass {
+    WNDCLASS Info;
+    std::string Name;            // as registered (compared case-blind)
+    std::string MenuName;
+    bool System = false;         // registered by the layer itself; survives ResetForTest
+};
+
+struct TWnd {
+    HWND Handle;
+    std::shared_ptr<TClass> Class;
+    WNDPROC Proc = nullptr;
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    int Id = 0;
+    HWND Parent;                 // children only
+    HWND Owner;                  // popups and owned top-level windows
+    std::vector<HWND> Children;  // z-order, topmost first
+    std::string Text;
+    RECT Window;                 // outer rectangle: parent's client coordinates (child) or screen
+    RECT Client;                 // client rectangle in the same coordinates
+    LONG_PTR UserData = 0;
+    std::vector<LONG_PTR> Extra; // cbWndExtra, one slot per 4 bytes (pointer-sized)
+    bool Created = false;        // WM_NCCREATE answered
+    bool Destroying = false;
+    bool Visible = false;        // WS_VISIBLE mirrors it
+    gdi::TRegion Update;         // client coordinates
+    bool Erase = false;
+    bool FrameDirty = false;     // the layer draws the border of children and composed popups
+    bool InPaint = false;
+    bool Painted = false;        // BeginPaint ran for the current WM_PAINT
+    bool ImeOpen = false;
+    // Top-level windows with a surface of their own (the main window, dialogs).
+    std::unique_ptr<gdi::TSurface> Surface;
+    display::TSurfaceId SurfaceId = 0;
+};
+
+struct TState {
+    THandleTable<TWnd> Windows;
+    std::vector<std::shared_ptr<TClass>> Classes;
+    std::vector<HWND> TopLevels;           // z-order, topmost first
+    std::deque<MSG> Queue;
+    bool QuitPosted = false;
+    int QuitCode = 0;
+    HWND Focus, Active, Capture;
+    POINT Cursor;                          // screen
+    bool Keys[256] = {};
+    HCURSOR CurrentCursor;
+    int CascadeIndex = 0;
+    bool EndedIdle = false;
+    int SendDepth = 0;
+    struct TOpenDC {
+        HWND Window;
+        HDC Dc;
+        bool Paint = false;
+        gdi::TRegion PaintArea;   // BeginPaint: the update region taken, host surface coordinates
+    };
+    std::vector<TOpenDC> OpenDCs;
+    std::string Composition;
+    int CompositionCursor = 0;
+};
+
+TState& State();
+TWnd* Find(HWND hwnd);                      // null for a stale, foreign or dying-and-gone window
+inline bool IsChildWnd(const TWnd* w) { return (w->Style & WS_CHILD) != 0; }
+TWnd* ParentOf(const TWnd* w);              // the parent of a child, else null
+TWnd* RootOf(TWnd* w);                      // the top-level ancestor (the window itself if not a child)
+TWnd* HostOf(TWnd* w);                      // the window whose surface shows w
+bool HasOwnSurface(const TWnd* root);
+bool IsShowing(const TWnd* w);              // visible, and every ancestor visible
+POINT ClientOrigin(const TWnd* w);          // screen coordinates of the client's top left
+POINT SurfaceOffset(TWnd* w);               // where w's client (0, 0) lies on its host's surface
+RECT ScreenRectOf(const TWnd* w, bool client);
+std::vector<TWnd*> HostedPopups(TWnd* host);   // composed popups shown in host's surface, bottom first
+
+// Clipping and invalidation (window_paint.cpp).
+gdi::TRegion VisibleRegion(TWnd* w, bool clientOnly);   // host surface coordinates
+void InvalidateClient(TWnd* w, const RECT* clientRect, bool erase, bool children);
+void InvalidateSurfaceArea(TWnd* host, const RECT& surfaceRect);   // every window shown there
+void ForgetDCs(TWnd* w);
+void RefreshDCs();                          // window layout changed: recompute every open DC's clip
+void PresentAll();
+TWnd* NextToPaint();
+void DrawFrame(TWnd* w);
+
+// Messages (message_queue.cpp).
+LRESULT Send(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam);
+void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+bool HandleDisplayEvent(const display::TEvent& e);   // false: nothing came of it
+
+// Input (input_mouse.cpp, input_keyboard.cpp).
+void RouteMouse(const display::TEvent& e);
+HWND WindowAt(POINT screen, bool forInput);   // topmost deepest window showing there (enabled only, for input)
+void RouteKey(const display::TEvent& e);
+void DeliverText(const std::string& utf8);
+void ComposeText(const std::string& utf8, int cursor);
+void Activate(TWnd* w, WPARAM how, bool keepFocus);
+void UpdateTextInput();
+void WindowGone(TWnd* w);                  // focus, capture and activation leave a dying window
+void ApplyCursor(HCURSOR cursor);
+
+// Layout (window_geometry.cpp).
+RECT FrameInsets(DWORD style, DWORD exStyle, bool child);
+void PlaceWindow(TWnd* w, RECT window, bool notify);   // sets Window and Client; sizes the surface
+void RegisterSystemClassesOnce();
+std::string ToUtf8(const std::string& cp932);
+
+}  // namespace user

@@ -1,0 +1,104 @@
+#!/bin/bash
+# The desktop display alone, under Xvfb, at scale 1 and 2: the presented frame reaches the screen pixel for
+# pixel, a one-cell change uploads one cell, a drag leaving the window keeps its client coordinates (also
+# while another window holds the keyboard focus), Shift is its own key, typed text arrives as UTF-8, the
+# clipboard carries LF text up to the NUL, and a window uncovered by a dialog shows its frame again.
+source "$(dirname "$0")/e2e_lib.bash"
+e2e_setup display_probe
+: "${PROBE_BIN:?PROBE_BIN must name the kivrel_display_probe binary}"
+e2e_start_xvfb
+
+floordiv() { local v=$1 d=$2; if [ "$v" -ge 0 ]; then echo $((v / d)); else echo $(( -((-v + d - 1) / d) )); fi; }
+
+# expect REGEX DESCRIPTION: a line of the probe's output matches (waiting a little for it).
+expect() { e2e_check "$2" e2e_wait_line "$OUT" "$1" 5 >/dev/null; }
+
+# Capture the main window and compare it with a frame the probe wrote, scaled by pixel repetition.
+expect_frame() {
+    local want="$1" got="$DIR/$2"
+    if [ "$S" != 1 ]; then convert "$want" -sample "$((S * 100))%" "$DIR/want-$2"; want="$DIR/want-$2"; fi
+    e2e_capture "$XID" "$got"
+    e2e_check "$3" e2e_same_pixels "$got" "$want"
+}
+
+run_probe() {
+    S=$1
+    DIR="$E2E_DIR/scale$S"
+    OUT="$DIR/out.txt"
+    mkdir -p "$DIR"
+    echo "== scale $S"
+    KIVREL_SCALE=$S "$PROBE_BIN" "$DIR/frame.png" >"$OUT" 2>"$DIR/err.txt" &
+    PROBE_PID=$!
+    E2E_PIDS+=($PROBE_PID)
+    local ready
+    ready=$(e2e_wait_line "$OUT" '^ready ' 10) || { e2e_fail "probe did not start"; cat "$DIR/err.txt"; return; }
+    XID=$(echo "$ready" | cut -d' ' -f2)
+    expect "^ready $XID scale $S\$" "the display uses scale $S"
+    e2e_wait_line "$OUT" '^focus 1' 5 >/dev/null
+    expect_frame "$DIR/frame.png" first.png "first frame on screen, pixel for pixel"
+
+    # Client (10, 10) at the last physical pixel of its scaled square; then out past the top left.
+    local ox=$((50 * S)) oy=$((40 * S))
+    local px=$((ox + 10 * S + S - 1)) py=$((oy + 10 * S + S - 1))
+    xdotool mousemove $px $py
+    expect "^move 1 10 10 $((px / S)) $((py / S))\$" "pointer in the window maps to client (10, 10)"
+    xdotool mousedown 1
+    expect "^down 1 10 10 " "button down in client coordinates"
+    local qx=$((ox - 3)) qy=$((oy - 1))
+    local rx ry
+    rx=$(floordiv -3 $S)
+    ry=$(floordiv -1 $S)
+    xdotool mousemove $qx $qy
+    expect "^move 1 $rx $ry $(floordiv $qx $S) $(floordiv $qy $S)\$" "drag out past the top left: ($rx, $ry)"
+    xdotool mousemove 1000 700
+    expect "^move 1 $(((1000 - ox) / S)) $(((700 - oy) / S)) " "drag out past the bottom right"
+    xdotool mouseup 1
+    expect "^up 1 $(((1000 - ox) / S)) $(((700 - oy) / S)) " "release outside, in client coordinates"
+
+    xdotool key p
+    expect "^presented $((16 * 16 * 4 * S * S))\$" "a one-cell change uploads one cell"
+    expect_frame "$DIR/frame-cell.png" cell.png "changed cell on screen, pixel for pixel"
+    [ "$S" = 1 ] && run_desktop_checks
+    xdotool key q
+    local i
+    for i in $(seq 100); do kill -0 $PROBE_PID 2>/dev/null || break; sleep 0.05; done
+    e2e_check "Q ends the probe" bash -c "! kill -0 $PROBE_PID 2>/dev/null"
+}
+
+run_desktop_checks() {
+    xdotool key shift+a
+    expect '^keydown 1 16 shift$' "Shift arrives as its own key"
+    expect '^keydown 1 65 shift$' "A arrives with the Shift flag"
+
+    xdotool key c
+    sleep 0.3
+    printf 'line1\nline2 \xe6\x97\xa5\xe6\x9c\xac' >"$DIR/clip-want"
+    xclip -o -selection clipboard >"$DIR/clip-got" 2>&1
+    e2e_check "clipboard: UTF-8, LF, cut at the NUL" cmp "$DIR/clip-got" "$DIR/clip-want"
+
+    # A dialog takes the keyboard focus; a drag on the main window must still be reported for it.
+    xdotool key d
+    expect '^focus 2$' "the dialog takes the focus"
+    xdotool mousemove 70 60
+    xdotool mousedown 1
+    expect '^down 1 20 20 70 60 0$' "press on the main window while the dialog has the focus"
+    xdotool mousemove 30 30
+    expect '^move 1 -20 -10 30 30$' "drag out of the main window stays with it"
+    xdotool mouseup 1
+    expect '^up 1 -20 -10 30 30 0$' "release stays with the main window"
+    xdotool key h
+    expect '^focus 1$' "hiding the dialog gives the focus back to its owner"
+    sleep 0.3
+    expect_frame "$DIR/frame-cell.png" uncovered.png "the uncovered window shows its frame again"
+
+    xdotool key t
+    sleep 0.2
+    xdotool type --delay 40 'a日é'
+    expect '^text 1 a$' "typed ASCII arrives as text"
+    expect '^text 1 日$' "typed kanji arrives as UTF-8 text"
+    expect '^text 1 é$' "typed accented letter arrives as UTF-8 text"
+}
+
+run_probe 1
+run_probe 2
+e2e_finish

@@ -1,0 +1,96 @@
+# Shared helpers of the end-to-end scripts (sourced, not a test itself): the tools they need, a private
+# Xvfb server, waiting for a line of a program's output, and pixel comparison with ImageMagick.
+
+E2E_TOOLS=(Xvfb xdotool xclip import compare xwininfo)
+
+# Installs the tools when running as root; skips the test (77) when they are missing and we cannot.
+e2e_need_tools() {
+    local missing=0 t
+    for t in "${E2E_TOOLS[@]}"; do command -v "$t" >/dev/null || missing=1; done
+    [ $missing = 0 ] && return 0
+    if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+        echo "installing xvfb xdotool xclip imagemagick x11-utils"
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -q xvfb xdotool xclip imagemagick x11-utils >/dev/null ||
+            { echo "FAIL: could not install the tools"; exit 1; }
+        return 0
+    fi
+    echo "SKIP: needs ${E2E_TOOLS[*]} (apt-get install xvfb xdotool xclip imagemagick x11-utils)"
+    exit 77
+}
+
+# Starts Xvfb on a free display number and exports DISPLAY; it is stopped when the script exits.
+e2e_start_xvfb() {
+    local fifo="$E2E_DIR/displayfd"
+    rm -f "$fifo"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$E2E_DIR/xvfb.log" &
+    E2E_XVFB_PID=$!
+    local i
+    for i in $(seq 100); do [ -s "$fifo" ] && break; sleep 0.05; done
+    [ -s "$fifo" ] || { echo "FAIL: Xvfb did not start"; cat "$E2E_DIR/xvfb.log"; exit 1; }
+    export DISPLAY=":$(head -n1 "$fifo")"
+    echo "Xvfb on $DISPLAY"
+}
+
+e2e_cleanup() {
+    local p
+    for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null; done
+    [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+}
+
+# e2e_setup NAME: the output folder $E2E_DIR (kept for a person to look at) and the cleanup trap.
+e2e_setup() {
+    E2E_DIR="${E2E_OUT:-/tmp/kivrel-e2e}/$1"
+    rm -rf "$E2E_DIR"
+    mkdir -p "$E2E_DIR"
+    E2E_PIDS=()
+    E2E_FAILS=0
+    trap e2e_cleanup EXIT
+    e2e_need_tools
+}
+
+# e2e_wait_line FILE REGEX [SECONDS]: waits until a line of FILE matches; prints it.
+e2e_wait_line() {
+    local i
+    for i in $(seq $((${3:-10} * 20))); do
+        if grep -qE "$2" "$1" 2>/dev/null; then grep -E "$2" "$1" | tail -n1; return 0; fi
+        sleep 0.05
+    done
+    return 1
+}
+
+e2e_fail() {
+    echo "FAIL: $*"
+    E2E_FAILS=$((E2E_FAILS + 1))
+}
+
+e2e_check() {   # e2e_check DESCRIPTION COMMAND...
+    local what="$1"
+    shift
+    if "$@"; then echo "ok: $what"; else e2e_fail "$what"; fi
+}
+
+# e2e_same_pixels GOT.png EXPECTED.png: zero differing pixels and the same size; a difference image is
+# left beside them when they differ.
+e2e_same_pixels() {
+    local a b n
+    a=$(identify -format '%wx%h' "$1" 2>/dev/null)
+    b=$(identify -format '%wx%h' "$2" 2>/dev/null)
+    if [ -z "$a" ] || [ "$a" != "$b" ]; then
+        echo "  sizes differ: $1 is '$a', $2 is '$b'"
+        return 1
+    fi
+    n=$(compare -metric AE "$1" "$2" "${1%.png}-diff.png" 2>&1 >/dev/null)
+    [ "$n" = 0 ] && return 0
+    echo "  $n pixels differ: see $1, $2 and ${1%.png}-diff.png"
+    return 1
+}
+
+# e2e_capture XID OUT.png: the window's pixels as the X server holds them.
+e2e_capture() { import -window "$1" "png:$2"; }
+
+e2e_finish() {
+    if [ "$E2E_FAILS" = 0 ]; then echo "PASS"; exit 0; fi
+    echo "$E2E_FAILS check(s) failed; output in $E2E_DIR"
+    exit 1
+}

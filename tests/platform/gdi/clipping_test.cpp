@@ -1,0 +1,88 @@
+// Clipping: ExcludeClipRect and IntersectClipRect in logical coordinates, the window layer's visible
+// region, and nothing written outside the surface whatever the coordinates.
+#include "pixel_check.h"
+
+#include "platform/gdi/gdi.h"
+
+using gditest::MatchesPicture;
+
+namespace {
+
+TEST(Clipping, ExcludedRectangleIsSkippedByEveryPrimitive) {
+    gdi::TSurface s(8, 6, 0xFFFFFF);
+    HDC dc = gditest::WholeSurfaceDC(s, POINT{1, 1});   // logical (0, 0) is surface (1, 1)
+    EXPECT_EQ(ExcludeClipRect(dc, 1, 1, 4, 3), COMPLEXREGION);
+    SelectObject(dc, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    Rectangle(dc, -1, -1, 7, 5);
+    EXPECT_TRUE(MatchesPicture(s, {"#######.", "##...##.", "##...##.", "#######.", "#######.", "........"}));
+    SetBkColor(dc, RGB(0, 0, 0));
+    TextOut(dc, 0, 0, "\x81\x40", 2);   // ideographic space, opaque black background
+    MoveTo(dc, 0, 1);
+    SelectObject(dc, HPEN(GetStockObject(WHITE_PEN)));
+    LineTo(dc, 6, 1);
+    EXPECT_TRUE(MatchesPicture(s, {"#######.", "##...##.", "##....#.", "#######.", "########", "########"}))
+        << "text fills around the hole, the white line shows only outside it";
+    gdi::DeleteSurfaceDC(dc);
+}
+
+TEST(Clipping, RegionResultsAndVisibleRegionReplacement) {
+    gdi::TSurface s(10, 4, 0xFFFFFF);
+    HDC dc = gditest::WholeSurfaceDC(s);
+    EXPECT_EQ(IntersectClipRect(dc, 2, 0, 8, 4), SIMPLEREGION);
+    EXPECT_EQ(ExcludeClipRect(dc, 2, 0, 5, 4), SIMPLEREGION);
+    RECT box;
+    EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);
+    EXPECT_EQ(box.left, 5);
+    EXPECT_EQ(box.right, 8);
+    // The window layer changes the visible region; the context's own clipping stays.
+    gdi::TRegion visible(RECT{0, 0, 10, 4});
+    visible.Subtract(RECT{0, 1, 10, 3});
+    gdi::SetDCClip(dc, visible);
+    RECT all{0, 0, 10, 4};
+    FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    EXPECT_TRUE(MatchesPicture(s, {".....###..", "..........", "..........", ".....###.."}));
+    EXPECT_EQ(ExcludeClipRect(dc, 0, 0, 10, 4), NULLREGION);
+    gdi::DeleteSurfaceDC(dc);
+}
+
+// A visible region larger than the surface (a window reaching beyond its framebuffer) and coordinates
+// far outside: only surface pixels change (the sanitizer build catches a stray write).
+TEST(Clipping, NothingIsWrittenOutsideTheSurface) {
+    gdi::TSurface s(6, 4, 0xFFFFFF);
+    HDC dc = gdi::CreateSurfaceDC(&s, POINT{-3, -2}, gdi::TRegion(RECT{-100, -100, 100, 100}));
+    HPEN pen = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
+    SelectObject(dc, pen);
+    SelectObject(dc, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    Rectangle(dc, -30000, -30000, 30000, 2);
+    MoveTo(dc, -32000, 32000);
+    LineTo(dc, 32000, -32000);
+    TextOut(dc, 6, 4, "\x81\xA1\x81\xA1", 4);
+    for (int x : {-20000, -100, 8}) TextOut(dc, x, x, "AB", 2);
+    SetPixel(dc, 9, 6, RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 9, 6), CLR_INVALID);
+    EXPECT_EQ(ColorOf(s.At(0, 0)), RGB(0, 0, 0));
+    SelectObject(dc, HPEN(GetStockObject(BLACK_PEN)));
+    DeleteObject(pen);
+    gdi::DeleteSurfaceDC(dc);
+}
+
+TEST(Clipping, DirtyRectanglesCoverWhatWasDrawnAndMerge) {
+    gdi::TSurface s(640, 480, 0xFFFFFF);
+    s.TakeDirty();
+    HDC dc = gditest::WholeSurfaceDC(s);
+    for (int col = 0; col < 40; ++col)
+        for (int row = 0; row < 25; ++row) TextOut(dc, col * 16, 36 + row * 16, "\x81\x40", 2);
+    std::vector<RECT> dirty = s.TakeDirty();
+    ASSERT_EQ(dirty.size(), 1u);
+    EXPECT_EQ(dirty[0].left, 0);
+    EXPECT_EQ(dirty[0].top, 36);
+    EXPECT_EQ(dirty[0].right, 640);
+    EXPECT_EQ(dirty[0].bottom, 436);
+    EXPECT_FALSE(s.HasDirty());
+    SetPixel(dc, 1, 1, RGB(0, 0, 0));
+    SetPixel(dc, 600, 400, RGB(0, 0, 0));
+    EXPECT_EQ(s.TakeDirty().size(), 2u);
+    gdi::DeleteSurfaceDC(dc);
+}
+
+}  // namespace
