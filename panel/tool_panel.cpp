@@ -33,7 +33,7 @@ void TToolPanel::SetupWindow()
     new TButton(this, ID_CLEAR, LABEL_CLEAR, q, 0, q, h, FALSE);
     new TButton(this, ID_ABOUT, LABEL_ABOUT, 2 * q, 0, q, h, FALSE);
 
-    const int16_t boxWidth = static_cast<int16_t>(q * 1.5f);
+    const int16_t boxWidth = CharBoxWidth(q);
     const int16_t boxY = static_cast<int16_t>(static_cast<int16_t>(h - GetSystemMetrics(SM_CYHSCROLL)) / 2);
     CharBox = new TComboBox(this, ID_CHARBOX, 4 * q, boxY, boxWidth, 3 * h, CBS_DROPDOWN, 3);
     if (CharBox) {

@@ -12,6 +12,9 @@ public:
     void Paint(HDC dc, PAINTSTRUCT& ps) override;
     bool Respond(TMessage& msg) override { return Responses.Dispatch(this, msg) || TControl::Respond(msg); }
 
+    // The character box's width: T(q x 1.5), formed in single precision from the whole number q.
+    static int16_t CharBoxWidth(int16_t buttonWidth) { return static_cast<int16_t>(buttonWidth * 1.5f); }
+
     void HandleQuitMsg(TMessage& msg);
     void HandleClearMsg(TMessage& msg);
     void HandleAboutMsg(TMessage& msg);

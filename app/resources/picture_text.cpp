@@ -92,7 +92,8 @@ user::TIconImage DecodeIconPicture(const TPictureRows& rows) {
                     found = &c;
             if (found == nullptr)
                 Fail(row, std::string("unknown icon pixel '") + key + "'");
-            image.ColourIndices[y * PICTURE_SIZE + x] = static_cast<uint8_t>(StandardPaletteIndex(found->Rgb));
+            const int index = StandardPaletteIndex(found->Rgb);
+            image.ColourIndices[y * PICTURE_SIZE + x] = static_cast<uint8_t>(index);
             image.Mask[y * PICTURE_SIZE + x] = 0;
         }
     }

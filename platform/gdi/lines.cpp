@@ -31,7 +31,7 @@ void DrawLine(TDeviceContext& c, int x0, int y0, int x1, int y1) {
     const TGdiObject* pen = LookupObject(c.Pen);
     if (pen == nullptr || pen->Hollow || c.Rop2 == R2_NOP) return;
     if (x0 == x1 && y0 == y1) return;
-    int w = pen->PenWidth;
+    int w = pen->PenWidth < 1 ? 1 : pen->PenWidth;
     int off = w / 2;
     int top = std::min(y0, y1) - off;
     int rows = std::abs(y1 - y0) + w;
@@ -45,8 +45,7 @@ void DrawLine(TDeviceContext& c, int x0, int y0, int x1, int y1) {
     });
     TRaster raster(c);
     uint32_t pixel = PixelOf(pen->Colour);
-    for (int r = 0; r < rows; ++r)
-        if (minX[r] < maxX[r]) raster.Span(top + r, minX[r], maxX[r], c.Rop2, pixel);
+    raster.Spans(top, minX.data(), maxX.data(), rows, c.Rop2, pixel);
 }
 
 }  // namespace

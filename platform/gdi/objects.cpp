@@ -23,6 +23,7 @@ std::array<TGdiObject, TABLE_SIZE>& Table() {
             o.Stock = true;
             o.Colour = colour;
             o.Hollow = hollow;
+            o.PenWidth = 1;
             if (kind == TObjectKind::PEN && hollow) o.PenStyle = PS_NULL;
         };
         stock(WHITE_BRUSH, TObjectKind::BRUSH, RGB(255, 255, 255), false);

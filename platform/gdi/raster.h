@@ -34,6 +34,8 @@ public:
     // Half-open rectangle, surface coordinates.
     void Fill(int left, int top, int right, int bottom, int rop2, uint32_t pixel);
     void Plot(int x, int y, int rop2, uint32_t pixel) { Span(y, x, x + 1, rop2, pixel); }
+    // One span per row from row top on: [minX[i], maxX[i]) of row top + i; rows with minX >= maxX skipped.
+    void Spans(int top, const int* minX, const int* maxX, int rows, int rop2, uint32_t pixel);
     // The clip rectangles met with the surface, for primitives with their own inner loops.
     template <class F> void ForEachClip(int left, int top, int right, int bottom, F&& f);
     void Touch(int left, int top, int right, int bottom);

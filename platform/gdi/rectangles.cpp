@@ -59,7 +59,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
         if (filled) raster.Fill(l, t, r - 1, b - 1, c->Rop2, brushPixel);
         return TRUE;
     }
-    int w = pen->PenWidth;
+    int w = pen->PenWidth < 1 ? 1 : pen->PenWidth;
     Outline(raster, l, t, r, b, w, c->Rop2, PixelOf(pen->Colour));
     if (filled && r - l > 2 * w && b - t > 2 * w) raster.Fill(l + w, t + w, r - w, b - w, c->Rop2, brushPixel);
     return TRUE;

@@ -51,6 +51,49 @@ void PaintCell(TSurface& s, const TGlyph& g, int x, int y, int l, int t, int r, 
     }
 }
 
+// Per byte of glyph bits, the eight pixel masks (all ones where the pixel is inked).
+struct TMaskTable {
+    uint32_t Masks[256][8];
+};
+
+const TMaskTable& Masks() {
+    static const TMaskTable table = [] {
+        TMaskTable t{};
+        for (int b = 0; b < 256; ++b)
+            for (int i = 0; i < 8; ++i) t.Masks[b][i] = (b >> (7 - i)) & 1 ? 0xFFFFFFFFu : 0u;
+        return t;
+    }();
+    return table;
+}
+
+// A whole unclipped cell: the inner loops have constant bounds and no branches.
+void PaintWholeCell(uint32_t* base, int stride, const TGlyph& g, uint32_t fg, uint32_t bg, bool opaque) {
+    const TMaskTable& t = Masks();
+    uint32_t diff = fg ^ bg;
+    for (int r = 0; r < FONT_HEIGHT; ++r, base += stride) {
+        const uint32_t* left = t.Masks[g.Rows[r] >> 8];
+        const uint32_t* right = t.Masks[g.Rows[r] & 0xFF];
+        if (opaque) {
+            for (int i = 0; i < 8; ++i) base[i] = bg ^ (diff & left[i]);
+            if (g.Width == FONT_FULL_WIDTH)
+                for (int i = 0; i < 8; ++i) base[8 + i] = bg ^ (diff & right[i]);
+        } else {
+            for (int i = 0; i < 8; ++i) base[i] = (base[i] & ~left[i]) | (fg & left[i]);
+            if (g.Width == FONT_FULL_WIDTH)
+                for (int i = 0; i < 8; ++i) base[8 + i] = (base[8 + i] & ~right[i]) | (fg & right[i]);
+        }
+    }
+}
+
+// True when the box [l, r) x [t, b) lies inside the surface and inside one clip rectangle.
+bool WhollyVisible(const TDeviceContext& dc, int l, int t, int r, int b) {
+    const TSurface& s = *dc.Surface;
+    if (l < 0 || t < 0 || r > s.Width() || b > s.Height()) return false;
+    for (const RECT& c : dc.Clip.Rects())
+        if (l >= c.left && t >= c.top && r <= c.right && b <= c.bottom) return true;
+    return false;
+}
+
 }  // namespace
 
 int PaintText(TDeviceContext& dc, int x, int y, const char* text, int count) {
@@ -59,6 +102,19 @@ int PaintText(TDeviceContext& dc, int x, int y, const char* text, int count) {
     uint32_t fg = PixelOf(dc.TextColour), bg = PixelOf(dc.BkColour);
     bool opaque = dc.BkMode == OPAQUE;
     int start = x;
+    if (WhollyVisible(dc, x, y, x + TextWidth(text, count), y + FONT_HEIGHT)) {
+        TSurface& s = *raster.Surface();
+        uint32_t* base = s.Pixels() + static_cast<size_t>(y) * s.Width();
+        for (int i = 0; i < count;) {
+            int bytes = 1;
+            const TGlyph& g = NextGlyph(text, count, i, bytes);
+            PaintWholeCell(base + x, s.Width(), g, fg, bg, opaque);
+            x += g.Width;
+            i += bytes;
+        }
+        raster.Touch(start, y, x, y + FONT_HEIGHT);
+        return x - start;
+    }
     for (int i = 0; i < count;) {
         int bytes = 1;
         const TGlyph& g = NextGlyph(text, count, i, bytes);

@@ -1,13 +1,13 @@
 // The single-line edit control ("EDIT"): white field, black text, a steady one-pixel caret, selection,
 // typing (a lead byte waits for its trail byte), deletion, caret keys, the clipboard keys, a byte limit,
-// sideways scrolling with ES_AUTOHSCROLL, and the input method's composition drawn underlined at the caret.
+// and sideways scrolling with ES_AUTOHSCROLL. The input method's composition is shown by the window layer.
 // Never splits a double-byte character. Multi-line editing is not made.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/user/control_common.h"
 #include "platform/user/control_private.h"
-#include "platform/user/window_state.h"
 
 namespace user {
 namespace {
@@ -43,33 +43,11 @@ int VisibleWidth(HWND hwnd) {
     return std::max(0, rc.right - rc.left - 2 * MARGIN);
 }
 
-// The composition of the input method while this field has the focus, and its cursor in bytes.
-bool Composition(HWND hwnd, std::string& text, int& cursor) {
-    if (GetFocus() != hwnd) return false;
-    const TState& st = State();
-    if (st.Composition.empty()) return false;
-    text = st.Composition;
-    cursor = std::clamp(st.CompositionCursor, 0, static_cast<int>(text.size()));
-    return true;
-}
-
-// The text as shown: the composition, if any, stands at the caret.
-std::string Shown(HWND hwnd, const TEditState& s, size_t& compStart, size_t& compEnd, size_t& caretPos) {
-    std::string comp;
-    int compCursor = 0;
-    caretPos = s.Caret;
-    compStart = compEnd = s.Caret;
-    if (!Composition(hwnd, comp, compCursor)) return s.Text;
-    compEnd = compStart + comp.size();
-    caretPos = compStart + static_cast<size_t>(compCursor);
-    return s.Text.substr(0, s.Caret) + comp + s.Text.substr(s.Caret);
-}
-
 void KeepCaretVisible(HWND hwnd, TEditState& s) {
     DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
     HDC dc = GetDC(hwnd);
-    size_t cs, ce, caretPos;
-    std::string shown = Shown(hwnd, s, cs, ce, caretPos);
+    const std::string& shown = s.Text;
+    size_t caretPos = s.Caret;
     int width = VisibleWidth(hwnd);
     int caretX = Extent(dc, shown, caretPos);
     int total = Extent(dc, shown, shown.size());
@@ -89,16 +67,13 @@ void Redraw(HWND hwnd, TEditState& s) {
     UpdateWindow(hwnd);
 }
 
-void DrawRun(HDC dc, int& x, int y, const std::string& text, size_t from, size_t to, COLORREF fg, COLORREF bg,
-             bool underline, int height) {
+void DrawRun(HDC dc, int& x, int y, const std::string& text, size_t from, size_t to, COLORREF fg, COLORREF bg) {
     if (to <= from) return;
     int w = LOWORD(GetTextExtent(dc, text.data() + from, static_cast<int>(to - from)));
     SetTextColor(dc, fg);
     SetBkColor(dc, bg);
     SetBkMode(dc, OPAQUE);
     TextOut(dc, x, y, text.data() + from, static_cast<int>(to - from));
-    if (underline) FillSolid(dc, RECT{static_cast<int16_t>(x), static_cast<int16_t>(y + height - 1),
-                                      static_cast<int16_t>(x + w), static_cast<int16_t>(y + height)}, fg);
     x += w;
 }
 
@@ -113,22 +88,20 @@ void Paint(HWND hwnd, HDC dc, TEditState& s) {
     int height = tm.tmHeight > 0 ? tm.tmHeight : 16;
     int y = std::max(0, (rc.bottom - rc.top - height) / 2);
 
-    size_t cs, ce, caretPos;
-    std::string shown = Shown(hwnd, s, cs, ce, caretPos);
-    // While a composition shows, the selection it will replace is not highlighted.
+    const std::string& shown = s.Text;
+    size_t caretPos = s.Caret;
+    // The selection shows only while the field has the focus.
     size_t a = SelMin(s), b = SelMax(s);
-    if (!s.Focused || ce > cs) a = b = 0;
+    if (!s.Focused) a = b = 0;
 
-    // Runs: plain, selected, plain, with the composition underlined.
-    std::vector<size_t> cuts = {0, a, b, cs, ce, shown.size()};
-    std::sort(cuts.begin(), cuts.end());
+    // Runs: plain, selected, plain.
+    std::vector<size_t> cuts = {0, a, b, shown.size()};
     int x = MARGIN - s.Scroll;
     for (size_t i = 0; i + 1 < cuts.size(); ++i) {
         size_t from = std::min(cuts[i], shown.size()), to = std::min(cuts[i + 1], shown.size());
         if (to <= from) continue;
         bool selected = from >= a && to <= b && a < b;
-        bool composing = from >= cs && to <= ce && ce > cs;
-        DrawRun(dc, x, y, shown, from, to, selected ? hiFg : ink, selected ? hiBg : window, composing, height);
+        DrawRun(dc, x, y, shown, from, to, selected ? hiFg : ink, selected ? hiBg : window);
     }
     if (s.Focused) {
         int cx = MARGIN - s.Scroll + Extent(dc, shown, caretPos);
@@ -499,9 +472,6 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case EMX_SETCOMBO:
         s->InCombo = wParam != 0;
-        return 0;
-    case EMX_COMPOSITIONCHANGED:
-        Redraw(hwnd, *s);
         return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);

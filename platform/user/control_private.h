@@ -1,5 +1,5 @@
-// Private messages between the combo box and its edit field and list, and from the window layer to the
-// edit field. Internal to platform/user; numbers lie above anything the program sends to a control.
+// Private messages between the combo box and its edit field and list, and the combo box's list.
+// Internal to platform/user; numbers lie above anything the program sends to a control.
 #pragma once
 
 #include "platform/user/user.h"
@@ -7,7 +7,6 @@
 namespace user {
 
 constexpr UINT EMX_SETCOMBO = WM_USER + 0x300;            // wParam 1: the field belongs to a combo box
-constexpr UINT EMX_COMPOSITIONCHANGED = WM_USER + 0x301;  // the input method's composition changed
 constexpr UINT LBX_SETCOMBO = WM_USER + 0x310;            // wParam: the combo box's handle (the list is its drop-down)
 constexpr UINT LBX_ITEMFROMPOINT = WM_USER + 0x311;       // lParam: a client point; the item there or -1
 constexpr UINT LBX_SCROLLHIT = WM_USER + 0x312;           // lParam: a client point; TRUE if it hit the scroll bar (and scrolled)

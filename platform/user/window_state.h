@@ -112,6 +112,8 @@ void DeliverText(const std::string& utf8);
 void ComposeText(const std::string& utf8, int cursor);
 void Activate(TWnd* w, WPARAM how, bool keepFocus);
 void UpdateTextInput();
+bool TextInputActive();
+void ForgetTextInput();
 void WindowGone(TWnd* w);                  // focus, capture and activation leave a dying window
 void ApplyCursor(HCURSOR cursor);
 
@@ -119,6 +121,9 @@ void ApplyCursor(HCURSOR cursor);
 RECT FrameInsets(DWORD style, DWORD exStyle, bool child);
 void PlaceWindow(TWnd* w, RECT window, bool notify);   // sets Window and Client; sizes the surface
 void RegisterSystemClassesOnce();
-std::string ToUtf8(const std::string& cp932);
+std::string ToUtf8(const std::string& cp932);               // bytes that do not convert become U+FFFD
+bool ToCp932(const std::string& utf8, std::string& cp932);  // false if any character has no CP932 form
+std::shared_ptr<TClass> FindClass(LPCSTR name);
+bool RegisterClassAs(const WNDCLASS* wc, bool system);
 
 }  // namespace user

@@ -277,7 +277,7 @@ TEST_F(ProgramCursors, KnownPixels) {
         char Pixel;
     } cases[] = {
         {"CUR0", 10, 9, '~'},  {"CUR0", 16, 22, '#'}, {"CUR0", 14, 10, 'o'},   // pencil tip, end, body
-        {"CUR1", 9, 9, '~'},   {"CUR1", 9, 1, '~'},   {"CUR1", 1, 9, '~'},     // crosshair centre and arm ends
+        {"CUR1", 9, 9, '~'},   {"CUR1", 9, 1, '~'},   {"CUR1", 1, 9, '~'},     // crosshair centre, arm ends
         {"CUR1", 17, 31, 'o'}, {"CUR1", 30, 8, '#'},  {"CUR1", 0, 0, '.'},
         {"CUR2", 24, 24, '.'}, {"CUR2", 17, 17, '#'}, {"CUR2", 31, 31, 'o'},   // hollow square
         {"CUR3", 24, 24, '#'}, {"CUR3", 16, 16, 'o'},                           // filled square

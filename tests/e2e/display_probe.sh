@@ -11,7 +11,8 @@ e2e_start_xvfb
 floordiv() { local v=$1 d=$2; if [ "$v" -ge 0 ]; then echo $((v / d)); else echo $(( -((-v + d - 1) / d) )); fi; }
 
 # expect REGEX DESCRIPTION: a line of the probe's output matches (waiting a little for it).
-expect() { e2e_check "$2" e2e_wait_line "$OUT" "$1" 5 >/dev/null; }
+expect() { e2e_check "$2" e2e_wait_quiet "$OUT" "$1"; }
+e2e_wait_quiet() { e2e_wait_line "$1" "$2" 5 >/dev/null || { echo "  no line matches /$2/; last lines:"; tail -n5 "$1"; return 1; }; }
 
 # Capture the main window and compare it with a frame the probe wrote, scaled by pixel repetition.
 expect_frame() {

@@ -28,6 +28,9 @@ int ChooseScale() {
 }
 
 void SetHints() {
+    // The window surface is X11's own image (XShm), so updating a rectangle sends only that rectangle;
+    // a texture-backed surface would redraw the whole window through OpenGL on every update.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");                    // the input method's own candidate window
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");      // long compositions are not cut at 32 bytes
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");      // closing is the program's decision
@@ -37,13 +40,32 @@ void SetHints() {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
 }
 
+// Only desktop drivers: SDL would otherwise fall back to its invisible "offscreen" driver. Wayland is
+// tried only in a Wayland session (libwayland complains on stderr otherwise). SDL_VIDEODRIVER overrides.
+const char* DesktopDrivers() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return wayland && *wayland ? "x11,wayland" : "x11";
+}
+
+std::string WhyNoDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x || !*x) && (!wayland || !*wayland)) return "DISPLAY is not set";
+    std::string why = "no display server answered";
+    if (x && *x) why += std::string(" at DISPLAY=") + x;
+    if (wayland && *wayland) why += std::string(" at WAYLAND_DISPLAY=") + wayland;
+    return why;
+}
+
 }  // namespace
 
 std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error) {
     SetHints();
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (!chosen || !*chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, DesktopDrivers());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
-        if (error.empty()) error = "no video device";
+        error = chosen && *chosen ? std::string(SDL_GetError()) : WhyNoDisplay();
+        SDL_Quit();
         return nullptr;
     }
     SDL_StopTextInput();   // on only where the window layer asks for it

@@ -1,0 +1,126 @@
+// The input method: SendIMEMessage opening and closing the display's text input for a window, text
+// committed by the desktop's input method delivered as WM_CHAR bytes in code page 932 (lead byte, then
+// trail byte), and the composition string shown underlined beside the focused window while composing.
+#include <algorithm>
+
+#include "platform/user/input_method.h"
+#include "platform/user/window_state.h"
+
+namespace user {
+
+namespace {
+struct TOverlay {
+    display::TSurfaceId Surface = 0;
+    RECT Shown;          // where the composition was last presented (host surface coordinates)
+    bool Stale = false;  // the composition changed since
+} overlay;
+}  // namespace
+
+void DeliverText(const std::string& utf8) {
+    TWnd* target = Find(State().Focus);
+    if (!target || utf8.empty()) return;
+    for (TWnd* p = target; p; p = ParentOf(p))
+        if (p->Style & WS_DISABLED) return;
+    std::string bytes;
+    if (!ToCp932(utf8, bytes)) {
+        MessageBeep(0);   // a character without a code page 932 form: refused whole, nothing typed
+        return;
+    }
+    for (unsigned char b : bytes) Post(target->Handle, WM_CHAR, b, 1);
+}
+
+void ComposeText(const std::string& utf8, int cursor) {
+    State().Composition = utf8;
+    State().CompositionCursor = cursor;
+    overlay.Stale = true;
+    for (HWND h : State().TopLevels)
+        if (TWnd* t = Find(h); t && t->SurfaceId == overlay.Surface && t->Surface && !IsRectEmpty(&overlay.Shown))
+            t->Surface->MarkDirty(overlay.Shown);
+    if (TWnd* f = Find(State().Focus))
+        if (TWnd* host = HostOf(f); host->Surface) host->Surface->MarkDirty(RECT{0, 0, 1, 1});
+}
+
+namespace {
+
+// Draws the composition into a copy of the surface; the window's own pixels stay as they are.
+RECT DrawComposition(TWnd* focus, gdi::TSurface& copy) {
+    std::string text;
+    if (!ToCp932(State().Composition, text)) {
+        text.clear();
+        for (char c : ToUtf8(State().Composition)) text += (static_cast<unsigned char>(c) < 0x80) ? c : '?';
+    }
+    POINT off = SurfaceOffset(focus);
+    int height = focus->Client.bottom - focus->Client.top;
+    gdi::TRegion all(RECT{0, 0, static_cast<int16_t>(copy.Width()), static_cast<int16_t>(copy.Height())});
+    HDC dc = gdi::CreateSurfaceDC(&copy, POINT{0, 0}, all);
+    if (!dc) return RECT{};
+    SelectObject(dc, HFONT(GetStockObject(SYSTEM_FIXED_FONT)));
+    DWORD extent = GetTextExtent(dc, text.c_str(), static_cast<int>(text.size()));
+    int w = LOWORD(extent), h = HIWORD(extent) + 2;
+    int x = std::clamp<int>(off.x, 0, std::max(0, copy.Width() - w));
+    int y = off.y + height;
+    if (y + h > copy.Height()) y = std::max(0, off.y - h);
+    RECT box{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + w), static_cast<int16_t>(y + h)};
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    HBRUSH back = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+    FillRect(dc, &box, back);
+    DeleteObject(back);
+    TextOut(dc, x, y, text.c_str(), static_cast<int>(text.size()));
+    MoveTo(dc, x, y + h - 1);
+    LineTo(dc, x + w, y + h - 1);
+    gdi::DeleteSurfaceDC(dc);
+    return box;
+}
+
+}  // namespace
+
+void PresentOverlay(TWnd* top, std::vector<RECT>& dirty) {
+    auto& d = display::CurrentDisplay();
+    TWnd* focus = Find(State().Focus);
+    bool here = focus && HostOf(focus) == top && !State().Composition.empty();
+    if (top->SurfaceId == overlay.Surface && !IsRectEmpty(&overlay.Shown)) dirty.push_back(overlay.Shown);
+    if (!here) {
+        if (top->SurfaceId == overlay.Surface) overlay = TOverlay{};
+        d.Present(top->SurfaceId, *top->Surface, dirty);
+        return;
+    }
+    gdi::TSurface copy = *top->Surface;
+    RECT box = DrawComposition(focus, copy);
+    dirty.push_back(box);
+    overlay = TOverlay{top->SurfaceId, box, false};
+    d.Present(top->SurfaceId, copy, dirty);
+}
+
+const std::string& CompositionText() { return State().Composition; }
+int CompositionCursor() { return State().CompositionCursor; }
+bool ImeOpenFor(HWND hwnd) {
+    for (TWnd* p = Find(hwnd); p; p = ParentOf(p))
+        if (p->ImeOpen) return true;
+    return false;
+}
+
+}  // namespace user
+
+using namespace user;
+
+LRESULT SendIMEMessage(HWND hwnd, LPARAM lParam) {
+    TWnd* w = Find(hwnd);
+    if (!w) return FALSE;
+    HGLOBAL block(LOWORD(static_cast<uint32_t>(lParam)));
+    if (GlobalSize(block) < sizeof(IMESTRUCT)) return FALSE;
+    auto* ime = static_cast<IMESTRUCT*>(GlobalLock(block));
+    if (!ime) return FALSE;
+    LRESULT result = FALSE;
+    if (ime->fnc == IME_SETOPEN) {
+        result = w->ImeOpen ? TRUE : FALSE;
+        if (ime->wParam == 1 || ime->wParam == 0) {
+            w->ImeOpen = ime->wParam == 1;
+            UpdateTextInput();
+        }
+    } else if (ime->fnc == IME_GETVERSION) {
+        result = 0x0310;
+    }
+    GlobalUnlock(block);
+    return result;
+}

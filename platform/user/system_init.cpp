@@ -1,0 +1,46 @@
+// Start-up of the window layer: the system classes (through the controls' hook), the system-colour hook
+// that broadcasts WM_SYSCOLORCHANGE to the top-level windows, and the brush of control colours.
+#include "platform/user/system_classes.h"
+#include "platform/user/window_state.h"
+
+namespace user {
+
+__attribute__((weak)) void RegisterControlClasses() {}
+
+bool RegisterSystemClass(const WNDCLASS* wc) { return RegisterClassAs(wc, true); }
+
+namespace {
+bool started = false;
+HBRUSH controlBrush;
+COLORREF controlBrushColour = 0;
+
+void SysColorsChanged() {
+    std::vector<HWND> tops = State().TopLevels;
+    for (HWND h : tops)
+        if (TWnd* w = Find(h)) Send(w, WM_SYSCOLORCHANGE, 0, 0);
+}
+}  // namespace
+
+void RegisterSystemClassesOnce() {
+    if (started) return;
+    started = true;
+    gdi::SetSysColorHook(&SysColorsChanged);
+    RegisterControlClasses();
+}
+
+HBRUSH ControlColourBrush() {
+    COLORREF c = GetSysColor(COLOR_WINDOW);
+    if (!controlBrush || c != controlBrushColour) {
+        if (controlBrush) DeleteObject(controlBrush);
+        controlBrush = CreateSolidBrush(c);
+        controlBrushColour = c;
+    }
+    return controlBrush;
+}
+
+void ReleaseControlColourBrush() {
+    if (controlBrush) DeleteObject(controlBrush);
+    controlBrush = HBRUSH();
+}
+
+}  // namespace user

@@ -1,0 +1,24 @@
+// Calls for tests that drive the window layer: dispatch everything pending, find out how a message loop
+// ended, and start each test clean. Pair them with display::THeadlessDisplay (display/headless).
+#pragma once
+
+#include "platform/user/faults.h"
+#include "platform/user/user.h"
+
+namespace user {
+
+// Dispatches posted messages, display events (one at a time, each after the messages of the one before)
+// and paints until nothing is left, then presents. Idle callbacks of the headless display do not run
+// here (they belong to a real GetMessage loop). Returns false if a quit message is pending; it stays
+// pending for the program's own loop.
+bool PumpMessages();
+bool QuitPending(int* exitCode = nullptr);
+// True once GetMessage found nothing pending and the display nothing to come (scripted runs only): it then
+// returned FALSE with wParam 0xFFFF.
+bool LoopEndedIdle();
+// Destroys every window, unregisters the program's classes (deleting their brushes), empties the
+// clipboard, frees global blocks and modules, clears the queue, focus, capture, keys and fault switches.
+void ResetForTest();
+int LiveModuleCount();
+
+}  // namespace user

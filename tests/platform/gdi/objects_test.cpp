@@ -1,0 +1,78 @@
+// Graphics objects and contexts behind handles: defaults of a fresh context, SelectObject returning
+// the previous object, DeleteObject's rules, stale handles refused, and the live-object counts.
+#include "pixel_check.h"
+
+#include "platform/gdi/gdi.h"
+
+namespace {
+
+TEST(Objects, FreshContextHoldsTheDefaultObjects) {
+    gditest::TCanvas canvas(4, 4);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+    HBRUSH brush = CreateSolidBrush(RGB(4, 5, 6));
+    EXPECT_EQ(SelectObject(canvas.Dc, pen), HPEN(GetStockObject(BLACK_PEN)));
+    EXPECT_EQ(SelectObject(canvas.Dc, brush), HBRUSH(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(SelectObject(canvas.Dc, HFONT(GetStockObject(SYSTEM_FIXED_FONT))), HFONT(GetStockObject(SYSTEM_FONT)));
+    EXPECT_EQ(SelectObject(canvas.Dc, HPEN(GetStockObject(BLACK_PEN))), pen);
+    EXPECT_EQ(static_cast<HGDIOBJ>(SelectObject(canvas.Dc, static_cast<HGDIOBJ>(HBRUSH(GetStockObject(NULL_BRUSH))))),
+              static_cast<HGDIOBJ>(brush));
+    EXPECT_EQ(GetBkMode(canvas.Dc), OPAQUE);
+    EXPECT_EQ(GetROP2(canvas.Dc), R2_COPYPEN);
+    EXPECT_EQ(GetTextColor(canvas.Dc), RGB(0, 0, 0));
+    EXPECT_EQ(GetBkColor(canvas.Dc), RGB(255, 255, 255));
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_TRUE(DeleteObject(brush));
+}
+
+TEST(Objects, DeleteObjectRulesAndLiveCount) {
+    int live = gdi::LiveObjectCount();
+    gditest::TCanvas canvas(4, 4);
+    HPEN pen = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
+    HBRUSH brush = CreateSolidBrush(RGB(9, 9, 9));
+    EXPECT_EQ(gdi::LiveObjectCount(), live + 2);
+    SelectObject(canvas.Dc, pen);
+    struct { const char* Name; HGDIOBJ Object; BOOL Result; } cases[] = {
+        {"stock pen", GetStockObject(BLACK_PEN), FALSE},
+        {"stock font", GetStockObject(SYSTEM_FIXED_FONT), FALSE},
+        {"selected pen", pen, FALSE},
+        {"unselected brush", brush, TRUE},
+        {"brush again (stale)", brush, FALSE},
+        {"null handle", HGDIOBJ(), FALSE},
+        {"not an object", HGDIOBJ(0x7FFF), FALSE},
+        {"a system-colour value", HGDIOBJ(COLOR_WINDOW + 1), FALSE},
+    };
+    for (auto& c : cases) EXPECT_EQ(DeleteObject(c.Object), c.Result) << c.Name;
+    EXPECT_EQ(gdi::LiveObjectCount(), live + 1);
+    SelectObject(canvas.Dc, HPEN(GetStockObject(WHITE_PEN)));
+    EXPECT_TRUE(DeleteObject(pen)) << "deletable once deselected";
+    EXPECT_EQ(gdi::LiveObjectCount(), live);
+    EXPECT_TRUE(GetStockObject(WHITE_BRUSH)) << "stock objects survive";
+    EXPECT_FALSE(GetStockObject(9));
+}
+
+TEST(Objects, StaleHandlesAreRefused) {
+    gditest::TCanvas canvas(6, 1);
+    HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    ASSERT_TRUE(DeleteObject(red));
+    std::vector<HPEN> fresh;
+    for (int i = 0; i < 2000; ++i) {   // reuse every slot several times over
+        fresh.push_back(CreatePen(PS_SOLID, 1, RGB(0, 0, 255)));
+        if (fresh.back() == red) ADD_FAILURE() << "a stale value came back as a live handle";
+        DeleteObject(fresh.back());
+    }
+    EXPECT_FALSE(SelectObject(canvas.Dc, red));
+    MoveTo(canvas.Dc, 0, 0);
+    LineTo(canvas.Dc, 6, 0);
+    EXPECT_EQ(canvas.Surface.At(3, 0), 0u) << "still the black pen";
+
+    HDC dc = gditest::WholeSurfaceDC(canvas.Surface);
+    int dcs = gdi::LiveDCCount();
+    gdi::DeleteSurfaceDC(dc);
+    EXPECT_EQ(gdi::LiveDCCount(), dcs - 1);
+    EXPECT_FALSE(gdi::IsValidDC(dc));
+    EXPECT_EQ(SetTextColor(dc, RGB(1, 1, 1)), CLR_INVALID);
+    EXPECT_FALSE(Rectangle(dc, 0, 0, 1, 1));
+    EXPECT_FALSE(TextOut(dc, 0, 0, "A", 1));
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// Masked images (cursors composed onto a surface) and PNG output read back pixel for pixel.
+#include <png.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "pixel_check.h"
+
+#include "platform/gdi/gdi.h"
+
+namespace {
+
+TEST(MaskedImage, DrawsKeepsOrInvertsPerPixelInsideTheClip) {
+    gdi::TSurface s(4, 2, 0x102030);
+    HDC dc = gdi::CreateSurfaceDC(&s, POINT{}, gdi::TRegion(RECT{0, 0, 3, 2}));   // column 3 clipped
+    const uint8_t andMask[] = {0, 1, 1, 0, 1, 0, 0, 0};
+    const uint8_t invert[] = {0, 0, 1, 0, 1, 0, 0, 0};
+    const uint32_t colours[] = {0xFF0000, 0, 0, 0x00FF00, 0, 0x0000FF, 0x0000FF, 0x0000FF};
+    gdi::DrawMaskedImage(dc, 0, 0, 4, 2, andMask, colours, invert);
+    EXPECT_TRUE(gditest::MatchesPicture(s, {"rkik", "ibbk"},
+                                        {{'r', 0xFF0000}, {'k', 0x102030}, {'i', 0xEFDFCF}, {'b', 0x0000FF}}));
+    gdi::DeleteSurfaceDC(dc);
+}
+
+TEST(Png, WrittenFileReadsBackTheSamePixels) {
+    gdi::TSurface s(3, 2);
+    const uint32_t pixels[] = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF, 0x000000};
+    std::copy(std::begin(pixels), std::end(pixels), s.Pixels());
+    std::string path = "/tmp/kivrel-gdi-png-roundtrip-" + std::to_string(getpid()) + ".png";
+    ASSERT_TRUE(gdi::WritePng(s, path));
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    ASSERT_EQ(image.width, 3u);
+    ASSERT_EQ(image.height, 2u);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(static_cast<uint32_t>(rgb[i * 3] << 16 | rgb[i * 3 + 1] << 8 | rgb[i * 3 + 2]), pixels[i]) << i;
+    std::remove(path.c_str());
+    EXPECT_FALSE(gdi::WritePng(s, "/nonexistent-dir/x.png"));
+}
+
+}  // namespace
