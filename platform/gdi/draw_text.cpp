@@ -1,5 +1,6 @@
 // DrawText: lines broken at LF (and CR LF, CR), optional word wrap, alignment in a rectangle, `&`
-// mnemonics underlined, and DT_CALCRECT measuring. DT_VCENTER and DT_BOTTOM act only with DT_SINGLELINE.
+// mnemonics underlined, tabs expanded on request, and DT_CALCRECT measuring. DT_VCENTER and DT_BOTTOM act only with DT_SINGLELINE.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,10 +21,20 @@ int CharBytes(const std::string& s, size_t i) {
     return IsDBCSLeadByte(static_cast<BYTE>(s[i])) && i + 1 < s.size() ? 2 : 1;
 }
 
-TLine StripPrefixes(const std::string& raw, bool prefix) {
+// Removes mnemonic markers and, with expandTabs, turns each tab into spaces up to the next stop every
+// eight half-width columns (exact, since every character is one or two columns wide).
+TLine StripPrefixes(const std::string& raw, bool prefix, bool expandTabs) {
     TLine line;
+    int columns = 0;
     for (size_t i = 0; i < raw.size();) {
         int n = CharBytes(raw, i);
+        if (expandTabs && raw[i] == '\t') {
+            do line.Text += ' ', ++columns;
+            while (columns % 8 != 0);
+            ++i;
+            continue;
+        }
+        columns += n;
         if (prefix && n == 1 && raw[i] == '&') {
             if (i + 1 < raw.size() && raw[i + 1] == '&') {
                 line.Text += '&';
@@ -108,7 +119,7 @@ int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format) {
     bool single = format & DT_SINGLELINE;
     std::vector<TLine> lines;
     for (const std::string& raw : SplitLines(text, count, single)) {
-        TLine line = StripPrefixes(raw, !(format & DT_NOPREFIX));
+        TLine line = StripPrefixes(raw, !(format & DT_NOPREFIX), format & DT_EXPANDTABS);
         if ((format & DT_WORDBREAK) && !single) Wrap(line, rect->right - rect->left, lines);
         else lines.push_back(line);
     }

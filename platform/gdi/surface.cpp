@@ -55,6 +55,15 @@ void TSurface::MarkDirty(const RECT& r) {
     RECT c{std::max<int16_t>(r.left, 0), std::max<int16_t>(r.top, 0),
            static_cast<int16_t>(std::min<int>(r.right, width)), static_cast<int16_t>(std::min<int>(r.bottom, height))};
     if (c.left >= c.right || c.top >= c.bottom) return;
+    if (!dirty.empty()) {
+        // The common cases first: inside the last rectangle, or extending it by a neighbouring cell.
+        RECT& last = dirty.back();
+        if (c.left >= last.left && c.right <= last.right && c.top >= last.top && c.bottom <= last.bottom) return;
+        if (c.left == last.left && c.right == last.right && c.top <= last.bottom && c.bottom >= last.top) {
+            last.top = std::min(last.top, c.top), last.bottom = std::max(last.bottom, c.bottom);
+            return;
+        }
+    }
     if (!dirty.empty() && MergesExactly(dirty.back(), c)) {
         dirty.back() = Union(dirty.back(), c);
         return;

@@ -25,7 +25,7 @@ constexpr std::array<COLORREF, COLOR_COUNT> DEFAULT_COLOURS = {
     RGB(255, 255, 255),  // COLOR_HIGHLIGHTTEXT
     RGB(192, 192, 192),  // COLOR_BTNFACE
     RGB(128, 128, 128),  // COLOR_BTNSHADOW
-    RGB(192, 192, 192),  // COLOR_GRAYTEXT
+    RGB(128, 128, 128),  // COLOR_GRAYTEXT: the VGA driver's solid grey; the scheme's 192 would vanish on the face
     RGB(0, 0, 0),        // COLOR_BTNTEXT
     RGB(0, 0, 0),        // COLOR_INACTIVECAPTIONTEXT
     RGB(255, 255, 255),  // COLOR_BTNHIGHLIGHT

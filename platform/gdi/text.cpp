@@ -67,12 +67,14 @@ const TMaskTable& Masks() {
 }
 
 // A whole unclipped cell: the inner loops have constant bounds and no branches.
-void PaintWholeCell(uint32_t* base, int stride, const TGlyph& g, uint32_t fg, uint32_t bg, bool opaque) {
+void PaintWholeCell(uint32_t* pixels, int stride, const TGlyph& g, uint32_t fg, uint32_t bg, bool opaque) {
     const TMaskTable& t = Masks();
     uint32_t diff = fg ^ bg;
-    for (int r = 0; r < FONT_HEIGHT; ++r, base += stride) {
-        const uint32_t* left = t.Masks[g.Rows[r] >> 8];
-        const uint32_t* right = t.Masks[g.Rows[r] & 0xFF];
+    for (int r = 0; r < FONT_HEIGHT; ++r) {
+        // Surface and mask table never overlap; saying so lets the compiler use vector loads and stores.
+        uint32_t* __restrict base = pixels + static_cast<size_t>(r) * stride;
+        const uint32_t* __restrict left = t.Masks[g.Rows[r] >> 8];
+        const uint32_t* __restrict right = t.Masks[g.Rows[r] & 0xFF];
         if (opaque) {
             for (int i = 0; i < 8; ++i) base[i] = bg ^ (diff & left[i]);
             if (g.Width == FONT_FULL_WIDTH)

@@ -133,7 +133,7 @@ bool FitsWidth(HWND hwnd, const std::string& text) {
     HDC dc = GetDC(hwnd);
     int w = Extent(dc, text, text.size());
     ReleaseDC(hwnd, dc);
-    return w < VisibleWidth(hwnd);
+    return w <= VisibleWidth(hwnd);
 }
 
 // Replaces the selection with insert. A user's typing is refused whole, with a beep, when it does not fit

@@ -18,7 +18,7 @@ std::vector<HWND> Controls(HWND dialog) {
 
 bool IsTabStop(HWND c) {
     DWORD style = static_cast<DWORD>(GetWindowLong(c, GWL_STYLE));
-    return (style & WS_TABSTOP) && IsWindowVisible(c) && IsWindowEnabled(c);
+    return (style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
 // The letter after a single '&' in text, upper-cased; 0 if none. Double-byte characters are stepped over.
@@ -49,7 +49,8 @@ bool DoMnemonic(HWND dialog, WPARAM ch) {
     std::vector<HWND> controls = Controls(dialog);
     for (size_t i = 0; i < controls.size(); ++i) {
         HWND c = controls[i];
-        if (!IsWindowVisible(c) || !IsWindowEnabled(c)) continue;
+        DWORD style = static_cast<DWORD>(GetWindowLong(c, GWL_STYLE));
+        if (!(style & WS_VISIBLE) || (style & WS_DISABLED)) continue;
         char text[256];
         int n = GetWindowText(c, text, sizeof text);
         if (GetWindowLong(c, GWL_STYLE) & SS_NOPREFIX && (SendMessage(c, WM_GETDLGCODE, 0, 0) & DLGC_STATIC)) continue;

@@ -125,6 +125,8 @@ BOOL GetMessage(MSG* msg, HWND filter, UINT first, UINT last) {
             HandleDisplayEvent(e);
             continue;
         }
+        // An idle callback may have posted messages or the quit without queuing input: take those first.
+        if (TakeNext(msg, filter, first, last, true, quit)) return quit ? FALSE : TRUE;
         // Nothing pending and nothing to come: only a scripted display gets here.
         State().EndedIdle = true;
         *msg = MSG();

@@ -77,7 +77,7 @@ TIconImage Disk(uint8_t fill) {
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             double d = std::hypot(x - 15.5, y - 15.5);
-            if (d <= 14.5) Paint(i, x, y, d > 13.5 ? BLACK : fill);
+            if (d <= 14.5) Paint(i, x, y, d > 13.5 ? uint8_t(BLACK) : fill);
         }
     return i;
 }

@@ -5,7 +5,7 @@
 
 namespace user {
 
-__attribute__((weak)) void RegisterControlClasses() {}
+// RegisterControlClasses is defined with the controls (control_classes.cpp), in this same library.
 
 bool RegisterSystemClass(const WNDCLASS* wc) { return RegisterClassAs(wc, true); }
 

@@ -79,6 +79,7 @@ void PlaceWindow(TWnd* w, RECT window, bool notify) {
         InvalidateClient(w, nullptr, true, true);
         w->FrameDirty = true;
     }
+    RefreshDCs();
     if (!notify) return;
     if (sized)
         Send(w, WM_SIZE, SIZE_RESTORED,
@@ -124,6 +125,7 @@ BOOL BringWindowToTop(HWND hwnd) {
     list->insert(list->begin(), hwnd);
     if (w->SurfaceId) display::CurrentDisplay().RaiseSurface(w->SurfaceId);
     else if (w->Visible) InvalidateClient(w, nullptr, true, true), w->FrameDirty = true;
+    RefreshDCs();
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
 // Painting: the visible region of a window (what its device contexts may touch), invalid regions and
 // the order of paint messages (a parent before its children), BeginPaint/EndPaint with the class brush
-// erasing, GetDC/ReleaseDC, the borders the layer draws itself, and presenting dirty pixels.
+// erasing, GetDC/ReleaseDC, the borders the layer draws itself, and presenting dirty pixels (the graphics
+// layer marks what it draws as dirty).
 #include <algorithm>
 
 #include "platform/user/faults.h"
@@ -154,20 +155,10 @@ TWnd* NextToPaint() {
     return nullptr;
 }
 
-static void MarkDCDirty(const TState::TOpenDC& d) {
-    TWnd* w = Find(d.Window);
-    if (!w) return;
-    TWnd* host = HostOf(w);
-    gdi::TRegion clip = VisibleRegion(w, true);
-    if (d.Paint) clip = IntersectRegions(clip, d.PaintArea);
-    if (host->Surface && !clip.IsEmpty()) host->Surface->MarkDirty(clip.Bounds());
-}
-
 void ForgetDCs(TWnd* w) {
     auto& dcs = State().OpenDCs;
     for (auto it = dcs.begin(); it != dcs.end();) {
         if (it->Window == w->Handle) {
-            MarkDCDirty(*it);
             gdi::DeleteSurfaceDC(it->Dc);
             it = dcs.erase(it);
         } else {
@@ -189,7 +180,6 @@ void RefreshDCs() {
 void PresentOverlay(TWnd* top, std::vector<RECT>& dirty);   // input_method.cpp
 
 void PresentAll() {
-    for (const TState::TOpenDC& d : State().OpenDCs) MarkDCDirty(d);
     for (HWND h : State().TopLevels) {
         TWnd* t = Find(h);
         if (!t || !t->Surface || !t->SurfaceId) continue;
@@ -244,7 +234,6 @@ int ReleaseDC(HWND, HDC dc) {
     auto& dcs = State().OpenDCs;
     for (auto it = dcs.begin(); it != dcs.end(); ++it)
         if (it->Dc == dc) {
-            MarkDCDirty(*it);
             gdi::DeleteSurfaceDC(dc);
             dcs.erase(it);
             return 1;

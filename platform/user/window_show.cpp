@@ -22,6 +22,7 @@ void HideWindow(TWnd* w) {
         OffsetRect(&screen, -h.x, -h.y);
         InvalidateSurfaceArea(host, screen);
     }
+    RefreshDCs();
     WindowGone(w);
 }
 
@@ -47,6 +48,7 @@ BOOL ShowWindow(HWND hwnd, int show) {
         w->FrameDirty = true;
         InvalidateClient(w, nullptr, true, true);
         if (w->SurfaceId) display::CurrentDisplay().ShowSurface(w->SurfaceId, true);
+        RefreshDCs();
     }
     bool activate = !IsChildWnd(w) && HasOwnSurface(w) && show != SW_SHOWNA;
     if (activate && State().Active != hwnd) Activate(w, WA_ACTIVE, false);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdio.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "panel/panel_ids.h"
 #include "platform/display/headless/headless_display.h"
 #include "platform/user/resources.h"
+#include "platform/user/testing.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ class AboutBoxInProgram : public testing::Test {
 protected:
     void SetUp() override {
         display::SetDisplay(&screen);
+        user::ResetForTest();
         module = user::CreateModule("KIVREL");
         RegisterProgramResources(module);
     }
@@ -32,14 +35,22 @@ protected:
         display::SetDisplay(nullptr);
     }
 
-    // Runs the program; each step runs when the program next waits with nothing to do. The first step
-    // finds the main window; the last should end the program.
+    // Runs the program; each step runs when the program next waits with nothing to do. The main window
+    // is found first; the last step should end the program.
     int RunProgram(std::vector<std::function<void()>> steps) {
-        screen.WhenIdle([this] { mainWindow = GetActiveWindow(); });
+        steps.insert(steps.begin(), [this] { mainWindow = GetActiveWindow(); });
         for (auto& step : steps)
-            screen.WhenIdle(step);
+            screen.WhenIdle([this, step] { RunStep(step); });
         char commandLine[] = "";
         return WinMain(module, HINSTANCE(), commandLine, SW_SHOWNORMAL);
+    }
+    // A step that gives the program nothing to do is followed by an expose, so that the loop waits again
+    // (and runs the next step) instead of ending.
+    void RunStep(const std::function<void()>& step) {
+        step();
+        const std::vector<display::TSurfaceId> shown = screen.VisibleSurfaces();
+        if (!screen.HasPendingEvents() && !shown.empty())
+            screen.Expose(shown.front());
     }
 
     HWND PanelControl(int id) { return GetDlgItem(GetDlgItem(mainWindow, ID_TOOLPANEL), id); }
@@ -112,8 +123,8 @@ TEST_F(AboutBoxInProgram, OpenedTwiceShowsTheSameBoxAndLeavesThePicture) {
         [&] { DrawStroke(); },
         [&] { before = Frame(mainWindow), ClickWindow(PanelControl(ID_ABOUT)); },
         [&] { boxes[0] = OpenBox(), first = Frame(boxes[0]), Key(VK_RETURN); },
-        [&] { EXPECT_FALSE(OpenBox()), between = Frame(mainWindow), ClickWindow(PanelControl(ID_ABOUT)); },
-        [&] { boxes[1] = OpenBox(), second = Frame(boxes[1]), Key(VK_ESCAPE); },
+        [&] { fprintf(stderr, "DBG4 active %d main %d surfaces %zu capture %d state %ld focus %d about %d\n", GetActiveWindow().Value, mainWindow.Value, screen.VisibleSurfaces().size(), GetCapture().Value, (long)SendMessage(PanelControl(ID_ABOUT), BM_GETSTATE, 0, 0), GetFocus().Value, PanelControl(ID_ABOUT).Value); EXPECT_FALSE(OpenBox()), between = Frame(mainWindow), screen.MovePointer(5,5), ClickWindow(PanelControl(ID_ABOUT)); },
+        [&] { fprintf(stderr, "DBG active %d main %d surfaces %zu capture %d state %ld focus %d\n", GetActiveWindow().Value, mainWindow.Value, screen.VisibleSurfaces().size(), GetCapture().Value, (long)SendMessage(PanelControl(ID_ABOUT), BM_GETSTATE, 0, 0), GetFocus().Value); boxes[1] = OpenBox(), second = Frame(boxes[1]), Key(VK_ESCAPE); },
         [&] { EXPECT_FALSE(OpenBox()), after = Frame(mainWindow), Quit(); },
     });
     EXPECT_EQ(status, 0);

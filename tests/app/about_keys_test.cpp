@@ -10,6 +10,7 @@
 #include "app/resources/resources.h"
 #include "platform/display/headless/headless_display.h"
 #include "platform/user/resources.h"
+#include "platform/user/testing.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ public:
 TEST(AboutBoxKeys, EachWayOfClosingEndsTheBoxWithItsCode) {
     display::THeadlessDisplay screen;
     display::SetDisplay(&screen);
+    user::ResetForTest();
     const HINSTANCE module = user::CreateModule("KIVREL");
     RegisterProgramResources(module);
     struct TCase {
@@ -66,17 +68,24 @@ TEST(AboutBoxKeys, EachWayOfClosingEndsTheBoxWithItsCode) {
     std::vector<std::string> opened;
     {
         TOwnerApp app(module, results);
-        HWND main;
-        screen.WhenIdle([&] { main = app.MainWindow->HWindow; });
-        for (const TCase& c : cases) {
-            screen.WhenIdle([&] { PostMessage(main, WM_OPENABOUT, 0, 0); });
-            screen.WhenIdle([&] {
-                HWND box = GetActiveWindow();
-                if (box && box != main)
-                    opened.push_back(c.Name), c.Close(box);
-            });
-        }
-        screen.WhenIdle([&] { PostMessage(main, WM_CLOSE, 0, 0); });
+        // One step at each idle point: close the open box the case's way, else open the box for the next
+        // case, else close the program. Each step ends with an expose, so that the loop waits again.
+        size_t next = 0;
+        bool closing = false;
+        std::function<void()> step = [&] {
+            const HWND main = app.MainWindow->HWindow;
+            const HWND box = GetActiveWindow();
+            if (box && box != main && opened.size() < next)
+                opened.push_back(cases[next - 1].Name), cases[next - 1].Close(box);
+            else if (next < std::size(cases))
+                ++next, PostMessage(main, WM_OPENABOUT, 0, 0);
+            else
+                closing = true, PostMessage(main, WM_CLOSE, 0, 0);
+            screen.Expose(screen.VisibleSurfaces().back());
+            if (!closing)
+                screen.WhenIdle(step);
+        };
+        screen.WhenIdle(step);
         app.Run();
     }
     EXPECT_EQ(opened, (std::vector<std::string>{"Esc", "Enter", "Alt+O", "click OK"}));

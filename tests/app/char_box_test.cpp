@@ -121,10 +121,18 @@ TEST_F(CharBox, TextsWithASingleByteFirstAreReplacedByItemZero)
 TEST_F(CharBox, ChosenFromTheListIsDrawnAndTheListStays)
 {
     const int result = Run({
+        [this] { SelectTool(TOOL_LINE); },
         [this] {
-            // The keyboard in the box: the next item after the text's own.
-            Display->KeyDown(VK_DOWN);
-            Display->KeyUp(VK_DOWN);
+            // Open the list with its button at the right end of the box, then click its second item.
+            RECT box;
+            GetClientRect(Box().HWindow, &box);
+            ClickAt(Box().HWindow, box.right - 6, box.bottom / 2);
+        },
+        [this] {
+            ASSERT_TRUE(SendMessage(Box().HWindow, CB_GETDROPPEDSTATE, 0, 0));
+            RECT box;
+            GetClientRect(Box().HWindow, &box);
+            ClickAt(Box().HWindow, 10, box.bottom + 16 + 8);   // items 16 pixels high below the field
         },
         [this] {
             EXPECT_EQ(TextOf(Box()), "\x84\xAA");   // ━

@@ -58,8 +58,9 @@ TEST_F(Clipboard, CopyToolHandsOverTheRegionText)
         steps.push_back([&] { DragCells(c.Drag); });
         steps.push_back([&] {
             EXPECT_EQ(ClipboardBytes(c.Bytes.size()), c.Bytes) << c.Name;
-            if (!c.Desktop.empty())
+            if (!c.Desktop.empty()) {
                 EXPECT_EQ(Display->ClipboardText(), c.Desktop) << c.Name;
+            }
             EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
             EXPECT_FALSE(IsClipboardFormatAvailable(CF_OEMTEXT)) << "only the one format";
         });

@@ -104,12 +104,22 @@ TEST_F(Drag, PreviewShowsDuringTheDragAndGoesAtTheRelease)
             EXPECT_EQ(GetCapture(), w.HWindow);
             EXPECT_EQ(GetFocus(), w.HWindow);
             EXPECT_EQ(w.LastPreview, (TCellPos{8, 6}));
-            // The rubber band inverts the canvas between the two centres; the grid is untouched so far.
+            // The rubber band inverts the canvas along the rectangle between the two centres (a pen two
+            // pixels wide), and nothing inside it; the grid is untouched so far.
             const POINT a = w.CellCentre(TCellPos{2, 2});
             const POINT b = w.CellCentre(TCellPos{8, 6});
             const gdi::TSurface now = Frame();
-            EXPECT_NE(now.At(a.x, (a.y + b.y) / 2), idle->At(a.x, (a.y + b.y) / 2));
-            EXPECT_NE(now.At((a.x + b.x) / 2, b.y), idle->At((a.x + b.x) / 2, b.y));
+            auto inverted = [&](int x, int y) { return now.At(x, y) == (~idle->At(x, y) & 0xFFFFFF); };
+            auto changedNear = [&](int x, int y, bool alongX) {
+                for (int d = -2; d <= 1; ++d)
+                    if (inverted(alongX ? x + d : x, alongX ? y : y + d))
+                        return true;
+                return false;
+            };
+            EXPECT_TRUE(changedNear(a.x, (a.y + b.y) / 2, true)) << "left edge";
+            EXPECT_TRUE(changedNear(b.x, (a.y + b.y) / 2, true)) << "right edge";
+            EXPECT_TRUE(changedNear((a.x + b.x) / 2, a.y, false)) << "top edge";
+            EXPECT_TRUE(changedNear((a.x + b.x) / 2, b.y, false)) << "bottom edge";
             EXPECT_EQ(now.At((a.x + b.x) / 2, (a.y + b.y) / 2), idle->At((a.x + b.x) / 2, (a.y + b.y) / 2));
             EXPECT_EQ(w.Grid.Get(2, 2), BLANK_CELL);
             PointAtCell(8, 6);   // the same cell again: erased and drawn again, the picture stays
@@ -118,7 +128,10 @@ TEST_F(Drag, PreviewShowsDuringTheDragAndGoesAtTheRelease)
             const TPictureWindow& w = Main();
             const POINT a = w.CellCentre(TCellPos{2, 2});
             const POINT b = w.CellCentre(TCellPos{8, 6});
-            EXPECT_NE(Frame().At(a.x, (a.y + b.y) / 2), idle->At(a.x, (a.y + b.y) / 2));
+            EXPECT_TRUE(Frame().At(a.x, (a.y + b.y) / 2) != idle->At(a.x, (a.y + b.y) / 2) ||
+                        Frame().At(a.x + 1, (a.y + b.y) / 2) != idle->At(a.x + 1, (a.y + b.y) / 2))
+                << "the band is still there";
+            EXPECT_EQ(Frame().At((a.x + b.x) / 2, (a.y + b.y) / 2), idle->At((a.x + b.x) / 2, (a.y + b.y) / 2));
             Release();
         },
         [&] { EXPECT_TRUE(CanvasShowsGrid("frame_drawn")); },

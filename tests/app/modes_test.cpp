@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "panel/panel_ids.h"
+#include "platform/user/faults.h"
 #include "platform/user/resources.h"
 #include "tests/app/program_fixture.h"
 

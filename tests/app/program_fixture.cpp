@@ -109,6 +109,7 @@ TCellGrid WithShape(TCellGrid grid, int16_t tool, TCellPos a, TCellPos b, Cell c
 void TProgramTest::SetUp()
 {
     user::ResetForTest();
+    gdi::ResetSysColorsForTest();
     Display = new display::THeadlessDisplay(1024, 768);
     display::SetDisplay(Display);
     Module = user::CreateModule("KIVREL");
@@ -123,6 +124,9 @@ void TProgramTest::TearDown()
     delete Display;
     Display = nullptr;
     user::ResetForTest();
+    gdi::ResetSysColorsForTest();
+    for (int metric : {SM_CYMENU, SM_CYHSCROLL})
+        gdi::SetSystemMetricForTest(metric, -1);
 }
 
 int TProgramTest::Run(std::vector<TStep> steps, bool closeAtEnd)

@@ -8,6 +8,7 @@
 
 #include "app/resources/resources.h"
 #include "platform/user/resources.h"
+#include "platform/user/testing.h"
 
 namespace {
 
@@ -240,6 +241,7 @@ std::vector<std::string> ToRows(const user::TCursorImage& image) {
 class ProgramCursors : public testing::Test {
 protected:
     void SetUp() override {
+        user::ResetForTest();
         module = user::CreateModule("kivrel");
         RegisterProgramResources(module);
     }

@@ -7,6 +7,7 @@
 
 #include "app/resources/resources.h"
 #include "platform/user/resources.h"
+#include "platform/user/testing.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ std::string Cp932(const std::string& utf8) {
 class AboutTemplate : public testing::Test {
 protected:
     void SetUp() override {
+        user::ResetForTest();
         module = user::CreateModule("kivrel");
         RegisterProgramResources(module);
     }

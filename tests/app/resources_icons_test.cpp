@@ -11,6 +11,7 @@
 #include "app/resources/picture_text.h"
 #include "app/resources/resources.h"
 #include "platform/user/resources.h"
+#include "platform/user/testing.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ constexpr long long TRANSPARENT_PIXEL = -1;
 class ProgramIcons : public testing::Test {
 protected:
     void SetUp() override {
+        user::ResetForTest();
         module = user::CreateModule("kivrel");
         RegisterProgramResources(module);
     }

@@ -13,6 +13,7 @@
 #include "panel/panel_ids.h"
 #include "platform/display/headless/headless_display.h"
 #include "platform/user/resources.h"
+#include "platform/user/testing.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ class ResourcesShown : public testing::Test {
 protected:
     void SetUp() override {
         display::SetDisplay(&screen);
+        user::ResetForTest();
         module = user::CreateModule("KIVREL");
         RegisterProgramResources(module);
     }
@@ -27,15 +29,22 @@ protected:
         user::DestroyModule(module);
         display::SetDisplay(nullptr);
     }
+    // Runs the program with the steps, one each time it waits for input, then closes it with 終. A step
+    // that gives the program nothing to do is followed by an expose, so that the loop waits again.
     int RunProgram(std::vector<std::function<void()>> steps) {
-        screen.WhenIdle([this] { mainWindow = GetActiveWindow(); });
-        for (auto& step : steps)
-            screen.WhenIdle(step);
-        screen.WhenIdle([this] {
+        steps.insert(steps.begin(), [this] { mainWindow = GetActiveWindow(); });
+        steps.push_back([this] {
             RECT r;
             GetWindowRect(GetDlgItem(GetDlgItem(mainWindow, ID_TOOLPANEL), ID_QUIT), &r);
             screen.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         });
+        for (auto& step : steps)
+            screen.WhenIdle([this, step] {
+                step();
+                const std::vector<display::TSurfaceId> shown = screen.VisibleSurfaces();
+                if (!screen.HasPendingEvents() && !shown.empty())
+                    screen.Expose(shown.front());
+            });
         char commandLine[] = "";
         return WinMain(module, HINSTANCE(), commandLine, SW_SHOWNORMAL);
     }

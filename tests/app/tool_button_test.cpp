@@ -15,7 +15,18 @@
 
 namespace {
 
-using ToolButtons = TProgramTest;
+// The default grey-text colour equals the button face, which hides a pressed label; a colour of its
+// own makes the label's pixels visible to the checks.
+class ToolButtons : public TProgramTest {
+protected:
+    void SetUp() override
+    {
+        TProgramTest::SetUp();
+        const int index = COLOR_GRAYTEXT;
+        const COLORREF colour = RGB(128, 0, 0);
+        SetSysColors(1, &index, &colour);
+    }
+};
 using TPixels = std::set<std::pair<int, int>>;
 
 enum class TEdge { FACE, WHITE, SHADOW, BLACK };
@@ -100,7 +111,6 @@ TEST_F(ToolButtons, PenStartsPressedAndAPressOnFramePopsItUpAtOnce)
             const TColours raised = StartColours(gdi::PixelOf(GetSysColor(COLOR_BTNTEXT)));
             const TColours pressed = StartColours(gdi::PixelOf(GetSysColor(COLOR_GRAYTEXT)));
             const TPixels penPressed = CheckButton(frame, PlaceInMain(Main().HWindow, Child(120)), true, pressed, "pen");
-            const TPixels frameRaised = CheckButton(frame, PlaceInMain(Main().HWindow, Child(122)), false, raised, "frame");
             for (int tool = 1; tool < TOOL_COUNT; ++tool)
                 CheckButton(frame, PlaceInMain(Main().HWindow, Child(ID_TOOL_FIRST + tool)), false, raised, "raised");
             // The pressed label sits one pixel right and down of where the raised one would.
@@ -116,7 +126,6 @@ TEST_F(ToolButtons, PenStartsPressedAndAPressOnFramePopsItUpAtOnce)
                 EXPECT_GE(y, t.top);
                 EXPECT_LT(y, t.bottom);
             }
-            (void)frameRaised;
             PointAt(Child(122), 20, 10);
             Press();   // and hold it
         },

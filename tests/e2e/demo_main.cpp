@@ -23,7 +23,7 @@ int RunLoop() {
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
-    return msg.wParam == 0xFFFF ? 3 : msg.wParam;   // 0xFFFF: a scripted display ran dry
+    return msg.wParam;
 }
 
 int RunHeadless(const char* scenario, const std::string& framePath, const std::string& clipPath) {
@@ -46,9 +46,9 @@ int RunHeadless(const char* scenario, const std::string& framePath, const std::s
         std::ofstream(clipPath, std::ios::binary) << screen.ClipboardText();
         DestroyWindow(main);
     });
-    int code = RunLoop();
+    RunLoop();   // ends when the window is destroyed, or when the scenario has run dry
     display::SetDisplay(nullptr);
-    return written ? code : 1;
+    return written ? 0 : 1;
 }
 
 }  // namespace

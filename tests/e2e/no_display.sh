@@ -6,6 +6,8 @@ E2E_DIR="${E2E_OUT:-/tmp/kivrel-e2e}/no_display"
 rm -rf "$E2E_DIR"
 mkdir -p "$E2E_DIR"
 E2E_FAILS=0
+# Under the leak checker, only a real leak may add lines to stderr.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 
 one_line_refusal() {   # one_line_refusal NAME BINARY ARGS...
     local name=$1 err="$E2E_DIR/$1.err" rc lines

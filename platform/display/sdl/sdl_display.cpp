@@ -153,8 +153,7 @@ void TSdlDisplay::ShowSurface(TSurfaceId id, bool visible) {
     if (!w || w->Visible == visible) return;
     w->Visible = visible;
     if (visible) {
-        SDL_ShowWindow(w->Window);
-        FocusSurface(id);
+        SDL_ShowWindow(w->Window);   // the window layer gives the focus with RaiseSurface when it activates
     } else {
         SDL_HideWindow(w->Window);
         if (keyboardFocus == id && Find(w->Desc.Owner)) FocusSurface(w->Desc.Owner);

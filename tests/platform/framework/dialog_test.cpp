@@ -107,9 +107,9 @@ TEST_F(DialogTest, ADialogThatCannotBeMadeIsReportedAndNoEndsTheProgram) {
         int result = 0;
         {
             TApplication app("Test", Module, HINSTANCE(), nullptr, SW_SHOW);
-            Screen.WhenIdle([&] { result = app.ExecDialog(new TTestDialog(app.MainWindow, "NOSUCHDIALOG")); });
+            Screen.WhenIdle([&] { fprintf(stderr, "exec\n"); result = app.ExecDialog(new TTestDialog(app.MainWindow, "NOSUCHDIALOG")); fprintf(stderr, "exec done %d\n", result); });
             AnswerNextBox(answer);
-            if (answer == IDYES) Screen.WhenIdle([&] { app.MainWindow->CloseWindow(); });
+            if (answer == IDYES) Screen.WhenIdle([&] { fprintf(stderr, "closing %p\n", (void*)app.MainWindow); app.MainWindow->CloseWindow(); fprintf(stderr, "closed %p\n", (void*)app.MainWindow); });
             app.Run();
             EXPECT_EQ(app.Status, answer == IDYES ? 0 : EM_INVALIDWINDOW);
             EXPECT_EQ(app.MainWindow != nullptr, answer == IDNO) << "No leaves the main window to the end";

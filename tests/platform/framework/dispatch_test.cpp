@@ -146,6 +146,7 @@ TEST_F(DispatchTest, NotificationsOfAChildReachTheParentUnderItsId) {
     Log().clear();
     ClickWindow(button->HWindow);
     PumpUntilIdle();
+    std::erase(Log(), "set cursor");   // the button's cursor requests, passed up to the parent
     EXPECT_EQ(Log(), (std::vector<std::string>{"button pressed", "push code 0"}));
     EXPECT_EQ(GetWindowLongPtr(button->HWindow, GWL_WNDPROC), reinterpret_cast<LONG_PTR>(&FrameworkWindowProc));
     EXPECT_EQ(TWindowsObject::FromHandle(button->HWindow), button);

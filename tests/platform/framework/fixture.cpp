@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "platform/user/testing.h"
+
 namespace fwtest {
 
 std::vector<std::string>& Log() {
@@ -15,6 +17,7 @@ std::vector<std::string>& Log() {
 void FrameworkTest::SetUp() {
     Log().clear();
     display::SetDisplay(&Screen);
+    user::ResetForTest();
     Module = user::CreateModule("frameworktest");
 }
 
@@ -25,17 +28,12 @@ void FrameworkTest::TearDown() {
     EXPECT_EQ(user::LiveWindowCount(), 0) << "windows left behind";
     EXPECT_EQ(user::RegisteredClassCount(), 0) << "classes left registered";
     EXPECT_EQ(GetApplicationObject(), nullptr);
+    EXPECT_FALSE(user::QuitPending()) << "a quit message left for the next program";
     user::DestroyModule(Module);
     display::SetDisplay(nullptr);
 }
 
-void FrameworkTest::PumpUntilIdle() {
-    MSG msg;
-    while (GetMessage(&msg, HWND(), 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-}
+void FrameworkTest::PumpUntilIdle() { user::PumpMessages(); }
 
 HWND FrameworkTest::TopWindow() { return GetActiveWindow(); }
 

@@ -38,6 +38,7 @@ TEST(DrawText, CalcRectMeasures) {
         {"a&&b", 0, 27, 21},
         {"a&&b", DT_NOPREFIX, 35, 21},
         {"aa bb cc", DT_WORDBREAK, 43, 37}, // wraps in 40 pixels after a space
+        {"\x82\xA0" "a\tb", DT_EXPANDTABS, 75, 21},   // tab stop at 8 columns, the double-byte one counts 2
     };
     TCanvas canvas(8, 8);
     for (const TCalcCase& c : cases) {
@@ -111,6 +112,17 @@ TEST(DrawText, ClipsToTheRectangleUnlessNoClip) {
     // The context's own clipping is back as it was.
     TextOut(canvas.Dc, 32, 0, "A", 1);
     EXPECT_EQ(PaintedBox(canvas.Surface).right, 40);
+}
+
+// Word wrap breaks between double-byte characters too, and each wrapped line is centred on its own.
+TEST(DrawText, WrappedLinesAreCentredEach) {
+    TCanvas canvas(40, 40);
+    SetBkColor(canvas.Dc, RGB(255, 0, 0));
+    RECT r{0, 0, 40, 40};
+    EXPECT_EQ(DrawText(canvas.Dc, "\x82\xA0\x82\xA2\x82\xA4", 6, &r, DT_WORDBREAK | DT_CENTER), 32);
+    auto painted = [&](int x, int y) { return canvas.Surface.At(x, y) != WHITE; };
+    EXPECT_TRUE(painted(4, 0) && painted(35, 15) && !painted(3, 0) && !painted(36, 0)) << "two cells centred";
+    EXPECT_TRUE(painted(12, 16) && painted(27, 31) && !painted(11, 16) && !painted(28, 16)) << "one cell centred";
 }
 
 }  // namespace

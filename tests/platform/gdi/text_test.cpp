@@ -165,6 +165,31 @@ TEST(Text, FallbackGlyphsAndPlaceholder) {
     EXPECT_GT(ink, 20);
 }
 
+// Cells cut by the surface edge or by a clip region show exactly the visible part of the whole cell.
+TEST(Text, ClippedCellsShowTheVisiblePartOfTheWholeCell) {
+    for (int mode : {OPAQUE, TRANSPARENT}) {
+        SCOPED_TRACE(mode);
+        TCanvas whole(40, 20, 0x00FF00);
+        SetBkMode(whole.Dc, mode);
+        SetBkColor(whole.Dc, RGB(255, 0, 0));
+        TextOut(whole.Dc, 3, 2, "\x81\xA1" "A\x8F\x49", 5);
+        gdi::TSurface cut(40, 20, 0x00FF00);
+        gdi::TRegion visible(RECT{0, 0, 40, 20});
+        visible.Subtract(RECT{5, 0, 9, 20});
+        visible.Subtract(RECT{20, 6, 40, 11});
+        HDC dc = gdi::CreateSurfaceDC(&cut, POINT{-7, -4}, visible);
+        SetBkMode(dc, mode);
+        SetBkColor(dc, RGB(255, 0, 0));
+        TextOut(dc, 10, 6, "\x81\xA1" "A\x8F\x49", 5);
+        gdi::DeleteSurfaceDC(dc);
+        gdi::TSurface expected = whole.Surface;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x)
+                if (!visible.Contains(x, y)) expected.Pixels()[y * 40 + x] = 0x00FF00;
+        EXPECT_TRUE(gditest::SameSurface(cut, expected, mode == OPAQUE ? "opaque" : "transparent"));
+    }
+}
+
 TEST(FontFiles, MissingFileNamesThePackage) {
     EXPECT_EXIT(gdi::LoadFontsOrExit({"/nonexistent-font-dir"}), testing::ExitedWithCode(2), "xfonts-shinonome");
 }

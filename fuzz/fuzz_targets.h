@@ -1,0 +1,9 @@
+// The bodies of the fuzz targets: plain functions over one input, called by the libFuzzer drivers
+// (fuzz/<target>/*_fuzzer.cpp) and by the corpus replay of the test suite. Each answers 0.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The rasterisers, NormalizeCorners and the grid's Put, Get and RegionText over any 16-bit corners.
+int FuzzShapes(const uint8_t* data, size_t size);

@@ -1,0 +1,70 @@
+#!/bin/bash
+# The demo program on Xvfb at scale 1 and 2, driven by xdotool through demo_scenario.txt (a drag that
+# leaves the window, the combo box's list, text typed through the input method, the Copy button): its
+# window, captured with import, equals pixel for pixel the frame of the same scenario on the headless
+# display, the clipboard read by xclip equals the headless clipboard (with LF line endings), and the
+# Close button ends the program with exit code 0.
+source "$(dirname "$0")/e2e_lib.bash"
+e2e_setup demo
+: "${DEMO_BIN:?DEMO_BIN must name the kivrel_demo binary}"
+SCENARIO="$(dirname "$0")/demo_scenario.txt"
+
+"$DEMO_BIN" --headless "$SCENARIO" "$E2E_DIR/headless.png" "$E2E_DIR/headless-clip.txt" ||
+    { echo "FAIL: the headless run failed"; exit 1; }
+# The desktop's text: LF line endings, nothing from a NUL on.
+tr -d '\r' <"$E2E_DIR/headless-clip.txt" | tr '\0' '\n' | head -c "$(wc -c <"$E2E_DIR/headless-clip.txt")" \
+    >"$E2E_DIR/clip-want.txt"
+[ -s "$E2E_DIR/clip-want.txt" ] || e2e_fail "the headless run put nothing on the clipboard"
+e2e_start_xvfb
+
+# play X Y SCALE: the scenario through xdotool, client coordinates on the last physical pixel of each
+# scaled square (so the scaling back is checked to round down).
+play() {
+    local ox=$1 oy=$2 s=$3 verb a b
+    while read -r verb a b; do
+        case "$verb" in
+            ''|'#'*) continue ;;
+            move) xdotool mousemove $((ox + a * s + s - 1)) $((oy + b * s + s - 1)) ;;
+            click) xdotool mousemove $((ox + a * s + s - 1)) $((oy + b * s + s - 1)) click 1 ;;
+            down) xdotool mousedown 1 ;;
+            up) xdotool mouseup 1 ;;
+            type) xdotool type --delay 40 "$a" ;;
+            key) xdotool key "$a" ;;
+            *) e2e_fail "unknown scenario verb $verb"; return ;;
+        esac
+        sleep 0.1
+    done <"$SCENARIO"
+}
+
+run_demo() {
+    local s=$1 dir="$E2E_DIR/scale$1"
+    mkdir -p "$dir"
+    echo "== scale $s"
+    KIVREL_SCALE=$s "$DEMO_BIN" >"$dir/out.txt" 2>"$dir/err.txt" &
+    local pid=$!
+    E2E_PIDS+=($pid)
+    local wid
+    wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^kivrel demo$' | head -n1)
+    [ -n "$wid" ] || { e2e_fail "no demo window at scale $s"; cat "$dir/err.txt"; return; }
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    e2e_check "client area $((320 * s)) x $((200 * s))" test "$WIDTH x $HEIGHT" = "$((320 * s)) x $((200 * s))"
+    sleep 0.3
+    play "$X" "$Y" "$s"
+    sleep 0.5
+    e2e_capture "$wid" "$dir/screen.png"
+    local want="$E2E_DIR/headless.png"
+    if [ "$s" != 1 ]; then convert "$want" -sample "$((s * 100))%" "$dir/want.png"; want="$dir/want.png"; fi
+    e2e_check "window equals the headless frame, pixel for pixel" e2e_same_pixels "$dir/screen.png" "$want"
+    xclip -o -selection clipboard >"$dir/clip.txt" 2>&1
+    e2e_check "clipboard equals the headless clipboard, with LF" cmp "$dir/clip.txt" "$E2E_DIR/clip-want.txt"
+    # The Close button.
+    xdotool mousemove $((X + 112 * s)) $((Y + 20 * s)) click 1
+    local i rc=none
+    for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
+    if ! kill -0 $pid 2>/dev/null; then wait $pid; rc=$?; else kill $pid; wait $pid 2>/dev/null; fi
+    e2e_check "Close ends the program with exit code 0" test "$rc" = 0
+}
+
+run_demo 1
+run_demo 2
+e2e_finish

@@ -1,0 +1,149 @@
+// The single-line edit driven from the keyboard and the input method: typing ASCII, half-width katakana and
+// double-byte characters, the byte limit, deletion and caret keys over double-byte characters, selection
+// snapping, WM_GETTEXT's bound, the clipboard keys and the EN_UPDATE / EN_CHANGE order.
+#include "tests/platform/controls/controls_fixture.h"
+
+namespace controlstest {
+namespace {
+
+using EditTest = ControlsTest;
+
+const std::string STAR = "\x81\x9a";     // ★
+const std::string CIRCLE = "\x81\x9c";   // ●
+
+struct TTypingCase {
+    const char* Name;
+    int Limit;
+    std::vector<std::pair<int, std::string>> Steps;   // key (0: type the text) and the text
+    std::string Expected;
+    int Beeps;
+};
+
+TEST_F(EditTest, TypingAndDeletingNeverSplitACharacter) {
+    const TTypingCase cases[] = {
+        {"ascii", 10, {{0, "ab"}}, "ab", 0},
+        {"half-width katakana", 10, {{0, "\xef\xbd\xb1"}}, "\xb1", 0},
+        {"double-byte", 10, {{0, "\xe2\x98\x85"}}, STAR, 0},
+        {"too long for the limit", 2, {{0, "a"}, {0, "\xe2\x98\x85"}}, "a", 1},
+        {"limit full with one double-byte", 2, {{0, "\xe2\x98\x85"}, {0, "b"}}, STAR, 1},
+        {"backspace over double-byte", 10, {{0, "a\xe2\x98\x85"}, {VK_BACK, ""}}, "a", 0},
+        {"left then backspace", 10, {{0, "a\xe2\x98\x85" "b"}, {VK_LEFT, ""}, {VK_BACK, ""}}, "ab", 0},
+        {"home then delete", 10, {{0, "\xe2\x98\x85" "a"}, {VK_HOME, ""}, {VK_DELETE, ""}}, "a", 0},
+        {"shift+left selects the character", 10, {{0, "a\xe2\x98\x85"}, {-VK_LEFT, ""}, {0, "c"}}, "ac", 0},
+        {"shift+home replaces all", 10, {{0, "ab"}, {-VK_HOME, ""}, {0, "\xe2\x97\x8f"}}, CIRCLE, 0},
+        {"end after home", 10, {{0, "ab"}, {VK_HOME, ""}, {VK_END, ""}, {0, "c"}}, "abc", 0},
+        {"replacing a selection may fill the limit", 2, {{0, "ab"}, {-VK_HOME, ""}, {0, "\xe2\x98\x85"}}, STAR, 0},
+        {"a character with no code page 932 form", 10, {{0, "a"}, {0, "\xf0\x9f\x98\x80"}}, "a", 1},
+    };
+    for (const TTypingCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        HWND e = MakeControl("EDIT", "", WS_BORDER | ES_AUTOHSCROLL, 10, 10, 200, 20, 7);
+        SendMessage(e, EM_LIMITTEXT, static_cast<WPARAM>(c.Limit), 0);
+        SetFocus(e);
+        Pump();
+        int beeps = screen.BeepCount();
+        for (const auto& [key, text] : c.Steps) {
+            if (key == 0) Type(text);
+            else if (key < 0) KeyWith(VK_SHIFT, -key);
+            else Key(key);
+        }
+        EXPECT_EQ(TextOf(e), c.Expected);
+        EXPECT_EQ(screen.BeepCount() - beeps, c.Beeps);
+        DestroyWindow(e);
+    }
+}
+
+TEST_F(EditTest, LeadByteWaitsForItsTrailByte) {
+    HWND e = MakeControl("EDIT", "", WS_BORDER, 10, 10, 200, 20, 7);
+    SendMessage(e, WM_CHAR, 0x81, 1);
+    EXPECT_EQ(TextOf(e), "");
+    SendMessage(e, WM_CHAR, 0x9a, 1);
+    EXPECT_EQ(TextOf(e), STAR);
+    EXPECT_EQ(SendMessage(e, EM_GETSEL, 0, 0), MAKELONG(2, 2));
+}
+
+TEST_F(EditTest, SelectionPositionsAreSnappedToWholeCharacters) {
+    HWND e = MakeControl("EDIT", "", WS_BORDER, 10, 10, 200, 20, 7);
+    SetWindowText(e, ("a" + STAR + "b").c_str());
+    struct {
+        int Start, End;
+        LONG Expected;
+    } cases[] = {
+        {0, 2, MAKELONG(0, 3)},     // the end inside ★ takes all of it
+        {2, 4, MAKELONG(1, 4)},     // so does the start
+        {0, -1, MAKELONG(0, 4)},    // -1: to the end
+        {1, 3, MAKELONG(1, 3)},
+        {3, 1, MAKELONG(1, 3)},     // backwards
+        {9, 9, MAKELONG(4, 4)},     // past the end
+    };
+    for (const auto& c : cases) {
+        SendMessage(e, EM_SETSEL, 0, MAKELPARAM(static_cast<WORD>(c.Start), static_cast<WORD>(c.End)));
+        EXPECT_EQ(SendMessage(e, EM_GETSEL, 0, 0), c.Expected) << c.Start << ".." << c.End;
+    }
+}
+
+TEST_F(EditTest, GetTextStopsBeforeAHalfCharacter) {
+    HWND e = MakeControl("EDIT", "", WS_BORDER, 10, 10, 200, 20, 7);
+    SetWindowText(e, (STAR + STAR).c_str());
+    struct {
+        int Max;
+        std::string Expected;
+    } cases[] = {{5, STAR + STAR}, {4, STAR}, {3, STAR}, {2, ""}, {1, ""}};
+    for (const auto& c : cases) {
+        char buffer[8] = "xxxxxxx";
+        LRESULT n = SendMessage(e, WM_GETTEXT, static_cast<WPARAM>(c.Max), reinterpret_cast<LPARAM>(buffer));
+        EXPECT_EQ(std::string(buffer), c.Expected) << c.Max;
+        EXPECT_EQ(n, static_cast<LRESULT>(c.Expected.size()));
+    }
+    EXPECT_EQ(SendMessage(e, WM_GETTEXTLENGTH, 0, 0), 4);
+}
+
+TEST_F(EditTest, ClipboardKeysCopyCutAndPasteWithinTheLimit) {
+    HWND e = MakeControl("EDIT", "", WS_BORDER, 10, 10, 200, 20, 7);
+    SetFocus(e);
+    Type("a\xe2\x98\x85");
+    KeyWith(VK_SHIFT, VK_LEFT);
+    KeyWith(VK_CONTROL, 'C');
+    EXPECT_EQ(screen.ClipboardText(), "\xe2\x98\x85");
+    KeyWith(VK_CONTROL, 'X');
+    EXPECT_EQ(TextOf(e), "a");
+    SendMessage(e, EM_LIMITTEXT, 4, 0);
+    KeyWith(VK_CONTROL, 'V');
+    KeyWith(VK_CONTROL, 'V');   // only "a★" + nothing: ★ no longer fits whole
+    EXPECT_EQ(TextOf(e), "a" + STAR);
+    int beeps = screen.BeepCount();
+    KeyWith(VK_CONTROL, 'V');
+    EXPECT_EQ(TextOf(e), "a" + STAR);
+    EXPECT_EQ(screen.BeepCount() - beeps, 1);
+}
+
+TEST_F(EditTest, TypingNotifiesUpdateBeforeChange) {
+    HWND e = MakeControl("EDIT", "", WS_BORDER, 10, 10, 200, 20, 7);
+    SetFocus(e);
+    Pump();
+    TakeNotes();
+    Type("x");
+    EXPECT_EQ(TakeNotes(), (std::vector<TNote>{{7, EN_UPDATE}, {7, EN_CHANGE}}));
+}
+
+TEST_F(EditTest, WithoutAutoScrollTheFieldRefusesTextWiderThanItself) {
+    HWND e = MakeControl("EDIT", "", 0, 10, 10, 42, 20, 7);   // room for five 8-pixel characters
+    SetFocus(e);
+    Type("abcdefgh");
+    EXPECT_EQ(TextOf(e), "abcde");
+}
+
+TEST_F(EditTest, FocusedFieldShowsTextCaretAndSelection) {
+    HWND e = MakeControl("EDIT", "", 0, 10, 10, 100, 16, 7);
+    SetFocus(e);
+    Type("ab");
+    uint32_t white = Pixel(GetSysColor(COLOR_WINDOW)), ink = Pixel(GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_EQ(PixelOf(e, 80, 8), white);
+    EXPECT_EQ(PixelOf(e, 1 + 16, 8), ink);   // the caret after two 8-pixel characters
+    SendMessage(e, EM_SETSEL, 0, MAKELPARAM(0, 2));
+    Pump();
+    EXPECT_EQ(PixelOf(e, 2, 1), Pixel(GetSysColor(COLOR_HIGHLIGHT)));
+}
+
+}  // namespace
+}  // namespace controlstest
