@@ -7,3 +7,7 @@
 
 // The rasterisers, NormalizeCorners and the grid's Put, Get and RegionText over any 16-bit corners.
 int FuzzShapes(const uint8_t* data, size_t size);
+
+// The edit field and the drop-down combo box in the headless display over any typed bytes, committed
+// text, keys, clicks, list operations and clipboard holders.
+int FuzzControls(const uint8_t* data, size_t size);

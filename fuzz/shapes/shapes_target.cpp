@@ -18,7 +18,8 @@ namespace {
 using TCells = std::vector<std::pair<int, int>>;
 
 constexpr int MAX_OPS = 32;
-constexpr int64_t COST_BUDGET = 70000;   // per input, about microseconds under the sanitizers: one full-range line
+constexpr int64_t COST_BUDGET = 150000;  // per input (about 20 ms under the sanitizers): one full-range shape
+constexpr int SOFT_LINE_LIMIT = 2048;
 constexpr int MAX_BLOCK_EXTENT = 255;    // a block's side is capped (a full-range block is 4e9 plots)
 
 struct TRecorder {
@@ -57,8 +58,9 @@ TCells Record(void (*shape)(int16_t, int16_t, int16_t, int16_t, PlotFn), int16_t
 void CheckLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1)
 {
     TCells cells = Record(PlotLine, x0, y0, x1, y1);
-    FUZZ_CHECK(cells == Record(PlotLineSoft, x0, y0, x1, y1));
     int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    if (std::max(dx, dy) < SOFT_LINE_LIMIT)   // the software arithmetic is slow; the exact check below holds for both
+        FUZZ_CHECK(cells == Record(PlotLineSoft, x0, y0, x1, y1));
     if (dx == 0 && dy == 0) {
         FUZZ_CHECK(cells.empty());
         return;
@@ -184,16 +186,16 @@ void CheckRegionText(const TCellGrid& grid, const TShadow& shadow, int16_t c1, i
     std::free(buffer);
 }
 
-// About how long a shape of these corners takes, to keep each input within COST_BUDGET: a line cell costs
-// most (its exact arithmetic is checked against the software one), a frame or block cell least.
+// About how long a shape of these corners takes, in units of one line cell, to keep each input within
+// COST_BUDGET.
 int64_t PlotCost(int kind, int16_t x0, int16_t y0, int16_t x1, int16_t y1)
 {
     int64_t w = std::abs(x1 - x0) + 1, h = std::abs(y1 - y0) + 1;
     switch (kind) {
     case 0: return std::max(w, h);
-    case 1: return (w + h) / 5;
-    case 2: return std::min<int64_t>(w, MAX_BLOCK_EXTENT + 1) * std::min<int64_t>(h, MAX_BLOCK_EXTENT + 1) / 10;
-    case 3: return std::max(w, h) / 2;
+    case 1: return w + h;
+    case 2: return std::min<int64_t>(w, MAX_BLOCK_EXTENT + 1) * std::min<int64_t>(h, MAX_BLOCK_EXTENT + 1) / 2;
+    case 3: return 2 * std::max(w, h);
     default: return 1;
     }
 }

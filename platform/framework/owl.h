@@ -156,6 +156,7 @@ public:
     bool Respond(TMessage& msg) override;
     void WMPaint(TMessage& msg);   // BeginPaint, Paint, EndPaint (a platform control paints itself)
     void WMClose(TMessage& msg);   // CloseWindow
+    void WMQueryEndSession(TMessage& msg);   // the session ends: CanClose (the application's, for the main window)
 };
 
 // A control: a child window with WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP at the given place.

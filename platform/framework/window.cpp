@@ -6,6 +6,7 @@ namespace {
 const TResponseTable<TWindow> WindowResponses = {
     {WM_PAINT, &TWindow::WMPaint},
     {WM_CLOSE, &TWindow::WMClose},
+    {WM_QUERYENDSESSION, &TWindow::WMQueryEndSession},
 };
 }  // namespace
 
@@ -63,3 +64,8 @@ void TWindow::WMPaint(TMessage& msg) {
 }
 
 void TWindow::WMClose(TMessage&) { CloseWindow(); }
+
+void TWindow::WMQueryEndSession(TMessage& msg) {
+    TApplication* app = GetApplication();
+    msg.Result = (app && app->MainWindow == this) ? app->CanClose() : CanClose();
+}

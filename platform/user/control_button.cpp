@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/user/control_common.h"
+#include "platform/user/dialog_internal.h"
 
 namespace user {
 namespace {
@@ -27,8 +28,13 @@ void Paint(HWND hwnd, HDC dc, const TButtonState& s) {
     GetClientRect(hwnd, &rc);
     COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
     int thick = IsDefault(hwnd) ? 2 : 1;
-    // The frame with its corner pixels left out, as the platform rounds a button.
-    FillSolid(dc, rc, GetSysColor(COLOR_WINDOW));
+    // The frame with its corner pixels left out, as the platform rounds a button; the corners show the
+    // background the parent gives (WM_CTLCOLOR).
+    constexpr WORD CTLCOLOR_BTN = 3;
+    HBRUSH back(static_cast<WORD>(
+        SendMessage(GetParent(hwnd), WM_CTLCOLOR, dc.Value, MAKELPARAM(hwnd.Value, CTLCOLOR_BTN))));
+    if (back) FillRect(dc, &rc, back);
+    else FillSolid(dc, rc, GetSysColor(COLOR_WINDOW));
     for (int i = 0; i < thick; ++i) {
         RECT f = rc;
         InflateRect(&f, -i, -i);
@@ -115,6 +121,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
         s->Focused = true;
         InvalidateRect(hwnd, nullptr, FALSE);
+        DialogButtonFocus(hwnd, true, HWND(static_cast<WORD>(wParam)));
         return 0;
     case WM_KILLFOCUS:
         s->Focused = false;
@@ -125,6 +132,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         s->Pressed = false;
         InvalidateRect(hwnd, nullptr, FALSE);
+        DialogButtonFocus(hwnd, false, HWND(static_cast<WORD>(wParam)));
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

@@ -348,12 +348,6 @@ LRESULT ComboMessage(HWND hwnd, TComboState& s, UINT message, WPARAM wParam, LPA
 
 }  // namespace
 
-// The field of a combo box, for the input method: a request for the box concerns its field.
-HWND ComboEditOf(HWND combo) {
-    TComboState* s = Combos.Get(combo);
-    return s ? s->Edit : HWND();
-}
-
 LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     TComboState* s = Combos.Get(hwnd);
     switch (message) {

@@ -143,14 +143,4 @@ int SystemFontHeight() {
     return height;
 }
 
-void RegisterControlClass(LPCSTR name, WNDPROC proc, UINT style, LPCSTR cursor, int extraBytes) {
-    WNDCLASS wc;
-    wc.style = style;
-    wc.lpfnWndProc = proc;
-    wc.cbWndExtra = extraBytes;
-    wc.hCursor = LoadCursor(HINSTANCE{}, cursor ? cursor : IDC_ARROW);
-    wc.lpszClassName = name;
-    RegisterClass(&wc);
-}
-
 }  // namespace user

@@ -57,9 +57,6 @@ void DrawDownArrow(HDC dc, int centreX, int top, COLORREF colour);   // a 7-pixe
 void DrawUpArrow(HDC dc, int centreX, int bottom, COLORREF colour);
 int SystemFontHeight();   // of the default font of a device context (16)
 
-// Registers one class of the layer (global, with the arrow cursor unless given).
-void RegisterControlClass(LPCSTR name, WNDPROC proc, UINT style, LPCSTR cursor, int extraBytes = 0);
-
 // Control procedures (one file each).
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -43,22 +43,29 @@ int VisibleWidth(HWND hwnd) {
     return std::max(0, rc.right - rc.left - 2 * MARGIN);
 }
 
+// With ES_AUTOHSCROLL the text scrolls sideways by a third of the field when the caret would leave it,
+// always to a character start, so no half character shows at the left edge.
 void KeepCaretVisible(HWND hwnd, TEditState& s) {
     DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
-    HDC dc = GetDC(hwnd);
-    const std::string& shown = s.Text;
-    size_t caretPos = s.Caret;
+    const std::string& text = s.Text;
     int width = VisibleWidth(hwnd);
-    int caretX = Extent(dc, shown, caretPos);
-    int total = Extent(dc, shown, shown.size());
-    ReleaseDC(hwnd, dc);
-    if (!(style & ES_AUTOHSCROLL) || total <= width) {
-        s.Scroll = 0;
-        return;
+    HDC dc = GetDC(hwnd);
+    int caretX = Extent(dc, text, s.Caret);
+    int total = Extent(dc, text, text.size());
+    int scroll = 0;
+    if ((style & ES_AUTOHSCROLL) && total > width) {
+        int wanted = s.Scroll;
+        if (caretX < s.Scroll) wanted = std::max(0, caretX - width / 3);
+        else if (caretX > s.Scroll + width - 1) wanted = caretX - width + width / 3;
+        wanted = std::clamp(wanted, 0, std::max(0, total - width + 1));
+        for (size_t at = 0; at < text.size(); at = NextCharPos(text, at)) {
+            scroll = Extent(dc, text, at);
+            if (scroll >= wanted || at >= s.Caret) break;
+        }
+        scroll = std::min(scroll, caretX);
     }
-    if (caretX < s.Scroll) s.Scroll = std::max(0, caretX - width / 3);
-    else if (caretX > s.Scroll + width - 1) s.Scroll = caretX - width + width / 3;
-    s.Scroll = std::clamp(s.Scroll, 0, std::max(0, total - width + 1));
+    ReleaseDC(hwnd, dc);
+    s.Scroll = scroll;
 }
 
 void Redraw(HWND hwnd, TEditState& s) {
@@ -89,7 +96,6 @@ void Paint(HWND hwnd, HDC dc, TEditState& s) {
     int y = std::max(0, (rc.bottom - rc.top - height) / 2);
 
     const std::string& shown = s.Text;
-    size_t caretPos = s.Caret;
     // The selection shows only while the field has the focus.
     size_t a = SelMin(s), b = SelMax(s);
     if (!s.Focused) a = b = 0;
@@ -104,7 +110,7 @@ void Paint(HWND hwnd, HDC dc, TEditState& s) {
         DrawRun(dc, x, y, shown, from, to, selected ? hiFg : ink, selected ? hiBg : window);
     }
     if (s.Focused) {
-        int cx = MARGIN - s.Scroll + Extent(dc, shown, caretPos);
+        int cx = MARGIN - s.Scroll + Extent(dc, shown, s.Caret);
         if (cx >= rc.right) cx = rc.right - 1;
         FillSolid(dc, RECT{static_cast<int16_t>(cx), static_cast<int16_t>(y), static_cast<int16_t>(cx + 1),
                            static_cast<int16_t>(y + height)}, ink);
@@ -412,7 +418,10 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETDLGCODE: {
         LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        if (s->InCombo && SendMessage(GetParent(hwnd), CB_GETDROPPEDSTATE, 0, 0)) code |= DLGC_WANTALLKEYS;
+        // Enter and Esc close a combo box's dropped list rather than the dialog; Tab still moves on.
+        const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+        bool closingKey = msg && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE);
+        if (s->InCombo && closingKey && SendMessage(GetParent(hwnd), CB_GETDROPPEDSTATE, 0, 0)) code |= DLGC_WANTALLKEYS;
         return code;
     }
     case WM_SETFOCUS:

@@ -293,9 +293,10 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
         return KeyDown(hwnd, *s, wParam);
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
-        return Mouse(hwnd, *s, message, lParam);
+        return Mouse(hwnd, *s, message == WM_LBUTTONDBLCLK ? WM_LBUTTONDOWN : message, lParam);
     case WM_CAPTURECHANGED:
         s->Tracking = false;
         return 0;

@@ -55,6 +55,8 @@ HWND CreateDialogFromTemplate(const TDialogTemplate& t, HINSTANCE module, HWND o
         DestroyWindow(dialog);
         return HWND();
     }
+    for (HWND c = GetWindow(dialog, GW_CHILD); c && !s->DefaultId; c = GetWindow(c, GW_HWNDNEXT))
+        if (SendMessage(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) s->DefaultId = GetDlgCtrlID(c);
     HWND first = GetNextDlgTabItem(dialog, HWND(), FALSE);
     LRESULT focusFirst = SendMessage(dialog, WM_INITDIALOG, first.Value, param);
     if (!IsWindow(dialog) || !(s = DialogStateOf(dialog))) return HWND();

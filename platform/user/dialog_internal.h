@@ -15,7 +15,7 @@ struct TDialogState {
     bool Ended = false;
     int Result = 0;
     HWND LastFocus;
-    int DefaultId = 0;   // from DM_SETDEFID; 0: the BS_DEFPUSHBUTTON among the controls
+    int DefaultId = 0;   // the default push button: the template's BS_DEFPUSHBUTTON, or DM_SETDEFID's
 };
 
 TDialogState* DialogStateOf(HWND dialog);   // null for a window that is not a dialog
@@ -34,5 +34,8 @@ HWND TopLevelOwner(HWND window);       // the top-level window holding window (i
 bool IsPushButton(HWND control);       // answers DLGC_DEFPUSHBUTTON or DLGC_UNDEFPUSHBUTTON
 HWND DialogChildOf(HWND dialog, HWND window);   // the dialog's own child holding window, or null
 void FocusControl(HWND dialog, HWND control);  // focus it, and select an edit's whole text
+// A push button of a dialog got or lost the focus: while a push button has it, that button is shown as the
+// default one; otherwise the dialog's default button is.
+void DialogButtonFocus(HWND button, bool gained, HWND other);
 
 }  // namespace user

@@ -12,19 +12,21 @@ constexpr WORD DC_HASDEFID = 0x534B;
 
 TControlTable<TDialogState> Dialogs;
 
-HWND DefaultButton(HWND dialog, const TDialogState& s) {
-    if (s.DefaultId) return GetDlgItem(dialog, s.DefaultId);
-    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-        if (SendMessage(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) return c;
-    return HWND();
+HWND DefaultButton(HWND dialog, const TDialogState& s) { return s.DefaultId ? GetDlgItem(dialog, s.DefaultId) : HWND(); }
+
+// Shows `shown` (or no button, if null) as the default push button among the dialog's buttons.
+void ShowDefault(HWND dialog, HWND shown) {
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (!IsPushButton(c)) continue;
+        bool isDefault = (SendMessage(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0;
+        if (isDefault != (c == shown)) SendMessage(c, BM_SETSTYLE, c == shown ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    }
 }
 
 void SetDefaultId(HWND dialog, TDialogState& s, int id) {
-    HWND old = DefaultButton(dialog, s);
-    if (old && IsPushButton(old)) SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
     s.DefaultId = id;
-    HWND now = GetDlgItem(dialog, id);
-    if (now && IsPushButton(now)) SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    HWND focus = DialogChildOf(dialog, GetFocus());
+    if (!(focus && IsPushButton(focus))) ShowDefault(dialog, DefaultButton(dialog, s));
 }
 
 void EraseBackground(HWND dialog, HDC dc) {
@@ -128,6 +130,17 @@ void FocusControl(HWND dialog, HWND control) {
     HWND focus = GetFocus();
     if (focus && (SendMessage(focus, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
         SendMessage(focus, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+}
+
+void DialogButtonFocus(HWND button, bool gained, HWND other) {
+    HWND dialog = GetParent(button);
+    TDialogState* s = DialogStateOf(dialog);
+    if (!s) return;
+    if (gained) {
+        ShowDefault(dialog, button);
+    } else if (!(other && GetParent(other) == dialog && IsPushButton(other))) {
+        ShowDefault(dialog, DefaultButton(dialog, *s));
+    }
 }
 
 int RunModalDialog(HWND dialog, HWND owner) {

@@ -5,7 +5,7 @@
 
 namespace user {
 
-void Deactivate(TWnd* w);
+void DeactivateApp(TWnd* w);
 
 namespace {
 
@@ -63,7 +63,7 @@ bool HandleDisplayEvent(const display::TEvent& e) {
                 Activate(target, WA_ACTIVE, false);
             }
             return true;
-        case K::FocusLost: Deactivate(w); return true;
+        case K::FocusLost: DeactivateApp(w); return true;
         case K::Resized: Reposition(w, w->Client.left, w->Client.top, e.Width, e.Height); return true;
         case K::Moved:
             Reposition(w, e.X, e.Y, w->Client.right - w->Client.left, w->Client.bottom - w->Client.top);

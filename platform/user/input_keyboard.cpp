@@ -53,6 +53,17 @@ void Activate(TWnd* w, WPARAM how, bool keepFocus) {
     UpdateTextInput();
 }
 
+// The desktop took the activation elsewhere (another program): no window of ours is active.
+void DeactivateApp(TWnd* w) {
+    TState& s = State();
+    if (s.Active != w->Handle) return;
+    HWND self = w->Handle;
+    s.Active = HWND();
+    Send(w, WM_NCACTIVATE, FALSE, 0);
+    if ((w = Find(self))) Send(w, WM_ACTIVATE, WA_INACTIVE, 0);
+    if ((w = Find(self))) Send(w, WM_ACTIVATEAPP, FALSE, 0);
+}
+
 // The active window goes away: its owner, or the topmost other shown window, becomes active.
 void Deactivate(TWnd* w) {
     TState& s = State();
@@ -67,15 +78,8 @@ void Deactivate(TWnd* w) {
             !(t->Style & WS_DISABLED))
             next = t;
     }
-    if (next) {
-        Activate(next, WA_ACTIVE, false);
-        return;
-    }
-    HWND self = w->Handle;
-    s.Active = HWND();
-    Send(w, WM_NCACTIVATE, FALSE, 0);
-    if ((w = Find(self))) Send(w, WM_ACTIVATE, WA_INACTIVE, 0);
-    if ((w = Find(self))) Send(w, WM_ACTIVATEAPP, FALSE, 0);
+    if (next) Activate(next, WA_ACTIVE, false);
+    else DeactivateApp(w);
 }
 
 void WindowGone(TWnd* w) {

@@ -56,8 +56,8 @@ bool TakePaint(MSG* msg, HWND filter, UINT first, UINT last) {
     if (first || last) {
         if (WM_PAINT < first || WM_PAINT > last) return false;
     }
-    TWnd* w = NextToPaint();
-    if (!w || (filter && w->Handle != filter)) return false;
+    TWnd* w = NextToPaint(filter);
+    if (!w) return false;
     *msg = MSG();
     msg->hwnd = w->Handle;
     msg->message = WM_PAINT;

@@ -147,23 +147,23 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     cs.dwExStyle = exStyle;
     HWND self = w->Handle;
     if (!Send(w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-        if (Find(self)) {
-            SendDestroyAndFree(w);
-        }
+        if ((w = Find(self))) FreeTree(w);   // refused before it existed: only WM_NCDESTROY
         return HWND();
     }
     w->Created = true;
     if (!Find(self)) return HWND();
     if (Send(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
-        if (Find(self)) DestroyWindow(self);
+        if ((w = Find(self)) && !w->Destroying) {
+            WindowGone(w);
+            if ((w = Find(self))) SendDestroyAndFree(w);
+        }
         return HWND();
     }
     if (!Find(self)) return HWND();
     Send(w, WM_SIZE, SIZE_RESTORED,
          MAKELPARAM(static_cast<WORD>(w->Client.right - w->Client.left), static_cast<WORD>(w->Client.bottom - w->Client.top)));
     if (!Find(self)) return HWND();
-    POINT origin = child ? POINT{w->Client.left, w->Client.top} : POINT{w->Client.left, w->Client.top};
-    Send(w, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
+    Send(w, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(w->Client.left), static_cast<WORD>(w->Client.top)));
     if (!Find(self)) return HWND();
     if (child) NotifyParents(w, WM_CREATE);
     if (!Find(self)) return HWND();

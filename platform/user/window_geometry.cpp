@@ -76,10 +76,10 @@ void PlaceWindow(TWnd* w, RECT window, bool notify) {
         if (sized) InvalidateGrowth(w, Width(oldClient), Height(oldClient), Width(w->Client), Height(w->Client));
     } else if (w->Visible) {
         InvalidateBehind(w, oldWindow);
-        InvalidateClient(w, nullptr, true, true);
-        w->FrameDirty = true;
+        InvalidateTree(w);
     }
     RefreshDCs();
+    UpdateTextInput();
     if (!notify) return;
     if (sized)
         Send(w, WM_SIZE, SIZE_RESTORED,
@@ -124,7 +124,7 @@ BOOL BringWindowToTop(HWND hwnd) {
     list->erase(it);
     list->insert(list->begin(), hwnd);
     if (w->SurfaceId) display::CurrentDisplay().RaiseSurface(w->SurfaceId);
-    else if (w->Visible) InvalidateClient(w, nullptr, true, true), w->FrameDirty = true;
+    else if (w->Visible) InvalidateTree(w);
     RefreshDCs();
     return TRUE;
 }

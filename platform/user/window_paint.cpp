@@ -92,6 +92,14 @@ void InvalidateClient(TWnd* w, const RECT* clientRect, bool erase, bool children
     }
 }
 
+void InvalidateTree(TWnd* w) {
+    if (!w->Visible) return;
+    w->FrameDirty = true;
+    InvalidateClient(w, nullptr, true, false);
+    for (HWND c : w->Children)
+        if (TWnd* cw = Find(c)) InvalidateTree(cw);
+}
+
 namespace {
 void InvalidateTreeArea(TWnd* w, TWnd* host, const RECT& surfaceRect) {
     if (!w->Visible) return;
@@ -136,22 +144,22 @@ void DrawFrame(TWnd* w) {
 }
 
 namespace {
-TWnd* FirstToPaint(TWnd* w) {
+TWnd* FirstToPaint(TWnd* w, HWND filter) {
     if (!w->Visible) return nullptr;
     if (w->FrameDirty) DrawFrame(w);
-    if (!w->Update.IsEmpty()) return w;
+    if (!w->Update.IsEmpty() && (!filter || filter == w->Handle)) return w;
     for (HWND c : w->Children)
         if (TWnd* cw = Find(c))
-            if (TWnd* found = FirstToPaint(cw)) return found;
+            if (TWnd* found = FirstToPaint(cw, filter)) return found;
     return nullptr;
 }
 }  // namespace
 
-TWnd* NextToPaint() {
+TWnd* NextToPaint(HWND filter) {
     std::vector<HWND> tops = State().TopLevels;
     for (auto it = tops.rbegin(); it != tops.rend(); ++it)
         if (TWnd* t = Find(*it))
-            if (TWnd* found = FirstToPaint(t)) return found;
+            if (TWnd* found = FirstToPaint(t, filter)) return found;
     return nullptr;
 }
 

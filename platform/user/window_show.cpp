@@ -45,8 +45,7 @@ BOOL ShowWindow(HWND hwnd, int show) {
         if (!(w = Find(hwnd))) return was;
         w->Visible = true;
         w->Style |= WS_VISIBLE;
-        w->FrameDirty = true;
-        InvalidateClient(w, nullptr, true, true);
+        InvalidateTree(w);
         if (w->SurfaceId) display::CurrentDisplay().ShowSurface(w->SurfaceId, true);
         RefreshDCs();
     }

@@ -93,10 +93,11 @@ std::vector<TWnd*> HostedPopups(TWnd* host);   // composed popups shown in host'
 gdi::TRegion VisibleRegion(TWnd* w, bool clientOnly);   // host surface coordinates
 void InvalidateClient(TWnd* w, const RECT* clientRect, bool erase, bool children);
 void InvalidateSurfaceArea(TWnd* host, const RECT& surfaceRect);   // every window shown there
+void InvalidateTree(TWnd* w);               // the window and every descendant, whole
 void ForgetDCs(TWnd* w);
 void RefreshDCs();                          // window layout changed: recompute every open DC's clip
 void PresentAll();
-TWnd* NextToPaint();
+TWnd* NextToPaint(HWND filter = HWND());   // the first window with an update region, parents first
 void DrawFrame(TWnd* w);
 
 // Messages (message_queue.cpp).

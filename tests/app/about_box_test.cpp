@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <stdio.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -121,11 +120,30 @@ TEST_F(AboutBoxInProgram, OpenedTwiceShowsTheSameBoxAndLeavesThePicture) {
     HWND boxes[2];
     const int status = RunProgram({
         [&] { DrawStroke(); },
-        [&] { before = Frame(mainWindow), ClickWindow(PanelControl(ID_ABOUT)); },
-        [&] { boxes[0] = OpenBox(), first = Frame(boxes[0]), Key(VK_RETURN); },
-        [&] { fprintf(stderr, "DBG4 active %d main %d surfaces %zu capture %d state %ld focus %d about %d\n", GetActiveWindow().Value, mainWindow.Value, screen.VisibleSurfaces().size(), GetCapture().Value, (long)SendMessage(PanelControl(ID_ABOUT), BM_GETSTATE, 0, 0), GetFocus().Value, PanelControl(ID_ABOUT).Value); EXPECT_FALSE(OpenBox()), between = Frame(mainWindow), screen.MovePointer(5,5), ClickWindow(PanelControl(ID_ABOUT)); },
-        [&] { fprintf(stderr, "DBG active %d main %d surfaces %zu capture %d state %ld focus %d\n", GetActiveWindow().Value, mainWindow.Value, screen.VisibleSurfaces().size(), GetCapture().Value, (long)SendMessage(PanelControl(ID_ABOUT), BM_GETSTATE, 0, 0), GetFocus().Value); boxes[1] = OpenBox(), second = Frame(boxes[1]), Key(VK_ESCAPE); },
-        [&] { EXPECT_FALSE(OpenBox()), after = Frame(mainWindow), Quit(); },
+        [&] {
+            before = Frame(mainWindow);
+            ClickWindow(PanelControl(ID_ABOUT));
+        },
+        [&] {
+            boxes[0] = OpenBox();
+            first = Frame(boxes[0]);
+            Key(VK_RETURN);
+        },
+        [&] {
+            EXPECT_FALSE(OpenBox());
+            between = Frame(mainWindow);
+            ClickWindow(PanelControl(ID_ABOUT));
+        },
+        [&] {
+            boxes[1] = OpenBox();
+            second = Frame(boxes[1]);
+            Key(VK_ESCAPE);
+        },
+        [&] {
+            EXPECT_FALSE(OpenBox());
+            after = Frame(mainWindow);
+            Quit();
+        },
     });
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(boxes[0]);
@@ -254,7 +272,11 @@ TEST_F(AboutBoxInProgram, MissingTemplateGivesTheErrorBoxAndYesCarriesOn) {
             }
             ClickWindow(GetDlgItem(box, IDYES));
         },
-        [&] { boxOpenAfterwards = bool(OpenBox()), after = Frame(mainWindow), Quit(); },
+        [&] {
+            boxOpenAfterwards = bool(OpenBox());
+            after = Frame(mainWindow);
+            Quit();
+        },
     });
     EXPECT_EQ(status, 0);
     ASSERT_FALSE(boxTexts.empty());

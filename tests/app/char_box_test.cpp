@@ -118,6 +118,43 @@ TEST_F(CharBox, TextsWithASingleByteFirstAreReplacedByItemZero)
     EXPECT_EQ(Run(steps), 0);
 }
 
+TEST_F(CharBox, FirstByteRuleAtItsBoundaries)
+{
+    // A picked cell puts any two bytes into the box; the next press keeps a text whose first byte counts
+    // as a lead byte (and adds it at the top) and replaces any other by item 0.
+    struct TCase {
+        Cell Picked;
+        bool Kept;
+    };
+    const TCase cases[] = {
+        {{0x7E, 0x41}, false}, {{0x7F, 0x41}, true}, {{0x9F, 0x41}, true}, {{0xA0, 0x41}, false},
+        {{0xDF, 0x41}, false}, {{0xE0, 0x41}, true}, {{0xFC, 0x41}, true}, {{0x41, 0x00}, false},
+    };
+    std::vector<TStep> steps;
+    for (const TCase& c : cases) {
+        steps.push_back([&] {
+            Main().Grid.Put(30, 20, c.Picked);
+            PointAtCell(30, 20);
+            RightClick();
+        });
+        steps.push_back([&] { DragCells({{31, 20}}); });
+        steps.push_back([&] {
+            const int first = static_cast<uint8_t>(c.Picked.Lead);
+            char item[3] = {};
+            Box().GetString(item, 0);
+            if (c.Kept) {
+                EXPECT_EQ(Main().Grid.Get(31, 20), c.Picked) << std::hex << first;
+                EXPECT_EQ(Cell::FromChar(item), c.Picked) << std::hex << first;
+            } else {
+                EXPECT_NE(Cell::FromChar(item), c.Picked) << std::hex << first << ": not added";
+                EXPECT_EQ(Main().Grid.Get(31, 20), Cell::FromChar(item)) << std::hex << first;
+                EXPECT_EQ(TextOf(Box()), std::string(item)) << std::hex << first;
+            }
+        });
+    }
+    EXPECT_EQ(Run(steps), 0);
+}
+
 TEST_F(CharBox, ChosenFromTheListIsDrawnAndTheListStays)
 {
     const int result = Run({

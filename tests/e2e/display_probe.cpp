@@ -1,6 +1,7 @@
 // A probe of the desktop display alone (no window layer): it shows a patterned surface, writes the frame it
 // presented as PNG, prints every display event as one line on stdout, and reacts to a few keys so the
-// end-to-end scripts can check presentation, mouse routing, keys, text, clipboard, exposure and scaling.
+// end-to-end scripts can check presentation, mouse routing, keys, text, clipboard, exposure, resizing
+// (it repaints at the new size and writes FRAME-resized.png) and scaling.
 //   kivrel_display_probe FRAME.png      keys: C clipboard, P change one cell (writes FRAME-cell.png),
 //                                       T text input on, D show a dialog over the window, H hide it,
 //                                       K set a cursor, B beep, Q quit
@@ -66,6 +67,11 @@ void PrintEvent(const display::TEvent& e) {
     std::cout << std::endl;
 }
 
+void Paint(gdi::TSurface& pixels) {
+    for (int y = 0; y < pixels.Height(); ++y)
+        for (int x = 0; x < pixels.Width(); ++x) pixels.Pixels()[y * pixels.Width() + x] = PatternPixel(x, y);
+}
+
 display::TCursorShape CrossCursor() {
     display::TCursorShape c;
     c.Width = c.Height = 16;
@@ -97,12 +103,12 @@ int main(int argc, char** argv) {
     auto& sdl = static_cast<display::TSdlDisplay&>(*opened);
 
     gdi::TSurface pixels(PROBE_W, PROBE_H);
-    for (int y = 0; y < PROBE_H; ++y)
-        for (int x = 0; x < PROBE_W; ++x) pixels.Pixels()[y * PROBE_W + x] = PatternPixel(x, y);
+    Paint(pixels);
     gdi::WritePng(pixels, frame);
 
     display::TSurfaceDesc desc;
     desc.X = 50, desc.Y = 40, desc.Width = PROBE_W, desc.Height = PROBE_H, desc.TitleUtf8 = "kivrel probe 試験";
+    desc.Resizable = true;
     display::TSurfaceId main = sdl.CreateSurface(desc);
     display::TSurfaceDesc dialogDesc;
     dialogDesc.X = 100, dialogDesc.Y = 80, dialogDesc.Width = 80, dialogDesc.Height = 60;
@@ -121,6 +127,13 @@ int main(int argc, char** argv) {
         if (e.Kind == display::TEventKind::Quit || e.Kind == display::TEventKind::CloseRequest) break;
         if (e.Kind == display::TEventKind::ButtonDown) sdl.SetCapture(e.Surface);
         if (e.Kind == display::TEventKind::ButtonUp) sdl.SetCapture(0);
+        if (e.Kind == display::TEventKind::Resized && e.Surface == main) {
+            pixels.Resize(e.Width, e.Height);
+            Paint(pixels);
+            sdl.Present(main, pixels, {RECT{0, 0, static_cast<int16_t>(e.Width), static_cast<int16_t>(e.Height)}});
+            gdi::WritePng(pixels, frame.substr(0, frame.size() - 4) + "-resized.png");
+            std::cout << "repainted" << std::endl;
+        }
         if (e.Kind != display::TEventKind::KeyDown || e.Shift) continue;
         switch (e.Key) {
             case 'C': sdl.PublishClipboardText(std::string("line1\r\nline2 \xE6\x97\xA5\xE6\x9C\xAC\0after", 25)); break;

@@ -2,7 +2,8 @@
 # The desktop display alone, under Xvfb, at scale 1 and 2: the presented frame reaches the screen pixel for
 # pixel, a one-cell change uploads one cell, a drag leaving the window keeps its client coordinates (also
 # while another window holds the keyboard focus), Shift is its own key, typed text arrives as UTF-8, the
-# clipboard carries LF text up to the NUL, and a window uncovered by a dialog shows its frame again.
+# clipboard carries LF text up to the NUL, a window uncovered by a dialog shows its frame again, and a
+# resize or move by the desktop is reported in unscaled pixels.
 source "$(dirname "$0")/e2e_lib.bash"
 e2e_setup display_probe
 : "${PROBE_BIN:?PROBE_BIN must name the kivrel_display_probe binary}"
@@ -60,6 +61,12 @@ run_probe() {
     expect "^presented $((16 * 16 * 4 * S * S))\$" "a one-cell change uploads one cell"
     expect_frame "$DIR/frame-cell.png" cell.png "changed cell on screen, pixel for pixel"
     [ "$S" = 1 ] && run_desktop_checks
+    xdotool windowsize "$XID" $((260 * S)) $((180 * S))
+    expect "^resized 1 260 180\$" "a resize by the desktop reports the new client size"
+    expect '^repainted$' "the probe repainted at the new size"
+    expect_frame "$DIR/frame-resized.png" resized.png "the resized window shows the new frame"
+    xdotool windowmove "$XID" $((300 * S)) $((200 * S))
+    expect "^moved 1 300 200\$" "a move by the desktop reports the new position"
     xdotool key q
     local i
     for i in $(seq 100); do kill -0 $PROBE_PID 2>/dev/null || break; sleep 0.05; done

@@ -12,8 +12,9 @@ KIVREL_PID=$!
 E2E_PIDS+=($KIVREL_PID)
 
 export LC_ALL=C.UTF-8   # the window title and the typed characters are UTF-8
-WID=$(timeout 10 xdotool search --sync --name '^キブレル$' | head -n1)
+WID=$(timeout 10 xdotool search --sync --onlyvisible --classname kivrel | head -n1)
 [ -n "$WID" ] || { echo "FAIL: no main window"; cat "$E2E_DIR/err.txt"; exit 1; }
+e2e_check "the main window is titled キブレル" test "$(xdotool getwindowname "$WID")" = "キブレル"
 eval "$(xdotool getwindowgeometry --shell "$WID")"   # X Y WIDTH HEIGHT of the client area
 echo "main window $WID at $X,$Y size ${WIDTH}x$HEIGHT"
 e2e_check "the client area is 640 wide" test "$WIDTH" = 640

@@ -44,7 +44,7 @@ TEST_P(CorpusReplay, EveryInputKeepsTheInvariants)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay, testing::Values(TTarget{"shapes", FuzzShapes}),
+INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay, testing::Values(TTarget{"shapes", FuzzShapes}, TTarget{"controls", FuzzControls}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -1,11 +1,8 @@
 // Cursors from AND/XOR masks as SDL monochrome cursors, scaled by whole pixels and cached per shape.
-// SDL's bits: mask 1 data 1 black, mask 1 data 0 white, mask 0 data 0 transparent, mask 0 data 1 invert.
-// So mask = !AND and data = (AND == XOR). X11 has no inverting cursor pixel through SDL: those show as
-// opaque black.
+// X11 has no inverting cursor pixel through SDL: pixels meant to invert the screen show opaque black.
 #include <SDL2/SDL.h>
 
-#include <vector>
-
+#include "platform/display/sdl/sdl_convert.h"
 #include "platform/display/sdl/sdl_display.h"
 
 namespace display {
@@ -22,24 +19,10 @@ std::string KeyOf(const TCursorShape& shape) {
 }
 
 SDL_Cursor* MakeCursor(const TCursorShape& shape, int scale) {
-    size_t count = static_cast<size_t>(shape.Width) * shape.Height;
-    if (shape.Width <= 0 || shape.Height <= 0 || shape.AndBits.size() < count || shape.XorBits.size() < count)
-        return nullptr;
-    int width = shape.Width * scale, height = shape.Height * scale;
-    int rowBytes = (width + 7) / 8;   // SDL wants whole bytes per row
-    std::vector<Uint8> data(static_cast<size_t>(rowBytes) * height), mask(data.size());
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            size_t at = static_cast<size_t>(y / scale) * shape.Width + x / scale;
-            bool andBit = shape.AndBits[at] != 0, xorBit = shape.XorBits[at] != 0;
-            Uint8 bit = static_cast<Uint8>(0x80 >> (x % 8));
-            size_t byte = static_cast<size_t>(y) * rowBytes + x / 8;
-            if (!andBit) mask[byte] |= bit;
-            if (andBit == xorBit) data[byte] |= bit;
-        }
-    }
-    return SDL_CreateCursor(data.data(), mask.data(), rowBytes * 8, height, shape.HotX * scale,
-                            shape.HotY * scale);
+    sdlconvert::TCursorBits bits;
+    if (!sdlconvert::CursorBits(shape, scale, bits)) return nullptr;
+    return SDL_CreateCursor(bits.Data.data(), bits.Mask.data(), bits.RowBytes * 8, bits.Height, bits.HotX,
+                            bits.HotY);
 }
 
 }  // namespace

@@ -8,24 +8,12 @@
 
 #include <cstdlib>
 
+#include "platform/display/sdl/sdl_convert.h"
 #include "platform/display/sdl/sdl_x11.h"
 
 namespace display {
 
 namespace {
-
-// Integer scale: KIVREL_SCALE, else GDK_SCALE, else the desktop's Xft.dpi / 96; 1 when none says more.
-int ChooseScale() {
-    for (const char* name : {"KIVREL_SCALE", "GDK_SCALE"}) {
-        if (const char* v = std::getenv(name); v && *v) {
-            int s = std::atoi(v);
-            if (s >= 1 && s <= 8) return s;
-        }
-    }
-    int dpi = sdlx11::DesktopDpi();
-    int s = dpi / 96;
-    return s >= 2 ? (s > 8 ? 8 : s) : 1;
-}
 
 void SetHints() {
     // The window surface is X11's own image (XShm), so updating a rectangle sends only that rectangle;
@@ -70,7 +58,8 @@ std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error) {
     }
     SDL_StopTextInput();   // on only where the window layer asks for it
     sdlx11::Open(SDL_GetCurrentVideoDriver());
-    return std::unique_ptr<IDisplay>(new TSdlDisplay(ChooseScale()));
+    int scale = sdlconvert::ChooseScale(std::getenv("KIVREL_SCALE"), std::getenv("GDK_SCALE"), sdlx11::DesktopDpi());
+    return std::unique_ptr<IDisplay>(new TSdlDisplay(scale));
 }
 
 std::string NoDisplayMessage(const std::string& program, const std::string& error) {
@@ -223,15 +212,8 @@ void TSdlDisplay::SetTextInput(TSurfaceId id, bool on, const RECT& area) {
     if (!SDL_IsTextInputActive()) SDL_StartTextInput();
 }
 
-// The desktop's text: LF line endings, and nothing after a NUL.
 void TSdlDisplay::PublishClipboardText(const std::string& utf8) {
-    std::string text;
-    text.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size() && utf8[i] != '\0'; ++i) {
-        if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') continue;
-        text += utf8[i];
-    }
-    SDL_SetClipboardText(text.c_str());
+    SDL_SetClipboardText(sdlconvert::DesktopClipboardText(utf8).c_str());
 }
 
 void TSdlDisplay::Beep() { sdlx11::Bell(); }

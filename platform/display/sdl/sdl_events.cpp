@@ -3,6 +3,7 @@
 // reports it for another window (the one holding the keyboard focus).
 #include <SDL2/SDL.h>
 
+#include "platform/display/sdl/sdl_convert.h"
 #include "platform/display/sdl/sdl_display.h"
 #include "platform/display/sdl/sdl_keys.h"
 
@@ -10,22 +11,13 @@ namespace display {
 
 namespace {
 
-int FloorDiv(int v, int d) { return v >= 0 ? v / d : -((-v + d - 1) / d); }
+using sdlconvert::ByteOffsetOfChar;
+using sdlconvert::FloorDiv;
 
 void SetModifiers(TEvent& out, Uint16 mod) {
     out.Shift = (mod & KMOD_SHIFT) != 0;
     out.Control = (mod & KMOD_CTRL) != 0;
     out.Alt = (mod & KMOD_ALT) != 0;
-}
-
-// SDL gives the composition caret in characters; the display gives it in bytes.
-int ByteOffsetOfChar(const std::string& utf8, int chars) {
-    size_t i = 0;
-    for (int n = 0; n < chars && i < utf8.size(); ++n) {
-        ++i;
-        while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) ++i;
-    }
-    return static_cast<int>(i);
 }
 
 bool OnBorder(SDL_Window* window, int x, int y) {

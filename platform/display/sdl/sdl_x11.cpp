@@ -4,9 +4,9 @@
 
 #include <dlfcn.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <string>
+
+#include "platform/display/sdl/sdl_convert.h"
 
 namespace display::sdlx11 {
 
@@ -56,21 +56,6 @@ void Bell() {
     x11.Flush(x11.Display);
 }
 
-// The resource database is lines of "name:\tvalue"; the line wanted is "Xft.dpi".
-int DesktopDpi() {
-    if (!x11.Display) return 0;
-    const char* db = x11.ResourceString(x11.Display);
-    if (!db) return 0;
-    std::string text(db);
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, end - at);
-        if (line.rfind("Xft.dpi:", 0) == 0) return std::atoi(line.c_str() + 8);
-        at = end + 1;
-    }
-    return 0;
-}
+int DesktopDpi() { return x11.Display ? sdlconvert::DpiFromResources(x11.ResourceString(x11.Display)) : 0; }
 
 }  // namespace display::sdlx11

@@ -144,6 +144,19 @@ TEST_F(ComboTest, ClickOnTheButtonDropsAndClickOnAnItemPicksIt) {
     EXPECT_EQ(GetCapture(), HWND());
 }
 
+TEST_F(ComboTest, DroppedListScrollsWithItsScrollBar) {
+    InsertPresets();
+    ClickAt(box, 60 - 8, 9);
+    // Five rows fit; the down arrow of the list's scroll bar is at its bottom right.
+    int listBottom = closedHeight + 1 + 5 * 16;
+    ClickAt(box, 60 - 1 - GetSystemMetrics(SM_CXVSCROLL) / 2, listBottom - 4);
+    EXPECT_EQ(SendMessage(box, CB_GETDROPPEDSTATE, 0, 0), TRUE);
+    POINT row0 = Row(0);
+    ClickAt(box, row0.x, row0.y);
+    EXPECT_EQ(SendMessage(box, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(TextOf(box), PRESETS[1]);
+}
+
 TEST_F(ComboTest, DroppedListShowsTheSelectionHighlightedOverTheHost) {
     InsertPresets();
     SendMessage(box, CB_SETCURSEL, 1, 0);

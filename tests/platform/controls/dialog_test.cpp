@@ -62,7 +62,7 @@ protected:
     }
     static BOOL Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         if (message == WM_INITDIALOG) return TRUE;
-        if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL || wParam == 7)) {
+        if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
             char text[16] = {};
             GetDlgItemText(dialog, 102, text, sizeof text);
             comboAtEnd = text;
@@ -224,6 +224,24 @@ TEST_F(DialogTest, WorkedWithoutAMouse) {
                               }});
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(comboAtEnd, "two");
+}
+
+TEST_F(DialogTest, TabFromADroppedComboClosesItsListAndMovesOn) {
+    HWND combo, focus;
+    BOOL dropped = TRUE;
+    Run("FORM", {[&](HWND d) {
+                     combo = GetDlgItem(d, 102);
+                     Tap(VK_TAB);
+                     Tap(VK_F4);
+                     Tap(VK_TAB);
+                 },
+                 [&](HWND d) {
+                     dropped = static_cast<BOOL>(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+                     focus = GetFocus();
+                     EXPECT_EQ(focus, GetDlgItem(d, IDOK));
+                     Tap(VK_ESCAPE);
+                 }});
+    EXPECT_FALSE(dropped);
 }
 
 TEST_F(DialogTest, ModelessDialogShowsWhenItsTemplateSaysVisible) {

@@ -147,3 +147,59 @@ TEST_F(EditTest, FocusedFieldShowsTextCaretAndSelection) {
 
 }  // namespace
 }  // namespace controlstest
+
+namespace controlstest {
+namespace {
+
+// A field scrolled by ES_AUTOHSCROLL shows exactly what a field holding only the visible part shows.
+TEST_F(EditTest, AutoScrollKeepsTheCaretInViewByWholeCharacters) {
+    HWND e = MakeControl("EDIT", "", ES_AUTOHSCROLL, 10, 10, 42, 16, 7);   // room for five characters
+    SetFocus(e);
+    int beeps = screen.BeepCount();
+    Type("abcdefghij");
+    EXPECT_EQ(TextOf(e), "abcdefghij");
+    EXPECT_EQ(screen.BeepCount(), beeps);
+    auto pixels = [this](HWND w) {
+        std::vector<uint32_t> out;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 42; ++x) out.push_back(PixelOf(w, x, y));
+        return out;
+    };
+    std::vector<uint32_t> atEnd = pixels(e);
+    Key(VK_HOME);
+    std::vector<uint32_t> atHome = pixels(e);
+    HWND tail = MakeControl("EDIT", "", ES_AUTOHSCROLL, 10, 40, 42, 16, 8);
+    SetFocus(tail);
+    Type("ghij");
+    EXPECT_EQ(atEnd, pixels(tail));
+    HWND head = MakeControl("EDIT", "", ES_AUTOHSCROLL, 10, 70, 42, 16, 9);
+    SetFocus(head);
+    Type("abcde");
+    Key(VK_HOME);
+    EXPECT_EQ(atHome, pixels(head));
+}
+
+}  // namespace
+}  // namespace controlstest
+
+namespace controlstest {
+namespace {
+
+TEST_F(EditTest, MouseSetsTheCaretAndDragSelects) {
+    HWND e = MakeControl("EDIT", "", 0, 10, 10, 100, 16, 7);
+    SetWindowText(e, ("ab" + STAR + "cd").c_str());
+    ClickAt(e, 1 + 8 * 2 + 3, 8);   // the left half of ★: before it
+    EXPECT_EQ(GetFocus(), e);
+    EXPECT_EQ(SendMessage(e, EM_GETSEL, 0, 0), MAKELONG(2, 2));
+    MoveTo(e, 1 + 8 * 1 + 2, 8);
+    screen.Press();
+    Pump();
+    MoveTo(e, 1 + 8 * 3 + 5, 8);    // the right half of ★: after it
+    screen.Release();
+    Pump();
+    EXPECT_EQ(SendMessage(e, EM_GETSEL, 0, 0), MAKELONG(1, 4));
+    EXPECT_EQ(GetCapture(), HWND());
+}
+
+}  // namespace
+}  // namespace controlstest

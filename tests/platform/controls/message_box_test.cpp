@@ -84,6 +84,27 @@ TEST_F(MessageBoxTest, EscAnswersCancelOrTheLoneOk) {
     EXPECT_EQ(Ask(MB_OK, {[this](HWND) { Tap(VK_ESCAPE); }}), IDOK);
 }
 
+TEST_F(MessageBoxTest, TheFocusedButtonIsShownAsTheDefault) {
+    uint32_t black = Pixel(GetSysColor(COLOR_WINDOWFRAME));
+    std::vector<uint32_t> yesFrame, noFrame;
+    auto look = [&](HWND b) {
+        yesFrame.push_back(PixelOf(ChildWithText(b, YES), 1, 14));
+        noFrame.push_back(PixelOf(ChildWithText(b, NO), 1, 14));
+    };
+    EXPECT_EQ(Ask(MB_YESNO, {[&](HWND b) { look(b); Tap(VK_TAB); }, [&](HWND b) { look(b); Tap(VK_RETURN); }}), IDNO);
+    EXPECT_EQ(yesFrame[0], black);
+    EXPECT_NE(noFrame[0], black);
+    EXPECT_NE(yesFrame[1], black);
+    EXPECT_EQ(noFrame[1], black);
+}
+
+TEST_F(MessageBoxTest, WorksWithoutAnOwner) {
+    DestroyWindow(host);
+    screen.WhenIdle([this] { Tap('Y'); });
+    EXPECT_EQ(MessageBox(HWND(), "No window yet", "Kivrel", MB_YESNO | MB_ICONSTOP), IDYES);
+    EXPECT_FALSE(user::LoopEndedIdle());
+}
+
 TEST_F(MessageBoxTest, ShowsCaptionIconTextLinesAndBeeps) {
     const std::string text = Cp932("エラー発生: エラーコード = -5\n続行しますか?");
     std::string title;

@@ -121,6 +121,22 @@ TEST_F(ApplicationTest, TheDesktopsCloseRequestClosesTheSameWayAndCanCloseCanRef
     EXPECT_EQ(std::count(Log().begin(), Log().end(), "panel CanClose"), 2);
 }
 
+TEST_F(ApplicationTest, TheEndOfTheSessionAsksCanClose) {
+    TTestApp app(Module);
+    for (int refuse : {0, 1}) {
+        Screen.WhenIdle([&app, this, refuse] {
+            TPanel::Refuse = refuse;
+            Log().clear();
+            EXPECT_EQ(SendMessage(app.MainWindow->HWindow, WM_QUERYENDSESSION, 0, 0), refuse ? FALSE : TRUE);
+            EXPECT_EQ(Log(), (std::vector<std::string>{"app CanClose", "panel CanClose"}));
+            Screen.MovePointer(1, 1);
+        });
+    }
+    Screen.WhenIdle([&] { app.MainWindow->CloseWindow(); });
+    app.Run();
+    EXPECT_EQ(app.Status, 0);
+}
+
 // The quit button's road: the click's notification reaches the panel, which asks the main window to
 // close; the window, the panel and the very button are destroyed and deleted inside that notification.
 constexpr UINT WM_QUITCOMMAND = WM_USER + 1;

@@ -107,9 +107,12 @@ TEST_F(DialogTest, ADialogThatCannotBeMadeIsReportedAndNoEndsTheProgram) {
         int result = 0;
         {
             TApplication app("Test", Module, HINSTANCE(), nullptr, SW_SHOW);
-            Screen.WhenIdle([&] { fprintf(stderr, "exec\n"); result = app.ExecDialog(new TTestDialog(app.MainWindow, "NOSUCHDIALOG")); fprintf(stderr, "exec done %d\n", result); });
+            Screen.WhenIdle([&] {
+                result = app.ExecDialog(new TTestDialog(app.MainWindow, "NOSUCHDIALOG"));
+                Screen.MovePointer(1, 1);   // input to come, so the loop goes on to the next idle step
+            });
             AnswerNextBox(answer);
-            if (answer == IDYES) Screen.WhenIdle([&] { fprintf(stderr, "closing %p\n", (void*)app.MainWindow); app.MainWindow->CloseWindow(); fprintf(stderr, "closed %p\n", (void*)app.MainWindow); });
+            if (answer == IDYES) Screen.WhenIdle([&] { app.MainWindow->CloseWindow(); });
             app.Run();
             EXPECT_EQ(app.Status, answer == IDYES ? 0 : EM_INVALIDWINDOW);
             EXPECT_EQ(app.MainWindow != nullptr, answer == IDNO) << "No leaves the main window to the end";

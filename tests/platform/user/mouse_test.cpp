@@ -54,6 +54,10 @@ TEST_F(MouseTest, PressMoveReleaseWithoutCapture) {
         "M WM_NCHITTEST", "M WM_SETCURSOR hit 1", "M WM_MOUSEMOVE 120,80",
         "M WM_NCHITTEST", "M WM_SETCURSOR hit 1", "M WM_LBUTTONUP 120,80"}));
     EXPECT_EQ(records.back().WParam, 0);                 // no button down at the release
+    POINT cursor;
+    GetCursorPos(&cursor);
+    EXPECT_EQ(cursor.x, origin.x + 120);
+    EXPECT_EQ(cursor.y, origin.y + 80);
     EXPECT_EQ(records[7].WParam & MK_LBUTTON, MK_LBUTTON);   // the press carries its button
 }
 
@@ -136,6 +140,25 @@ TEST_F(MouseTest, PressOnAnInactiveTopLevelActivatesItFirst) {
     Lines activation = Log(WM_ACTIVATE);
     EXPECT_EQ(activation, (Lines{"O WM_ACTIVATE", "M WM_ACTIVATE"}));
     EXPECT_EQ(Log(WM_LBUTTONDOWN), (Lines{"M WM_LBUTTONDOWN"}));
+}
+
+}  // namespace
+}  // namespace usertest
+
+namespace usertest {
+namespace {
+
+TEST_F(MouseTest, TransparentHitTestPassesThePointToTheWindowBelow) {
+    answers["B"] = [](HWND, UINT m, WPARAM, LPARAM, LRESULT& r) {
+        if (m != WM_NCHITTEST) return false;
+        r = HTTRANSPARENT;
+        return true;
+    };
+    MoveTo(20, 20);
+    display.Press();
+    Pump();
+    EXPECT_EQ(MouseLog(), (Lines{"B WM_NCHITTEST", "M WM_NCHITTEST", "M WM_SETCURSOR hit 1", "M WM_MOUSEMOVE 20,20",
+                                 "B WM_NCHITTEST", "M WM_NCHITTEST", "M WM_SETCURSOR hit 1", "M WM_LBUTTONDOWN 20,20"}));
 }
 
 }  // namespace

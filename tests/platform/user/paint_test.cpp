@@ -127,3 +127,23 @@ TEST_F(PaintTest, GetDcFaultSwitchAndLeakCounters) {
 
 }  // namespace
 }  // namespace usertest
+
+namespace usertest {
+namespace {
+
+TEST_F(UserTest, ShowingAParentPaintsEveryVisibleDescendantOnceParentFirst) {
+    for (DWORD style : {DWORD(0), WS_CLIPCHILDREN}) {
+        HWND p = Make("P", WS_POPUP | style, 0, 0, 100, 100);
+        HWND c = Make("C", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10, 50, 50, p, 1, WS_EX_NOPARENTNOTIFY);
+        Make("G", WS_CHILD | WS_VISIBLE, 5, 5, 10, 10, c, 2, WS_EX_NOPARENTNOTIFY);
+        Make("H", WS_CHILD, 20, 20, 10, 10, c, 3, WS_EX_NOPARENTNOTIFY);   // hidden: not painted
+        ClearLog();
+        ShowWindow(p, SW_SHOWNA);
+        Pump();
+        EXPECT_EQ(Log(WM_PAINT), (std::vector<std::string>{"P WM_PAINT", "C WM_PAINT", "G WM_PAINT"})) << style;
+        DestroyWindow(p);
+    }
+}
+
+}  // namespace
+}  // namespace usertest

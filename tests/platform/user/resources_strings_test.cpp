@@ -33,6 +33,13 @@ TEST_F(UserTest, CursorsAndIconsComeByNameAndGoWithTheirModule) {
     EXPECT_TRUE(LoadCursor(HINSTANCE(), IDC_IBEAM));
     EXPECT_TRUE(LoadIcon(HINSTANCE(), IDI_HAND));
 
+    TDialogTemplate about;
+    about.Caption = "About";
+    user::AddDialogResource(module, "ABOUTDIALOG", about);
+    ASSERT_NE(user::FindDialogTemplate(module, "AboutDialog"), nullptr);
+    EXPECT_EQ(user::FindDialogTemplate(module, "AboutDialog")->Caption, "About");
+    user::RemoveResource(module, "ABOUTDIALOG");
+    EXPECT_EQ(user::FindDialogTemplate(module, "ABOUTDIALOG"), nullptr);
     user::RemoveResource(module, "CUR0");
     user::DestroyModule(module);
     EXPECT_EQ(user::CursorImageOf(c), nullptr);   // its handles went with it

@@ -30,6 +30,8 @@ void UserTest::SetUp() {
     current = this;
     display::SetDisplay(&display);
     user::ResetForTest();
+    baseObjects = gdi::LiveObjectCount();
+    baseDCs = gdi::LiveDCCount();
     WNDCLASS wc;
     wc.lpfnWndProc = &UserTest::CALLBACK_Proc;
     wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
@@ -40,6 +42,10 @@ void UserTest::SetUp() {
 
 void UserTest::TearDown() {
     user::ResetForTest();
+    // Nothing the layer made for a test outlives it: no window, class brush, device context or block.
+    EXPECT_EQ(gdi::LiveObjectCount(), baseObjects);
+    EXPECT_EQ(gdi::LiveDCCount(), baseDCs);
+    EXPECT_EQ(user::LiveGlobalBlockCount(), 0);
     display::SetDisplay(nullptr);
     current = nullptr;
 }

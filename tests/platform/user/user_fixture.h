@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/display/headless/headless_display.h"
+#include "platform/gdi/surface.h"
 #include "platform/user/testing.h"
 #include "platform/user/user.h"
 
@@ -42,6 +43,7 @@ protected:
     void Pump() { user::PumpMessages(); }
 
     display::THeadlessDisplay display;
+    int baseObjects = 0, baseDCs = 0;
     static UserTest* current;
     std::vector<TRecord> records;
     std::map<WORD, std::string> names;

@@ -1,0 +1,37 @@
+// The desktop display's conversions that need no SDL: cursor masks in SDL's bit layout, clipboard text
+// for the desktop, the scale factor, and coordinate and caret arithmetic. Kept apart so tests can run
+// them without a display.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/display/display.h"
+
+namespace display::sdlconvert {
+
+// A cursor shape as SDL's monochrome bits (rows of whole bytes, most significant bit first), each pixel
+// repeated scale x scale times. SDL: mask 1 data 1 black, mask 1 data 0 white, mask 0 data 0
+// transparent, mask 0 data 1 inverted. False when the shape's masks are smaller than its size.
+struct TCursorBits {
+    int RowBytes = 0, Width = 0, Height = 0, HotX = 0, HotY = 0;
+    std::vector<uint8_t> Data, Mask;
+};
+bool CursorBits(const TCursorShape& shape, int scale, TCursorBits& out);
+
+// Text for the desktop clipboard: CR LF becomes LF, and nothing from the first NUL on.
+std::string DesktopClipboardText(const std::string& utf8);
+
+// Xft.dpi from an X resource database string ("name:\tvalue" lines); 0 when absent.
+int DpiFromResources(const char* database);
+
+// The integer scale: KIVREL_SCALE, else GDK_SCALE (each 1 to 8), else dpi / 96 when at least 2.
+int ChooseScale(const char* kivrelScale, const char* gdkScale, int dpi);
+
+int FloorDiv(int value, int divisor);   // rounds toward minus infinity (divisor > 0)
+
+// The byte offset of character number chars in UTF-8 text (clamped to its length).
+int ByteOffsetOfChar(const std::string& utf8, int chars);
+
+}  // namespace display::sdlconvert

@@ -1,0 +1,56 @@
+#!/bin/sh
+# Makes the README's pictures: runs the built program under Xvfb (with openbox for window frames when it
+# is installed), draws a small picture with xdotool, and saves the main window as docs/screenshot.png and
+# the main window with the about box open as docs/about.png.
+# Usage: tools/screenshots.sh [path/to/kivrel] [output dir]     (run it inside xvfb-run, see below)
+#   xvfb-run -a -s "-screen 0 1024x768x24" tools/screenshots.sh build/res/app/kivrel docs
+set -eu
+program=${1:-build/res/app/kivrel}
+out=${2:-docs}
+mkdir -p "$out"
+
+if command -v openbox >/dev/null 2>&1; then
+    openbox >/dev/null 2>&1 &
+    sleep 1
+fi
+"$program" &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+window=$(xdotool search --sync --onlyvisible --name 'キブレル' | head -n 1)
+sleep 1
+xdotool windowmove --sync "$window" 40 40 || true
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$window")"   # X, Y, WIDTH, HEIGHT of the client area
+echo "screenshots: the main window is at $X,$Y, $WIDTH x $HEIGHT"
+
+panel=36   # the tool panel's height; the canvas lies under it in 16 x 16 cells
+cell() { echo "$((X + 16 * $1 + 8)) $((Y + panel + 16 * $2 + 8))"; }
+button() { xdotool mousemove "$((X + 40 * $1 + 20))" "$((Y + 18))" click 1; sleep 0.3; }
+drag() {   # drag from cell ($1, $2) to cell ($3, $4) through a few steps
+    xdotool mousemove $(cell "$1" "$2") mousedown 1
+    for i in 1 2 3 4; do
+        xdotool mousemove $(cell "$(($1 + ($3 - $1) * i / 4))" "$(($2 + ($4 - $2) * i / 4))")
+        sleep 0.05
+    done
+    xdotool mouseup 1
+    sleep 0.3
+}
+
+button 8; drag 2 2 15 10     # frame
+button 10; drag 18 2 31 12   # ellipse
+button 9; drag 23 5 26 9     # block inside the ellipse
+button 7; drag 3 21 36 13    # line
+button 6; drag 5 14 12 14; drag 12 14 12 19; drag 12 19 5 19   # pen strokes
+sleep 0.5
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$out/screenshot.png"
+echo "screenshots: wrote $out/screenshot.png"
+
+button 2   # ｉ: the about box
+sleep 1
+box=$(xdotool search --onlyvisible --name 'バージョン情報' | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$box" | sed 's/^/BOX_/')"
+echo "screenshots: the about box is at $BOX_X,$BOX_Y, $BOX_WIDTH x $BOX_HEIGHT"
+left=$((X - 8)); top=$((Y - 30))
+import -window root -crop "$((WIDTH + 16))x$((HEIGHT + 38))+${left}+${top}" "$out/about.png"
+echo "screenshots: wrote $out/about.png"
+xdotool key Escape
