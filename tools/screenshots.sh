@@ -16,11 +16,15 @@ fi
 "$program" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
-window=$(xdotool search --sync --onlyvisible --name 'キブレル' | head -n 1)
+# The client area of a window on the screen, as X, Y, WIDTH and HEIGHT (xwininfo's absolute position is
+# right under a reparenting window manager too).
+geometry() {
+    xwininfo -id "$1" | awk -v p="$2" '/Absolute upper-left X/ {print p "X=" $4}
+        /Absolute upper-left Y/ {print p "Y=" $4} /Width:/ {print p "WIDTH=" $2} /Height:/ {print p "HEIGHT=" $2}'
+}
+window=$(xdotool search --sync --name 'キブレル' | head -n 1)
 sleep 1
-xdotool windowmove --sync "$window" 40 40 || true
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$window")"   # X, Y, WIDTH, HEIGHT of the client area
+eval "$(geometry "$window" "")"
 echo "screenshots: the main window is at $X,$Y, $WIDTH x $HEIGHT"
 
 panel=36   # the tool panel's height; the canvas lies under it in 16 x 16 cells
@@ -47,10 +51,10 @@ echo "screenshots: wrote $out/screenshot.png"
 
 button 2   # ｉ: the about box
 sleep 1
-box=$(xdotool search --onlyvisible --name 'バージョン情報' | head -n 1)
-eval "$(xdotool getwindowgeometry --shell "$box" | sed 's/^/BOX_/')"
+box=$(xdotool search --sync --name 'バージョン情報' | head -n 1)
+eval "$(geometry "$box" BOX_)"
 echo "screenshots: the about box is at $BOX_X,$BOX_Y, $BOX_WIDTH x $BOX_HEIGHT"
-left=$((X - 8)); top=$((Y - 30))
-import -window root -crop "$((WIDTH + 16))x$((HEIGHT + 38))+${left}+${top}" "$out/about.png"
+left=$((X - 4)); top=$((Y - 24))   # with the main window's frame and caption
+import -window root -crop "$((WIDTH + 8))x$((HEIGHT + 28))+${left}+${top}" "$out/about.png"
 echo "screenshots: wrote $out/about.png"
 xdotool key Escape

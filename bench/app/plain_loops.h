@@ -3,6 +3,7 @@
 // for the least any program could do to put the same pixels on the screen.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -10,7 +11,7 @@ namespace bench {
 
 class TPlainScreen {
 public:
-    TPlainScreen(int width, int height) : width(width), height(height), pixels(size_t(width) * height) {}
+    TPlainScreen(int width, int height) : width(width), height(height), pixels(std::size_t(width) * height) {}
 
     // One opaque 16 x 16 glyph cell at (x, y): every pixel written as text colour or background.
     void Cell(int x, int y);

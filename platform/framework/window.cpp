@@ -10,11 +10,6 @@ const TResponseTable<TWindow> WindowResponses = {
 };
 }  // namespace
 
-unsigned ResponseKeyOf(const TMessage& msg) {
-    if (msg.Message == WM_COMMAND && msg.LPLo() != 0) return ID_FIRST + msg.WParam;
-    return msg.Message;
-}
-
 TWindow::TWindow(TWindowsObject* parent, LPCSTR title, TApplication* module)
     : TWindowsObject(parent, title, module) {
     Attr.Style = WS_OVERLAPPEDWINDOW;

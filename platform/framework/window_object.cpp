@@ -1,6 +1,6 @@
-// The base of every window object: construction into the parent's child list, the binding of an object
-// to its window, the dispatch of each message through the response tables, and destruction (window,
-// then child objects). The window classes, controls and dialogs build on it in their own files.
+// The base of every window object: construction into the parent's child list, the non-throwing
+// allocation, the children's windows made in SetupWindow, closing, and destruction (window, then child
+// objects). Class registration and message dispatch are in their own files.
 #include <cstring>
 #include <new>
 #include <unordered_set>
@@ -20,22 +20,6 @@ std::unordered_set<const TWindowsObject*>& LiveObjects() {
 }  // namespace
 
 void FailNextWindowAllocation(bool fail) { WindowAllocationFails = fail; }
-
-std::vector<TRegisteredClass>& RegisteredClasses() {
-    static std::vector<TRegisteredClass> classes;
-    return classes;
-}
-
-void UnregisterClasses(HINSTANCE instance) {
-    auto& classes = RegisteredClasses();
-    for (auto it = classes.begin(); it != classes.end();) {
-        if (it->Instance == instance && UnregisterClass(it->Name.c_str(), instance)) {
-            it = classes.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
 
 bool IsLiveObject(const void* p) {
     return p && LiveObjects().count(static_cast<const TWindowsObject*>(p)) != 0;
@@ -114,45 +98,6 @@ void TWindowsObject::SetFlags(int mask, bool on) {
         Flags &= ~mask;
 }
 
-TWindowsObject* TWindowsObject::FromHandle(HWND hwnd) {
-    if (!hwnd) return nullptr;
-    void* p = reinterpret_cast<void*>(GetWindowLongPtr(hwnd, GWL_USERDATA));
-    if (!framework::IsLiveObject(p)) return nullptr;
-    auto* object = static_cast<TWindowsObject*>(p);
-    return object->HWindow == hwnd ? object : nullptr;
-}
-
-void TWindowsObject::GetWindowClass(WNDCLASS& wc) {
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = FrameworkWindowProc;
-    wc.cbClsExtra = 0;
-    wc.cbWndExtra = 0;
-    wc.hInstance = Module ? Module->hInstance : HINSTANCE();
-    wc.hIcon = HICON();
-    wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
-    wc.hbrBackground = HBRUSH(static_cast<WORD>(COLOR_WINDOW + 1));   // follows the window colour
-    wc.lpszMenuName = nullptr;
-    wc.lpszClassName = GetClassName();
-}
-
-// The class of the window is registered the first time a window of it is made; a class the platform
-// registered (a control's) is found as it is.
-bool TWindowsObject::RegisterIfNeeded() {
-    HINSTANCE instance = Module ? Module->hInstance : HINSTANCE();
-    WNDCLASS existing;
-    if (GetClassInfo(instance, GetClassName(), &existing) || GetClassInfo(HINSTANCE(), GetClassName(), &existing))
-        return true;
-    WNDCLASS wc;
-    GetWindowClass(wc);
-    if (!RegisterClass(&wc)) {
-        // The brush passes to the class only when the class is made; system colours are no objects.
-        if (wc.hbrBackground.Value > COLOR_COUNT) DeleteObject(wc.hbrBackground);
-        return false;
-    }
-    framework::RegisteredClasses().push_back({instance, GetClassName()});
-    return true;
-}
-
 void TWindowsObject::SetupWindow() {
     std::vector<TWindowsObject*> children = ChildList;   // those constructed before now, in their order
     for (TWindowsObject* child : children) {
@@ -186,78 +131,3 @@ void TWindowsObject::Show(int showCmd) {
 }
 
 void TWindowsObject::Paint(HDC, PAINTSTRUCT&) {}
-
-void TWindowsObject::DefWndProc(TMessage& msg) {
-    WNDPROC proc = DefaultProc ? DefaultProc : DefWindowProc;
-    msg.Result = CallWindowProc(proc, msg.Receiver, msg.Message, msg.WParam, msg.LParam);
-}
-
-bool TWindowsObject::Respond(TMessage&) { return false; }
-
-// Subclasses a window made by another class's procedure: its messages come here first, and default
-// processing goes on to that procedure.
-void TWindowsObject::AttachWindow(HWND hwnd) {
-    HWindow = hwnd;
-    SetWindowLongPtr(hwnd, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtr(hwnd, GWL_WNDPROC));
-    if (current == &FrameworkWindowProc) {   // a framework class after all: nothing to subclass
-        DefaultProc = DefWindowProc;
-        return;
-    }
-    DefaultProc = current;
-    SetWindowLongPtr(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&FrameworkWindowProc));
-    SetFlags(WB_PREDEFINEDCLASS, true);
-}
-
-void TWindowsObject::DetachWindow() {
-    if (!HWindow) return;
-    if (FromHandle(HWindow) == this) SetWindowLongPtr(HWindow, GWL_USERDATA, 0);
-    if (IsFlagSet(WB_PREDEFINEDCLASS) && DefaultProc)
-        SetWindowLongPtr(HWindow, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(DefaultProc));
-    HWindow = HWND();
-}
-
-// One message of the object's window. Nothing here touches the object after a response or default
-// processing has run: either may have closed the window and deleted the object.
-LRESULT TWindowsObject::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    TMessage msg{HWindow, message, wParam, lParam, message == WM_SETCURSOR ? TRUE : 0};
-    switch (message) {
-    case WM_CREATE:
-        SetupWindow();
-        break;
-    case WM_DESTROY: {
-        TApplication* app = GetApplication();
-        bool isMain = app && app->MainWindow == this;
-        if (!Respond(msg)) DefWndProc(msg);
-        if (isMain) PostQuitMessage(app->Status);
-        return msg.Result;
-    }
-    case WM_NCDESTROY:
-        DefWndProc(msg);
-        DetachWindow();
-        return msg.Result;
-    default:
-        break;
-    }
-    if (!Respond(msg)) DefWndProc(msg);
-    return msg.Result;
-}
-
-LRESULT FrameworkWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    TWindowsObject* object = TWindowsObject::FromHandle(hwnd);
-    if (!object && (message == WM_NCCREATE || message == WM_CREATE) && lParam) {
-        void* param = reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams;
-        if (framework::IsLiveObject(param)) {
-            object = static_cast<TWindowsObject*>(param);
-            if (!object->HWindow) {
-                object->HWindow = hwnd;
-                object->DefaultProc = DefWindowProc;
-                SetWindowLongPtr(hwnd, GWL_USERDATA, reinterpret_cast<LONG_PTR>(object));
-            } else {
-                object = nullptr;
-            }
-        }
-    }
-    if (!object) return DefWindowProc(hwnd, message, wParam, lParam);
-    return object->HandleMessage(message, wParam, lParam);
-}

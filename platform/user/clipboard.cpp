@@ -51,7 +51,8 @@ void ResetClipboardForTest() {
 using namespace user;
 
 BOOL OpenClipboard(HWND owner) {
-    if (clip.Open || (owner && !Find(owner)) || ShouldFail(TFault::OpenClipboard)) return FALSE;
+    if ((owner && !Find(owner)) || ShouldFail(TFault::OpenClipboard)) return FALSE;
+    if (clip.Open) return clip.Opener == owner ? TRUE : FALSE;   // only another window is refused
     clip.Open = true;
     clip.Opener = owner;
     clip.TextChanged = false;

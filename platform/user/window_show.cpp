@@ -51,6 +51,7 @@ BOOL ShowWindow(HWND hwnd, int show) {
     }
     bool activate = !IsChildWnd(w) && HasOwnSurface(w) && show != SW_SHOWNA;
     if (activate && State().Active != hwnd) Activate(w, WA_ACTIVE, false);
+    else if (activate && !was && w->SurfaceId) display::CurrentDisplay().RaiseSurface(w->SurfaceId);
     return was;
 }
 
@@ -149,9 +150,12 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
             if (value) w->Proc = reinterpret_cast<WNDPROC>(value);
             return old;
         case GWL_ID: w->Id = static_cast<int>(value); return old;
-        case GWL_STYLE:
-            w->Style = (static_cast<DWORD>(value) & ~WS_VISIBLE) | (w->Visible ? WS_VISIBLE : 0);
+        case GWL_STYLE: {
+            // Visibility and the child/popup kind stay as they are: ShowWindow and creation decide them.
+            const DWORD kept = WS_VISIBLE | WS_CHILD | WS_POPUP;
+            w->Style = (static_cast<DWORD>(value) & ~kept) | (w->Style & kept);
             return old;
+        }
         case GWL_EXSTYLE: w->ExStyle = static_cast<DWORD>(value); return old;
         case GWL_USERDATA: w->UserData = value; return old;
         case GWL_HWNDPARENT: return old;   // not changed after creation

@@ -1,6 +1,6 @@
 // Start-up and shutdown: the quit button and the desktop's close both end the run with 0 and leave no
 // window, device context, graphics object or memory block behind; a main window that cannot be made
-// gives the framework's error box and -3.
+// gives the framework's error box and -3 (-4 when the framework cannot start at all).
 #include <gtest/gtest.h>
 
 #include "app/win_main.h"
@@ -17,6 +17,8 @@ using Lifecycle = TProgramTest;
 
 TEST_F(Lifecycle, QuitButtonAndDesktopCloseEndWithZeroAndLeaveNothingBehind)
 {
+    // A first run lets the platform make what it keeps for good (its cached control brush).
+    EXPECT_EQ(Run({}), 0);
     for (const bool byButton : {true, false}) {
         const int objects = gdi::LiveObjectCount();
         const int blocks = user::LiveGlobalBlockCount();
@@ -43,16 +45,18 @@ TEST_F(Lifecycle, CommandLineIsIgnored)
     EXPECT_EQ(WinMain(Module, HINSTANCE(), commandLine, SW_SHOWNORMAL), 0);
 }
 
-TEST_F(Lifecycle, MainWindowThatCannotBeMadeGivesTheErrorBoxAndMinusThree)
+TEST_F(Lifecycle, FailureBeforeTheLoopGivesTheErrorBoxAndItsCode)
 {
     struct TCase {
         const char* Name;
         void (*Fault)();
         int Boxes;   // -5 then -3 when the platform refuses the window
+        int Status;
     };
     const TCase cases[] = {
-        {"allocation", [] { framework::FailNextWindowAllocation(true); }, 1},
-        {"window refused", [] { user::FailNextCreateWindow(); }, 2},
+        {"allocation", [] { framework::FailNextWindowAllocation(true); }, 1, -3},
+        {"window refused", [] { user::FailNextCreateWindow(); }, 2, -3},
+        {"window procedure", [] { framework::FailNextProcInstance(true); }, 1, -4},
     };
     for (const TCase& c : cases) {
         c.Fault();
@@ -69,10 +73,11 @@ TEST_F(Lifecycle, MainWindowThatCannotBeMadeGivesTheErrorBoxAndMinusThree)
                 Display->KeyUp(VK_RETURN);
             });
         const int result = Run(steps, false);
-        EXPECT_EQ(result, -3) << c.Name;
+        EXPECT_EQ(result, c.Status) << c.Name;
         EXPECT_EQ(boxes, c.Boxes) << c.Name;
         EXPECT_EQ(user::LiveWindowCount(), 0) << c.Name;
         framework::FailNextWindowAllocation(false);
+        framework::FailNextProcInstance(false);
         user::ClearFaults();
     }
 }

@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "panel/panel_ids.h"
 #include "platform/user/faults.h"
@@ -16,6 +18,32 @@ namespace {
 using Modes = TProgramTest;
 
 constexpr Cell CIRCLE{0x81, 0x9C};
+
+// Records the panel's commands on their way into the main window.
+struct TCommandSpy {
+    static inline WNDPROC Original = nullptr;
+    static inline std::vector<std::pair<WPARAM, LPARAM>> Seen;
+    static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_PANELCOMMAND)
+            Seen.emplace_back(wParam, lParam);
+        return CallWindowProc(Original, hwnd, message, wParam, lParam);
+    }
+    static void Install(HWND hwnd)
+    {
+        Seen.clear();
+        Original = reinterpret_cast<WNDPROC>(GetWindowLongPtr(hwnd, GWL_WNDPROC));
+        SetWindowLongPtr(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc));
+    }
+    static void Remove(HWND hwnd) { SetWindowLongPtr(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(Original)); }
+    static bool Saw(WPARAM code)
+    {
+        for (auto [w, l] : Seen)
+            if (w == code && l == 0)
+                return true;
+        return false;
+    }
+};
 
 // The display shows the cursor resource's picture.
 ::testing::AssertionResult Shows(const display::THeadlessDisplay& d, HCURSOR cursor, const char* name)
@@ -286,6 +314,7 @@ TEST_F(Modes, ClearBlanksTheCanvasAndOtherCommandsDoNothing)
          [this] { DragCells({{2, 2}, {30, 20}}); },
          [this] {
              ASSERT_EQ(Main().Grid.Get(10, 10), CIRCLE);
+             TCommandSpy::Install(Main().HWindow);
              ClickControl(ID_CLEAR);
          },
          [this] {
@@ -293,6 +322,7 @@ TEST_F(Modes, ClearBlanksTheCanvasAndOtherCommandsDoNothing)
              EXPECT_EQ(0, memcmp(w.Grid.Bytes, TCellGrid().Bytes, sizeof w.Grid.Bytes));
              EXPECT_TRUE(CanvasShowsGrid("cleared"));
              EXPECT_EQ(user::OpenDCCount(), 0);
+             EXPECT_TRUE(TCommandSpy::Saw(PC_CLEAR));
              Main().Grid.Put(1, 1, CIRCLE);
              InvalidateRect(Main().HWindow, nullptr, TRUE);
          },
@@ -310,6 +340,8 @@ TEST_F(Modes, ClearBlanksTheCanvasAndOtherCommandsDoNothing)
          },
          [this] {
              Box().HideList();
+             EXPECT_TRUE(TCommandSpy::Saw(PC_CHARBOX)) << "the box's notices reach the main window";
+             TCommandSpy::Remove(Main().HWindow);
              EXPECT_EQ(Main().Grid.Get(1, 1), CIRCLE);
              EXPECT_TRUE(IsWindow(Main().HWindow));
          }},

@@ -136,7 +136,10 @@ int main(int argc, char** argv) {
         }
         if (e.Kind != display::TEventKind::KeyDown || e.Shift) continue;
         switch (e.Key) {
-            case 'C': sdl.PublishClipboardText(std::string("line1\r\nline2 \xE6\x97\xA5\xE6\x9C\xAC\0after", 25)); break;
+            case 'C':
+                sdl.PublishClipboardText(std::string("line1\r\nline2 \xE6\x97\xA5\xE6\x9C\xAC\0after", 25));
+                std::cout << "published" << std::endl;
+                break;
             case 'P': {
                 uint64_t before = sdl.BytesPresented();
                 for (int y = 32; y < 48; ++y)
@@ -146,7 +149,10 @@ int main(int argc, char** argv) {
                 std::cout << "presented " << sdl.BytesPresented() - before << std::endl;
                 break;
             }
-            case 'T': sdl.SetTextInput(main, true, RECT{10, 10, 42, 26}); break;
+            case 'T':
+                sdl.SetTextInput(main, true, RECT{10, 10, 42, 26});
+                std::cout << "text input on" << std::endl;
+                break;
             case 'D':
                 sdl.ShowSurface(dialog, true);
                 sdl.Present(dialog, dialogPixels, {RECT{0, 0, 80, 60}});

@@ -79,7 +79,7 @@ run_desktop_checks() {
     expect '^keydown 1 65 shift$' "A arrives with the Shift flag"
 
     xdotool key c
-    sleep 0.3
+    expect '^published$' "the probe published its text"
     printf 'line1\nline2 \xe6\x97\xa5\xe6\x9c\xac' >"$DIR/clip-want"
     xclip -o -selection clipboard >"$DIR/clip-got" 2>&1
     e2e_check "clipboard: UTF-8, LF, cut at the NUL" cmp "$DIR/clip-got" "$DIR/clip-want"
@@ -100,7 +100,7 @@ run_desktop_checks() {
     expect_frame "$DIR/frame-cell.png" uncovered.png "the uncovered window shows its frame again"
 
     xdotool key t
-    sleep 0.2
+    expect '^text input on$' "the probe turned text input on"
     xdotool type --delay 40 'a日é'
     expect '^text 1 a$' "typed ASCII arrives as text"
     expect '^text 1 日$' "typed kanji arrives as UTF-8 text"

@@ -47,7 +47,8 @@ echo "engine: $(ibus engine 2>&1)"
 P=$!
 for i in $(seq 100); do grep -q '^focus 1' probe.txt && break; sleep 0.05; done
 xdotool key t
-sleep 0.5
+for i in $(seq 100); do grep -q '^text input on' probe.txt && break; sleep 0.05; done
+sleep 0.3
 xdotool type --delay 80 nihongo
 sleep 0.5
 xdotool key space

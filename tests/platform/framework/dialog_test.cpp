@@ -89,6 +89,45 @@ TEST_F(DialogTest, ExecDialogReturnsTheEndingCodeAndDeletesTheObject) {
     delete owner;
 }
 
+// A button object made for one of the template's controls takes that control over.
+class TOtherButton : public TButton {
+public:
+    TOtherButton(TWindowsObject* parent) : TButton(parent, ID_OTHER, "", 0, 0, 0, 0, FALSE) {}
+    ~TOtherButton() override { Log().push_back("~other button"); }
+    static const TResponseTable<TOtherButton> Responses;
+    bool Respond(TMessage& msg) override { return Responses.Dispatch(this, msg) || TButton::Respond(msg); }
+    void WMLButtonDown(TMessage& msg) {
+        Log().push_back("other pressed");
+        DefWndProc(msg);
+    }
+};
+const TResponseTable<TOtherButton> TOtherButton::Responses = {{WM_LBUTTONDOWN, &TOtherButton::WMLButtonDown}};
+
+TEST_F(DialogTest, ChildObjectsTakeOverTheTemplatesControls) {
+    TApplication app("Test", Module, HINSTANCE(), nullptr, SW_SHOW);
+    auto* dialog = new TTestDialog(nullptr, "TESTDIALOG");
+    auto* other = new TOtherButton(dialog);
+    Screen.WhenIdle([&] {
+        EXPECT_EQ(other->HWindow, GetDlgItem(dialog->HWindow, ID_OTHER));
+        ClickWindow(other->HWindow);
+    });
+    EXPECT_EQ(app.ExecDialog(dialog), ID_OTHER);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"dialog set up", "other pressed", "~other button"}));
+    EXPECT_EQ(TTestDialog::Deleted, 1);
+}
+
+TEST_F(DialogTest, AModelessDialogClosesAndDeletesItself) {
+    TApplication app("Test", Module, HINSTANCE(), nullptr, SW_SHOW);
+    auto* dialog = new TTestDialog(nullptr, "TESTDIALOG");
+    ASSERT_TRUE(dialog->Create());
+    HWND hwnd = dialog->HWindow;
+    EXPECT_TRUE(IsWindow(hwnd));
+    EXPECT_EQ(Log(), std::vector<std::string>{"dialog set up"});
+    SendMessage(hwnd, WM_COMMAND, IDOK, MakeNotifyParam(GetDlgItem(hwnd, IDOK), BN_CLICKED));
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(TTestDialog::Deleted, 1);
+}
+
 TEST_F(DialogTest, ExecuteOfAMissingTemplateGivesMinusFive) {
     TApplication app("Test", Module, HINSTANCE(), nullptr, SW_SHOW);
     TTestDialog* dialog = new TTestDialog(nullptr, "NOSUCHDIALOG");
