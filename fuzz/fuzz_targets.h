@@ -11,3 +11,7 @@ int FuzzShapes(const uint8_t* data, size_t size);
 // The edit field and the drop-down combo box in the headless display over any typed bytes, committed
 // text, keys, clicks, list operations and clipboard holders.
 int FuzzControls(const uint8_t* data, size_t size);
+
+// The whole program (WinMain and its message loop) in the headless display over any sequence of user
+// events.
+int FuzzProgram(const uint8_t* data, size_t size);

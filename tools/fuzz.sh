@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(shapes controls)   # every target that is built (see fuzz/CMakeLists.txt)
+[ ${#targets[@]} -gt 0 ] || targets=(shapes controls program)   # every target that is built (see fuzz/CMakeLists.txt)
 build=build/fuzz
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 

@@ -13,7 +13,7 @@ class TPlainScreen {
 public:
     TPlainScreen(int width, int height) : width(width), height(height), pixels(std::size_t(width) * height) {}
 
-    // One opaque 16 x 16 glyph cell at (x, y): every pixel written as text colour or background.
+    // One opaque 16 x 16 glyph cell at (x, y): every pixel written, from a ready-made glyph image.
     void Cell(int x, int y);
     // Every pixel at the given positions (y * width + x) inverted, as a stroke in R2_NOT does.
     void Invert(const std::vector<int>& at);
@@ -29,6 +29,7 @@ private:
     std::vector<uint32_t> pixels;
     std::vector<uint32_t> out;
     uint32_t seed = 1;
+    uint32_t glyph[256] = {};
 };
 
 // Nanoseconds for one run of work, timed over runs repetitions (short work is timed in batches, so the

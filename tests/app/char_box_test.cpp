@@ -7,6 +7,7 @@
 
 #include "panel/labels.h"
 #include "panel/panel_ids.h"
+#include "platform/user/faults.h"
 #include "tests/app/program_fixture.h"
 
 namespace {
@@ -53,6 +54,29 @@ TEST_F(CharBox, StartsWithThePresetsAndTheCircleSelected)
         EXPECT_TRUE(Display->TextInputOn(MainSurface())) << "the input method is on for the box";
     }});
     EXPECT_EQ(result, 0);
+}
+
+TEST_F(CharBox, InputMethodRequestThatCannotBeMadeIsSkippedAndLeavesNoBlock)
+{
+    struct TCase {
+        const char* Name;
+        void (*Fault)();
+    };
+    const TCase cases[] = {
+        {"alloc", [] { user::FailNextGlobalAlloc(); }},
+        {"lock", [] { user::FailNextGlobalLock(); }},
+    };
+    for (const TCase& c : cases) {
+        const int blocks = user::LiveGlobalBlockCount();
+        c.Fault();
+        const int result = Run({[&] {
+            EXPECT_FALSE(Display->TextInputOn(MainSurface())) << c.Name << ": no request went out";
+            EXPECT_EQ(user::LiveGlobalBlockCount(), blocks) << c.Name;
+            EXPECT_EQ(Items(Box()), Presets()) << c.Name << ": the rest of the start-up ran";
+        }});
+        EXPECT_EQ(result, 0) << c.Name;
+        user::ClearFaults();
+    }
 }
 
 TEST_F(CharBox, TypedCharacterIsDrawnAndJoinsTheListAtTheTop)

@@ -90,6 +90,7 @@ using Drag = TProgramTest;
 TEST_F(Drag, PreviewShowsDuringTheDragAndGoesAtTheRelease)
 {
     auto idle = std::make_shared<gdi::TSurface>(1, 1);
+    auto dragging = std::make_shared<gdi::TSurface>(1, 1);
     const int result = Run({
         [&] { SelectTool(TOOL_FRAME); },
         [&] {
@@ -109,6 +110,7 @@ TEST_F(Drag, PreviewShowsDuringTheDragAndGoesAtTheRelease)
             const POINT a = w.CellCentre(TCellPos{2, 2});
             const POINT b = w.CellCentre(TCellPos{8, 6});
             const gdi::TSurface now = Frame();
+            *dragging = now;
             auto inverted = [&](int x, int y) { return now.At(x, y) == (~idle->At(x, y) & 0xFFFFFF); };
             auto changedNear = [&](int x, int y, bool alongX) {
                 for (int d = -2; d <= 1; ++d)
@@ -132,6 +134,15 @@ TEST_F(Drag, PreviewShowsDuringTheDragAndGoesAtTheRelease)
                         Frame().At(a.x + 1, (a.y + b.y) / 2) != idle->At(a.x + 1, (a.y + b.y) / 2))
                 << "the band is still there";
             EXPECT_EQ(Frame().At((a.x + b.x) / 2, (a.y + b.y) / 2), idle->At((a.x + b.x) / 2, (a.y + b.y) / 2));
+            PointAt(w.HWindow, 200, 4);   // over the panel: the band's far side lies in the panel's strip
+        },
+        [&] {
+            const TPictureWindow& w = Main();
+            EXPECT_EQ(w.LastPreview.Row, -2);
+            const RECT strip{0, 0, w.CanvasRect.right, w.PanelHeight};
+            EXPECT_TRUE(SameSurface(Region(Frame(), strip), Region(*dragging, strip), "strip")) << "nothing drawn on the panel";
+            const POINT a = w.CellCentre(TCellPos{2, 2});
+            EXPECT_NE(Frame().At(a.x, w.PanelHeight + 2), idle->At(a.x, w.PanelHeight + 2)) << "the band below it shows";
             Release();
         },
         [&] { EXPECT_TRUE(CanvasShowsGrid("frame_drawn")); },
@@ -194,38 +205,46 @@ TEST_F(Drag, ShiftHalfWayThroughAPenDragErasesFromTheNextMove)
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(Drag, PressAfterALostReleaseEndsTheOldDragCleanly)
+// The release of a drag can be lost when another window takes the mouse. What comes next, a new drag or
+// the clear command, first ends the old drag: its rubber band goes, its device context is given back,
+// and the capture is taken only once.
+TEST_F(Drag, AfterALostReleaseTheNextPressOrClearEndsTheOldDragCleanly)
 {
-    const int result = Run(Join({
-        {[&] { SelectTool(TOOL_FRAME); },
-         [&] {
-             PointAtCell(3, 3);
-             Press();
-             PointAtCell(8, 8);
-         },
-         [&] {
-             // Another window takes the mouse: the release goes there and never reaches the canvas.
-             SetCapture(Panel().HWindow);
-             Release();
-         },
-         [&] {
-             ReleaseCapture();
-             EXPECT_EQ(Main().Dragging, 1);
-             EXPECT_EQ(user::OpenDCCount(), 1);
-             DragCells({{10, 10}, {11, 11}, {12, 12}});
-         },
-         [&] {
-             const TPictureWindow& w = Main();
-             EXPECT_EQ(w.Dragging, 0);
-             EXPECT_EQ(user::OpenDCCount(), 0) << "both drags' device contexts were released";
-             EXPECT_EQ(GetCapture(), HWND());
-             const TCellGrid expected = WithShape(TCellGrid(), TOOL_FRAME, {10, 10}, {12, 12}, CIRCLE);
-             EXPECT_EQ(0, memcmp(w.Grid.Bytes, expected.Bytes, sizeof expected.Bytes));
-             EXPECT_TRUE(CanvasShowsGrid("second_drag"));
-         }},
-        ExpectFreshPaint("second_drag"),
-    }));
-    EXPECT_EQ(result, 0);
+    for (const bool clear : {false, true}) {
+        const int result = Run(Join({
+            {[&] { SelectTool(TOOL_FRAME); },
+             [&] {
+                 PointAtCell(3, 3);
+                 Press();
+                 PointAtCell(8, 8);
+             },
+             [&] {
+                 SetCapture(Panel().HWindow);   // another window takes the mouse: the release goes there
+                 Release();
+             },
+             [&] {
+                 ReleaseCapture();
+                 EXPECT_EQ(Main().Dragging, 1);
+                 EXPECT_EQ(user::OpenDCCount(), 1);
+                 if (clear)
+                     ClickControl(ID_CLEAR);
+                 else
+                     DragCells({{10, 10}, {11, 11}, {12, 12}});
+             },
+             [&] {
+                 const TPictureWindow& w = Main();
+                 EXPECT_EQ(w.Dragging, 0) << clear;
+                 EXPECT_EQ(user::OpenDCCount(), 0) << clear << ": every device context was released";
+                 EXPECT_EQ(GetCapture(), HWND()) << clear;
+                 const TCellGrid expected =
+                     clear ? TCellGrid() : WithShape(TCellGrid(), TOOL_FRAME, {10, 10}, {12, 12}, CIRCLE);
+                 EXPECT_EQ(0, memcmp(w.Grid.Bytes, expected.Bytes, sizeof expected.Bytes)) << clear;
+                 EXPECT_TRUE(CanvasShowsGrid(clear ? "cleared" : "second_drag"));
+             }},
+            ExpectFreshPaint(clear ? "cleared" : "second_drag"),
+        }));
+        EXPECT_EQ(result, 0);
+    }
 }
 
 TEST_F(Drag, EveryPressMovesTheFocusAndRereadsTheBox)

@@ -23,15 +23,19 @@ constexpr Cell CIRCLE{0x81, 0x9C};
 struct TCommandSpy {
     static inline WNDPROC Original = nullptr;
     static inline std::vector<std::pair<WPARAM, LPARAM>> Seen;
+    static inline int Paints = 0;
     static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
         if (message == WM_PANELCOMMAND)
             Seen.emplace_back(wParam, lParam);
+        if (message == WM_PAINT)
+            ++Paints;
         return CallWindowProc(Original, hwnd, message, wParam, lParam);
     }
     static void Install(HWND hwnd)
     {
         Seen.clear();
+        Paints = 0;
         Original = reinterpret_cast<WNDPROC>(GetWindowLongPtr(hwnd, GWL_WNDPROC));
         SetWindowLongPtr(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc));
     }
@@ -311,10 +315,13 @@ TEST_F(Modes, ClearBlanksTheCanvasAndOtherCommandsDoNothing)
 {
     const int result = Run(Join({
         {[this] { SelectTool(TOOL_BLOCK); },
-         [this] { DragCells({{2, 2}, {30, 20}}); },
+         [this] {
+             TCommandSpy::Install(Main().HWindow);
+             DragCells({{2, 2}, {30, 20}});
+         },
          [this] {
              ASSERT_EQ(Main().Grid.Get(10, 10), CIRCLE);
-             TCommandSpy::Install(Main().HWindow);
+             EXPECT_TRUE(CanvasShowsGrid("block"));
              ClickControl(ID_CLEAR);
          },
          [this] {
@@ -323,6 +330,7 @@ TEST_F(Modes, ClearBlanksTheCanvasAndOtherCommandsDoNothing)
              EXPECT_TRUE(CanvasShowsGrid("cleared"));
              EXPECT_EQ(user::OpenDCCount(), 0);
              EXPECT_TRUE(TCommandSpy::Saw(PC_CLEAR));
+             EXPECT_EQ(TCommandSpy::Paints, 0) << "drawn at once, without a paint message";
              Main().Grid.Put(1, 1, CIRCLE);
              InvalidateRect(Main().HWindow, nullptr, TRUE);
          },

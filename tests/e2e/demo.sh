@@ -28,7 +28,7 @@ play() {
             click) xdotool mousemove $((ox + a * s + s - 1)) $((oy + b * s + s - 1)) click 1 ;;
             down) xdotool mousedown 1 ;;
             up) xdotool mouseup 1 ;;
-            type) xdotool type --delay 40 "$a" ;;
+            type) sleep 0.4; xdotool type --delay 40 "$a" ;;   # after the focus has moved
             key) xdotool key "$a" ;;
             *) e2e_fail "unknown scenario verb $verb"; return ;;
         esac
@@ -48,18 +48,28 @@ run_demo() {
     [ -n "$wid" ] || { e2e_fail "no demo window at scale $s"; cat "$dir/err.txt"; return; }
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     e2e_check "client area $((320 * s)) x $((200 * s))" test "$WIDTH x $HEIGHT" = "$((320 * s)) x $((200 * s))"
+    e2e_check "client area placed at ($((60 * s)), $((50 * s)))" test "$X,$Y" = "$((60 * s)),$((50 * s))"
     sleep 0.3
     play "$X" "$Y" "$s"
-    sleep 0.5
-    e2e_capture "$wid" "$dir/screen.png"
+    # The scenario ends with Copy: once the clipboard holds the text, the rest has been handled too.
+    local i
+    for i in $(seq 50); do
+        xclip -o -selection clipboard >"$dir/clip.txt" 2>/dev/null && cmp -s "$dir/clip.txt" "$E2E_DIR/clip-want.txt" && break
+        sleep 0.2
+    done
+    e2e_check "clipboard equals the headless clipboard, with LF" cmp "$dir/clip.txt" "$E2E_DIR/clip-want.txt"
     local want="$E2E_DIR/headless.png"
     if [ "$s" != 1 ]; then convert "$want" -sample "$((s * 100))%" "$dir/want.png"; want="$dir/want.png"; fi
+    # The last repaint (the button coming up) may still be on its way.
+    for i in $(seq 20); do
+        e2e_capture "$wid" "$dir/screen.png"
+        e2e_same_pixels "$dir/screen.png" "$want" >/dev/null && break
+        sleep 0.25
+    done
     e2e_check "window equals the headless frame, pixel for pixel" e2e_same_pixels "$dir/screen.png" "$want"
-    xclip -o -selection clipboard >"$dir/clip.txt" 2>&1
-    e2e_check "clipboard equals the headless clipboard, with LF" cmp "$dir/clip.txt" "$E2E_DIR/clip-want.txt"
     # The Close button.
     xdotool mousemove $((X + 112 * s)) $((Y + 20 * s)) click 1
-    local i rc=none
+    local rc=none
     for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
     if ! kill -0 $pid 2>/dev/null; then wait $pid; rc=$?; else kill $pid; wait $pid 2>/dev/null; fi
     e2e_check "Close ends the program with exit code 0" test "$rc" = 0

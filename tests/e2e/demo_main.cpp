@@ -46,7 +46,7 @@ int RunHeadless(const char* scenario, const std::string& framePath, const std::s
         std::ofstream(clipPath, std::ios::binary) << screen.ClipboardText();
         DestroyWindow(main);
     });
-    RunLoop();   // ends when the window is destroyed, or when the scenario has run dry
+    RunLoop();  // ends when the window is destroyed, or when the scenario has run dry
     display::SetDisplay(nullptr);
     return written ? 0 : 1;
 }

@@ -31,10 +31,14 @@ bool ReadScenario(const std::string& path, std::vector<TAction>& actions, std::s
         TAction a;
         words >> a.Verb;
         bool ok = true;
-        if (a.Verb == "move" || a.Verb == "click") ok = static_cast<bool>(words >> a.X >> a.Y);
-        else if (a.Verb == "type") ok = line.size() > 5, a.Text = line.substr(5);
-        else if (a.Verb == "key") ok = static_cast<bool>(words >> a.Text) && KEY_NAMES.count(a.Text);
-        else ok = a.Verb == "down" || a.Verb == "up";
+        if (a.Verb == "move" || a.Verb == "click")
+            ok = static_cast<bool>(words >> a.X >> a.Y);
+        else if (a.Verb == "type")
+            ok = line.size() > 5, a.Text = line.substr(5);
+        else if (a.Verb == "key")
+            ok = static_cast<bool>(words >> a.Text) && KEY_NAMES.count(a.Text);
+        else
+            ok = a.Verb == "down" || a.Verb == "up";
         if (!ok) {
             error = "cannot read the scenario line: " + line;
             return false;
@@ -48,11 +52,16 @@ void PlayOnHeadless(display::THeadlessDisplay& screen, const std::vector<TAction
                     int originY, std::function<void()> last) {
     for (const TAction& a : actions) {
         screen.WhenIdle([&screen, a, originX, originY] {
-            if (a.Verb == "move") screen.MovePointer(originX + a.X, originY + a.Y);
-            else if (a.Verb == "click") screen.Click(originX + a.X, originY + a.Y);
-            else if (a.Verb == "down") screen.Press();
-            else if (a.Verb == "up") screen.Release();
-            else if (a.Verb == "type") screen.Type(a.Text);
+            if (a.Verb == "move")
+                screen.MovePointer(originX + a.X, originY + a.Y);
+            else if (a.Verb == "click")
+                screen.Click(originX + a.X, originY + a.Y);
+            else if (a.Verb == "down")
+                screen.Press();
+            else if (a.Verb == "up")
+                screen.Release();
+            else if (a.Verb == "type")
+                screen.Type(a.Text);
             else if (a.Verb == "key") {
                 screen.KeyDown(KEY_NAMES.at(a.Text));
                 screen.KeyUp(KEY_NAMES.at(a.Text));

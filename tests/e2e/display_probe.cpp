@@ -79,10 +79,10 @@ display::TCursorShape CrossCursor() {
     c.AndBits.assign(256, 1);
     c.XorBits.assign(256, 0);
     for (int i = 0; i < 16; ++i) {
-        c.AndBits[7 * 16 + i] = 0;                 // black bar
-        c.AndBits[i * 16 + 7] = 0, c.XorBits[i * 16 + 7] = 1;   // white bar
+        c.AndBits[7 * 16 + i] = 0;                             // black bar
+        c.AndBits[i * 16 + 7] = 0, c.XorBits[i * 16 + 7] = 1;  // white bar
     }
-    c.XorBits[0] = 1;                              // one inverting pixel
+    c.XorBits[0] = 1;  // one inverting pixel
     return c;
 }
 
@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
     gdi::WritePng(pixels, frame);
 
     display::TSurfaceDesc desc;
-    desc.X = 50, desc.Y = 40, desc.Width = PROBE_W, desc.Height = PROBE_H, desc.TitleUtf8 = "kivrel probe 試験";
+    desc.X = 50, desc.Y = 40, desc.Width = PROBE_W, desc.Height = PROBE_H,
+    desc.TitleUtf8 = "kivrel probe 試験";
     desc.Resizable = true;
     display::TSurfaceId main = sdl.CreateSurface(desc);
     display::TSurfaceDesc dialogDesc;
@@ -130,7 +131,8 @@ int main(int argc, char** argv) {
         if (e.Kind == display::TEventKind::Resized && e.Surface == main) {
             pixels.Resize(e.Width, e.Height);
             Paint(pixels);
-            sdl.Present(main, pixels, {RECT{0, 0, static_cast<int16_t>(e.Width), static_cast<int16_t>(e.Height)}});
+            sdl.Present(main, pixels,
+                        {RECT{0, 0, static_cast<int16_t>(e.Width), static_cast<int16_t>(e.Height)}});
             gdi::WritePng(pixels, frame.substr(0, frame.size() - 4) + "-resized.png");
             std::cout << "repainted" << std::endl;
         }

@@ -3,7 +3,7 @@
 # pixel, a one-cell change uploads one cell, a drag leaving the window keeps its client coordinates (also
 # while another window holds the keyboard focus), Shift is its own key, typed text arrives as UTF-8, the
 # clipboard carries LF text up to the NUL, a window uncovered by a dialog shows its frame again, and a
-# resize or move by the desktop is reported in unscaled pixels.
+# resize or move by the desktop is reported in unscaled pixels; Xft.dpi 192 on the desktop means scale 2.
 source "$(dirname "$0")/e2e_lib.bash"
 e2e_setup display_probe
 : "${PROBE_BIN:?PROBE_BIN must name the kivrel_display_probe binary}"
@@ -74,6 +74,8 @@ run_probe() {
 }
 
 run_desktop_checks() {
+    e2e_check "the title reaches the desktop as UTF-8" \
+        grep -qF '_NET_WM_NAME(UTF8_STRING) = "kivrel probe 試験"' <<<"$(xprop -id "$XID" _NET_WM_NAME)"
     xdotool key shift+a
     expect '^keydown 1 16 shift$' "Shift arrives as its own key"
     expect '^keydown 1 65 shift$' "A arrives with the Shift flag"
@@ -87,6 +89,13 @@ run_desktop_checks() {
     # A dialog takes the keyboard focus; a drag on the main window must still be reported for it.
     xdotool key d
     expect '^focus 2$' "the dialog takes the focus"
+    local dialog props
+    dialog=$(e2e_wait_line "$OUT" '^dialog ' 5 | cut -d' ' -f2)
+    props=$(xprop -id "$dialog" WM_TRANSIENT_FOR WM_NORMAL_HINTS 2>&1)
+    e2e_check "the dialog is transient for the main window" \
+        grep -q "WM_TRANSIENT_FOR(WINDOW): window id # $(printf '0x%x' "$XID")\$" <<<"$props"
+    e2e_check "the fixed-size dialog cannot be resized or maximized (minimum = maximum)" \
+        bash -c "grep -q 'minimum size: 80 by 60' <<<'$props' && grep -q 'maximum size: 80 by 60' <<<'$props'"
     xdotool mousemove 70 60
     xdotool mousedown 1
     expect '^down 1 20 20 70 60 0$' "press on the main window while the dialog has the focus"
@@ -107,6 +116,20 @@ run_desktop_checks() {
     expect '^text 1 é$' "typed accented letter arrives as UTF-8 text"
 }
 
+# The desktop's own resolution: Xft.dpi 192 in the resource database means scale 2.
+desktop_scale() {
+    echo "== Xft.dpi 192"
+    xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.antialias:\t1\nXft.dpi:\t192\n')"
+    OUT="$E2E_DIR/dpi.txt"
+    env -u KIVREL_SCALE -u GDK_SCALE "$PROBE_BIN" "$E2E_DIR/dpi.png" >"$OUT" 2>&1 &
+    local pid=$!
+    E2E_PIDS+=($pid)
+    expect '^ready [0-9]+ scale 2$' "Xft.dpi 192 gives scale 2"
+    kill $pid
+    xprop -root -remove RESOURCE_MANAGER
+}
+
 run_probe 1
 run_probe 2
+desktop_scale
 e2e_finish

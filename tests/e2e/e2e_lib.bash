@@ -1,7 +1,7 @@
 # Shared helpers of the end-to-end scripts (sourced, not a test itself): the tools they need, a private
 # Xvfb server, waiting for a line of a program's output, and pixel comparison with ImageMagick.
 
-E2E_TOOLS=(Xvfb xdotool xclip import compare xwininfo)
+E2E_TOOLS=(Xvfb xdotool xclip import compare xprop)
 
 # Installs the tools when running as root; skips the test (77) when they are missing and we cannot.
 e2e_need_tools() {

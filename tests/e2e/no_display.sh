@@ -21,9 +21,9 @@ one_line_refusal() {   # one_line_refusal NAME BINARY ARGS...
     grep -q 'cannot open a display' "$err" && grep -q 'xvfb-run -a' "$err" || { cat "$err"; return 1; }
 }
 
-for bin in PROBE_BIN DEMO_BIN; do
+for bin in PROBE_BIN DEMO_BIN KIVREL_BIN; do
     path="${!bin}"
-    [ -n "$path" ] || continue
+    [ -n "$path" ] && [ -x "$path" ] || continue
     arg=""
     [ $bin = PROBE_BIN ] && arg="$E2E_DIR/frame.png"
     e2e_check "$bin, no DISPLAY" one_line_refusal "$bin-unset" env -u DISPLAY -u WAYLAND_DISPLAY "$path" $arg

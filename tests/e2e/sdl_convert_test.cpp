@@ -46,8 +46,9 @@ TEST(SdlCursorBits, EveryPixelKindKeepsItsMeaningAtScaleOneAndTwo) {
         EXPECT_EQ(bits.HotY, scale);
         for (int py = 0; py < bits.Height; ++py) {
             for (int px = 0; px < bits.RowBytes * 8; ++px) {
-                TPixel got = FromSdl(Bit(bits.Data, bits.RowBytes, px, py), Bit(bits.Mask, bits.RowBytes, px, py));
-                TPixel want = TPixel::Transparent;   // the padding to whole bytes
+                TPixel got =
+                    FromSdl(Bit(bits.Data, bits.RowBytes, px, py), Bit(bits.Mask, bits.RowBytes, px, py));
+                TPixel want = TPixel::Transparent;  // the padding to whole bytes
                 if (px < bits.Width) {
                     size_t at = static_cast<size_t>(py / scale) * 9 + px / scale;
                     want = FromPlatform(a[at], x[at]);
@@ -84,8 +85,8 @@ TEST(SdlScale, EnvironmentFirstThenTheDesktopResolution) {
         const char* Gdk;
         int Dpi, Scale;
     } cases[] = {
-        {"2", nullptr, 0, 2},     {nullptr, "3", 0, 3},     {"1", "2", 192, 1},
-        {"0", "2", 0, 2},         {"9", nullptr, 96, 1},    {"x", nullptr, 192, 2},
+        {"2", nullptr, 0, 2},      {nullptr, "3", 0, 3},       {"1", "2", 192, 1},
+        {"0", "2", 0, 2},          {"9", nullptr, 96, 1},      {"x", nullptr, 192, 2},
         {nullptr, nullptr, 96, 1}, {nullptr, nullptr, 191, 1}, {nullptr, nullptr, 288, 3},
         {nullptr, nullptr, 0, 1},
     };
@@ -99,9 +100,10 @@ TEST(SdlScale, EnvironmentFirstThenTheDesktopResolution) {
 }
 
 TEST(SdlArithmetic, FloorDivisionAndCaretBytes) {
-    const int cases[][3] = {{-3, 2, -2}, {-1, 2, -1}, {-4, 2, -2}, {0, 2, 0}, {3, 2, 1}, {-1, 1, -1}, {-5, 3, -2}};
+    const int cases[][3] = {{-3, 2, -2}, {-1, 2, -1}, {-4, 2, -2}, {0, 2, 0},
+                            {3, 2, 1},   {-1, 1, -1}, {-5, 3, -2}};
     for (const auto& c : cases) EXPECT_EQ(FloorDiv(c[0], c[1]), c[2]) << c[0] << "/" << c[1];
-    const std::string text = "a\xC3\xA9\xE6\x97\xA5";   // a é 日
+    const std::string text = "a\xC3\xA9\xE6\x97\xA5";  // a é 日
     const int bytes[] = {0, 1, 3, 6, 6};
     for (int chars = 0; chars < 5; ++chars) EXPECT_EQ(ByteOffsetOfChar(text, chars), bytes[chars]) << chars;
 }

@@ -44,7 +44,8 @@ TEST_P(CorpusReplay, EveryInputKeepsTheInvariants)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay, testing::Values(TTarget{"shapes", FuzzShapes}, TTarget{"controls", FuzzControls}),
+INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay, testing::Values(TTarget{"shapes", FuzzShapes}, TTarget{"controls", FuzzControls},
+                                         TTarget{"program", FuzzProgram}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

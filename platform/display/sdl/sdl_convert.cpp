@@ -24,8 +24,8 @@ bool CursorBits(const TCursorShape& shape, int scale, TCursorBits& out) {
             bool andBit = shape.AndBits[at] != 0, xorBit = shape.XorBits[at] != 0;
             uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
             size_t byte = static_cast<size_t>(y) * out.RowBytes + x / 8;
-            if (!andBit) out.Mask[byte] |= bit;            // AND 0: a colour is drawn
-            if (andBit == xorBit) out.Data[byte] |= bit;   // black (0, 0) or inverted (1, 1)
+            if (!andBit) out.Mask[byte] |= bit;           // AND 0: a colour is drawn
+            if (andBit == xorBit) out.Data[byte] |= bit;  // black (0, 0) or inverted (1, 1)
         }
     }
     return true;

@@ -29,7 +29,7 @@ int DpiFromResources(const char* database);
 // The integer scale: KIVREL_SCALE, else GDK_SCALE (each 1 to 8), else dpi / 96 when at least 2.
 int ChooseScale(const char* kivrelScale, const char* gdkScale, int dpi);
 
-int FloorDiv(int value, int divisor);   // rounds toward minus infinity (divisor > 0)
+int FloorDiv(int value, int divisor);  // rounds toward minus infinity (divisor > 0)
 
 // The byte offset of character number chars in UTF-8 text (clamped to its length).
 int ByteOffsetOfChar(const std::string& utf8, int chars);

@@ -11,7 +11,8 @@ namespace {
 
 std::string KeyOf(const TCursorShape& shape) {
     std::string key;
-    for (int v : {shape.Width, shape.Height, shape.HotX, shape.HotY}) key.append(reinterpret_cast<char*>(&v), sizeof v);
+    for (int v : {shape.Width, shape.Height, shape.HotX, shape.HotY})
+        key.append(reinterpret_cast<char*>(&v), sizeof v);
     key.append(shape.AndBits.begin(), shape.AndBits.end());
     key += '|';
     key.append(shape.XorBits.begin(), shape.XorBits.end());

@@ -19,12 +19,12 @@ void SetHints() {
     // The window surface is X11's own image (XShm), so updating a rectangle sends only that rectangle;
     // a texture-backed surface would redraw the whole window through OpenGL on every update.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");                    // the input method's own candidate window
-    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");      // long compositions are not cut at 32 bytes
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");      // closing is the program's decision
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");       // the first click on a window counts
-    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");             // a held button keeps the mouse
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");        // an editor does not block the screensaver
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");                // the input method's own candidate window
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");  // long compositions are not cut at 32 bytes
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // closing is the program's decision
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");   // the first click on a window counts
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");         // a held button keeps the mouse
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");    // an editor does not block the screensaver
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
 }
 
@@ -56,9 +56,10 @@ std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error) {
         SDL_Quit();
         return nullptr;
     }
-    SDL_StopTextInput();   // on only where the window layer asks for it
+    SDL_StopTextInput();  // on only where the window layer asks for it
     sdlx11::Open(SDL_GetCurrentVideoDriver());
-    int scale = sdlconvert::ChooseScale(std::getenv("KIVREL_SCALE"), std::getenv("GDK_SCALE"), sdlx11::DesktopDpi());
+    int scale =
+        sdlconvert::ChooseScale(std::getenv("KIVREL_SCALE"), std::getenv("GDK_SCALE"), sdlx11::DesktopDpi());
     return std::unique_ptr<IDisplay>(new TSdlDisplay(scale));
 }
 
@@ -100,8 +101,8 @@ uint32_t TSdlDisplay::NativeWindowId(TSurfaceId id) const {
 TSurfaceId TSdlDisplay::CreateSurface(const TSurfaceDesc& desc) {
     Uint32 flags = SDL_WINDOW_HIDDEN | (desc.Resizable ? SDL_WINDOW_RESIZABLE : 0);
     int w = desc.Width > 0 ? desc.Width : 1, h = desc.Height > 0 ? desc.Height : 1;
-    SDL_Window* window = SDL_CreateWindow(desc.TitleUtf8.c_str(), desc.X * scale, desc.Y * scale, w * scale,
-                                          h * scale, flags);
+    SDL_Window* window =
+        SDL_CreateWindow(desc.TitleUtf8.c_str(), desc.X * scale, desc.Y * scale, w * scale, h * scale, flags);
     if (!window) return 0;
     TSurfaceId id = nextId++;
     TWindowState& state = windows[id];
@@ -142,7 +143,7 @@ void TSdlDisplay::ShowSurface(TSurfaceId id, bool visible) {
     if (!w || w->Visible == visible) return;
     w->Visible = visible;
     if (visible) {
-        SDL_ShowWindow(w->Window);   // the window layer gives the focus with RaiseSurface when it activates
+        SDL_ShowWindow(w->Window);  // the window layer gives the focus with RaiseSurface when it activates
     } else {
         SDL_HideWindow(w->Window);
         if (keyboardFocus == id && Find(w->Desc.Owner)) FocusSurface(w->Desc.Owner);
@@ -195,8 +196,10 @@ void TSdlDisplay::SetCapture(TSurfaceId id) {
     capture = Find(id) ? id : 0;
     // SDL's own capture lets the pointer leave the window while no button is held; the routing below
     // (TranslateMouse) does not depend on it succeeding.
-    if (capture) sdlCaptureOn = SDL_CaptureMouse(SDL_TRUE) == 0;
-    else if (sdlCaptureOn) sdlCaptureOn = SDL_CaptureMouse(SDL_FALSE) != 0;
+    if (capture)
+        sdlCaptureOn = SDL_CaptureMouse(SDL_TRUE) == 0;
+    else if (sdlCaptureOn)
+        sdlCaptureOn = SDL_CaptureMouse(SDL_FALSE) != 0;
 }
 
 void TSdlDisplay::SetTextInput(TSurfaceId id, bool on, const RECT& area) {

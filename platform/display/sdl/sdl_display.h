@@ -55,9 +55,9 @@ public:
     void Beep() override;
     void ScreenSize(int& width, int& height) override;
 
-    uint64_t BytesPresented() const { return bytesPresented; }   // pixel bytes copied to windows so far
+    uint64_t BytesPresented() const { return bytesPresented; }  // pixel bytes copied to windows so far
     int Scale() const { return scale; }
-    uint32_t NativeWindowId(TSurfaceId id) const;   // the X11 window id, 0 if unknown (for tests)
+    uint32_t NativeWindowId(TSurfaceId id) const;  // the X11 window id, 0 if unknown (for tests)
 
 private:
     friend std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error);
@@ -66,10 +66,10 @@ private:
     struct TWindowState {
         SDL_Window* Window = nullptr;
         TSurfaceDesc Desc;
-        int Width = 0, Height = 0;   // client size last set or reported, unscaled
-        int X = 0, Y = 0;            // client position last set or reported, unscaled
+        int Width = 0, Height = 0;  // client size last set or reported, unscaled
+        int X = 0, Y = 0;           // client position last set or reported, unscaled
         bool Visible = false;
-        bool Complete = false;       // the window surface holds a whole frame (it can redraw an expose)
+        bool Complete = false;  // the window surface holds a whole frame (it can redraw an expose)
     };
 
     TWindowState* Find(TSurfaceId id);
@@ -86,14 +86,14 @@ private:
     TSurfaceId nextId = 1;
     std::map<TSurfaceId, TWindowState> windows;
     std::map<std::string, SDL_Cursor*> cursors;
-    TSurfaceId capture = 0;          // set by SetCapture
-    bool sdlCaptureOn = false;       // SDL_CaptureMouse accepted the last request
-    TSurfaceId dragOwner = 0;        // the surface a held button went down on
-    uint32_t buttonsHeld = 0;        // SDL_BUTTON masks of the buttons held down
-    TSurfaceId focusWanted = 0;      // a focus change waiting for the end of a drag
+    TSurfaceId capture = 0;      // set by SetCapture
+    bool sdlCaptureOn = false;   // SDL_CaptureMouse accepted the last request
+    TSurfaceId dragOwner = 0;    // the surface a held button went down on
+    uint32_t buttonsHeld = 0;    // SDL_BUTTON masks of the buttons held down
+    TSurfaceId focusWanted = 0;  // a focus change waiting for the end of a drag
     TSurfaceId keyboardFocus = 0;
     uint64_t bytesPresented = 0;
-    std::vector<SDL_Rect> updateRects;   // scratch of Present
+    std::vector<SDL_Rect> updateRects;  // scratch of Present
 };
 
 // Opens the desktop display, or answers null with the reason in error.

@@ -5,9 +5,9 @@
 
 namespace display::sdlx11 {
 
-void Open(const char* videoDriver);   // a connection of our own, only when the driver is "x11"
+void Open(const char* videoDriver);  // a connection of our own, only when the driver is "x11"
 void Close();
-void Bell();                          // the server's bell at the user's volume
-int DesktopDpi();                     // Xft.dpi from the resource database, 0 if not set
+void Bell();       // the server's bell at the user's volume
+int DesktopDpi();  // Xft.dpi from the resource database, 0 if not set
 
 }  // namespace display::sdlx11

@@ -147,3 +147,52 @@ TEST_F(UserTest, ShowingAParentPaintsEveryVisibleDescendantOnceParentFirst) {
 
 }  // namespace
 }  // namespace usertest
+
+namespace usertest {
+namespace {
+
+// Two overlapping siblings: the one created first is on top. A sibling that clips its siblings keeps off
+// the one above it; one that does not draws over it.
+TEST_F(UserTest, ClipSiblingsKeepsAChildOffTheSiblingAboveIt) {
+    struct Case {
+        DWORD lowerStyle;
+        uint32_t overlap;
+    };
+    for (const Case& c : {Case{0, 0x0000FFu}, Case{WS_CLIPSIBLINGS, 0xFFFFFFu}}) {
+        HWND p = Make("P", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+        Make("Top", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, p, 1, WS_EX_NOPARENTNOTIFY);
+        HWND lower = Make("Low", WS_CHILD | WS_VISIBLE | c.lowerStyle, 25, 25, 50, 50, p, 2, WS_EX_NOPARENTNOTIFY);
+        EXPECT_EQ(GetWindow(p, GW_CHILD), GetDlgItem(p, 1));   // the first created is first (on top)
+        Pump();
+        HDC dc = GetDC(lower);
+        HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+        RECT all{0, 0, 50, 50};
+        FillRect(dc, &all, blue);
+        DeleteObject(blue);
+        ReleaseDC(lower, dc);
+        Pump();
+        auto s = display.VisibleSurfaces().front();
+        EXPECT_EQ(display.PixelAt(s, 30, 30), c.overlap) << c.lowerStyle;
+        EXPECT_EQ(display.PixelAt(s, 60, 60), 0x0000FFu);
+        DestroyWindow(p);
+    }
+}
+
+TEST_F(UserTest, UpdateWindowPaintsAtOnceAndOnlyWhenSomethingIsInvalid) {
+    HWND w = Make("W", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    Pump();
+    ClearLog();
+    UpdateWindow(w);
+    EXPECT_TRUE(Log(WM_PAINT).empty());
+    RECT r{1, 2, 3, 4}, update;
+    InvalidateRect(w, &r, FALSE);
+    EXPECT_TRUE(GetUpdateRect(w, &update, FALSE));
+    EXPECT_EQ(update.left, 1);
+    EXPECT_EQ(update.bottom, 4);
+    UpdateWindow(w);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"W WM_PAINT"}));   // no erase asked for
+    EXPECT_FALSE(GetUpdateRect(w, &update, FALSE));
+}
+
+}  // namespace
+}  // namespace usertest
