@@ -22,7 +22,16 @@ geometry() {
     xwininfo -id "$1" | awk -v p="$2" '/Absolute upper-left X/ {print p "X=" $4}
         /Absolute upper-left Y/ {print p "Y=" $4} /Width:/ {print p "WIDTH=" $2} /Height:/ {print p "HEIGHT=" $2}'
 }
-window=$(xdotool search --sync --name 'キブレル' | head -n 1)
+find_window() {   # waits up to ten seconds for a window with this title
+    for i in $(seq 50); do
+        w=$(xdotool search --name "$1" 2>/dev/null | head -n 1 || true)
+        if [ -n "$w" ]; then echo "$w"; return 0; fi
+        sleep 0.2
+    done
+    echo "screenshots: no window \"$1\" appeared" >&2
+    return 1
+}
+window=$(find_window 'キブレル')
 sleep 1
 eval "$(geometry "$window" "")"
 echo "screenshots: the main window is at $X,$Y, $WIDTH x $HEIGHT"
@@ -51,7 +60,7 @@ echo "screenshots: wrote $out/screenshot.png"
 
 button 2   # ｉ: the about box
 sleep 1
-box=$(xdotool search --sync --name 'バージョン情報' | head -n 1)
+box=$(find_window 'バージョン情報')
 eval "$(geometry "$box" BOX_)"
 echo "screenshots: the about box is at $BOX_X,$BOX_Y, $BOX_WIDTH x $BOX_HEIGHT"
 left=$((X - 4)); top=$((Y - 24))   # with the main window's frame and caption

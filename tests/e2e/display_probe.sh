@@ -68,9 +68,10 @@ run_probe() {
     xdotool windowmove "$XID" $((300 * S)) $((200 * S))
     expect "^moved 1 300 200\$" "a move by the desktop reports the new position"
     xdotool key q
-    local i
+    local i rc=still-running
     for i in $(seq 100); do kill -0 $PROBE_PID 2>/dev/null || break; sleep 0.05; done
-    e2e_check "Q ends the probe" bash -c "! kill -0 $PROBE_PID 2>/dev/null"
+    if ! kill -0 $PROBE_PID 2>/dev/null; then wait $PROBE_PID; rc=$?; fi
+    e2e_check "Q ends the probe with exit code 0" test "$rc" = 0
 }
 
 run_desktop_checks() {

@@ -43,6 +43,13 @@ type_char() {   # into the character box: click into its field, empty it, type t
     sleep 0.3
 }
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+# clipboard_is TEXT: the desktop clipboard holds TEXT within five seconds.
+clipboard_is() {
+    local i
+    for i in $(seq 50); do [ "$(clipboard)" = "$1" ] && return 0; sleep 0.1; done
+    echo "--- expected"; echo "$1"; echo "--- got"; clipboard; echo
+    return 1
+}
 
 # The frame (2,2)-(6,5) and the block (8,2)-(9,3) of ━, then a copy of (1,1)-(10,6).
 type_char "━"
@@ -64,9 +71,7 @@ for r in range(1, 7):
 print("\n".join(rows))
 PY
 )
-got=$(clipboard)
-e2e_check "the copied region is the frame and the block of ━" test "$got" = "$expected"
-[ "$got" = "$expected" ] || { echo "--- expected"; echo "$expected"; echo "--- got"; echo "$got"; }
+e2e_check "the copied region is the frame and the block of ━" clipboard_is "$expected"
 
 # ★ through the text input, drawn with the pen at (20,10), copied as one cell.
 type_char "★"
@@ -74,9 +79,7 @@ tool 0
 drag 20 10 20 10
 tool 5
 drag 20 10 20 10
-got=$(clipboard)
-e2e_check "the copied cell is ★" test "$got" = "★"
-[ "$got" = "★" ] || echo "  got '$got'"
+e2e_check "the copied cell is ★" clipboard_is "★"
 e2e_capture "$WID" "$E2E_DIR/window.png"
 
 click_panel $((Q / 2))   # 終
