@@ -22,16 +22,18 @@ geometry() {
     xwininfo -id "$1" | awk -v p="$2" '/Absolute upper-left X/ {print p "X=" $4}
         /Absolute upper-left Y/ {print p "Y=" $4} /Width:/ {print p "WIDTH=" $2} /Height:/ {print p "HEIGHT=" $2}'
 }
-find_window() {   # waits up to ten seconds for a window with this title
+# Windows of the program, by its window class (SDL gives every window the class "kivrel"); $1 is left
+# out. Waits up to ten seconds for one.
+find_window() {
     for i in $(seq 50); do
-        w=$(xdotool search --name "$1" 2>/dev/null | head -n 1 || true)
+        w=$(xdotool search --class kivrel 2>/dev/null | grep -v "^${1:-none}\$" | head -n 1 || true)
         if [ -n "$w" ]; then echo "$w"; return 0; fi
         sleep 0.2
     done
-    echo "screenshots: no window \"$1\" appeared" >&2
+    echo "screenshots: no window of the program appeared" >&2
     return 1
 }
-window=$(find_window 'キブレル')
+window=$(find_window)
 sleep 1
 eval "$(geometry "$window" "")"
 echo "screenshots: the main window is at $X,$Y, $WIDTH x $HEIGHT"
@@ -39,11 +41,13 @@ echo "screenshots: the main window is at $X,$Y, $WIDTH x $HEIGHT"
 panel=36   # the tool panel's height; the canvas lies under it in 16 x 16 cells
 cell() { echo "$((X + 16 * $1 + 8)) $((Y + panel + 16 * $2 + 8))"; }
 button() { xdotool mousemove "$((X + 40 * $1 + 20))" "$((Y + 18))" click 1; sleep 0.3; }
-drag() {   # drag from cell ($1, $2) to cell ($3, $4) through a few steps
+drag() {   # drag from cell ($1, $2) to cell ($3, $4), one move per cell on the way
+    dx=$(($3 - $1)); dy=$(($4 - $2))
+    n=${dx#-}; [ "${dy#-}" -gt "$n" ] && n=${dy#-}; [ "$n" -gt 0 ] || n=1
     xdotool mousemove $(cell "$1" "$2") mousedown 1
-    for i in 1 2 3 4; do
-        xdotool mousemove $(cell "$(($1 + ($3 - $1) * i / 4))" "$(($2 + ($4 - $2) * i / 4))")
-        sleep 0.05
+    for i in $(seq "$n"); do
+        xdotool mousemove $(cell "$(($1 + dx * i / n))" "$(($2 + dy * i / n))")
+        sleep 0.02
     done
     xdotool mouseup 1
     sleep 0.3
@@ -53,14 +57,14 @@ button 8; drag 2 2 15 10     # frame
 button 10; drag 18 2 31 12   # ellipse
 button 9; drag 23 5 26 9     # block inside the ellipse
 button 7; drag 3 21 36 13    # line
-button 6; drag 5 14 12 14; drag 12 14 12 19; drag 12 19 5 19   # pen strokes
+button 6; drag 4 14 11 14; drag 11 14 11 19; drag 11 19 4 19   # pen strokes
 sleep 0.5
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$out/screenshot.png"
 echo "screenshots: wrote $out/screenshot.png"
 
 button 2   # ｉ: the about box
 sleep 1
-box=$(find_window 'バージョン情報')
+box=$(find_window "$window")
 eval "$(geometry "$box" BOX_)"
 echo "screenshots: the about box is at $BOX_X,$BOX_Y, $BOX_WIDTH x $BOX_HEIGHT"
 left=$((X - 4)); top=$((Y - 24))   # with the main window's frame and caption

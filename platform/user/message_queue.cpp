@@ -1,8 +1,10 @@
 // Messages: sending (a direct call), posting, the queue and the loop calls. GetMessage takes, in order,
 // posted messages, then one input event of the display (so each event is routed after the messages of
 // the one before were handled, as capture needs), then the quit, then paints; with nothing left it
-// presents the dirty pixels and waits in the display. A headless display that has nothing more to give
-// ends the loop: GetMessage answers FALSE with wParam 0xFFFF and user::LoopEndedIdle() says so.
+// presents the dirty pixels and waits in the display. A headless display runs its idle callbacks there,
+// one per wait; once none is left and nothing is pending it ends the loop: GetMessage answers FALSE with
+// wParam 0xFFFF and user::LoopEndedIdle() says so.
+#include "platform/display/headless/headless_display.h"
 #include "platform/user/testing.h"
 #include "platform/user/window_state.h"
 
@@ -92,6 +94,12 @@ bool TakeNext(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool& q
     }
 }
 
+// A scripted display still holding idle callbacks has more to come even if the last one gave nothing.
+bool IdleCallbacksLeft() {
+    auto* headless = dynamic_cast<display::THeadlessDisplay*>(&display::CurrentDisplay());
+    return headless && headless->IdleCallbacksLeft() > 0;
+}
+
 }  // namespace
 
 }  // namespace user
@@ -127,6 +135,7 @@ BOOL GetMessage(MSG* msg, HWND filter, UINT first, UINT last) {
         }
         // An idle callback may have posted messages or the quit without queuing input: take those first.
         if (TakeNext(msg, filter, first, last, true, quit)) return quit ? FALSE : TRUE;
+        if (IdleCallbacksLeft()) continue;
         // Nothing pending and nothing to come: only a scripted display gets here.
         State().EndedIdle = true;
         *msg = MSG();

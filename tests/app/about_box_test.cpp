@@ -5,7 +5,6 @@
 #include <iconv.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -116,10 +115,13 @@ std::string Cp932(const std::string& utf8) {
 }
 
 TEST_F(AboutBoxInProgram, OpenedTwiceShowsTheSameBoxAndLeavesThePicture) {
-    TFrame before, between, after, first, second;
+    TFrame blank, before, between, after, first, second;
     HWND boxes[2];
     const int status = RunProgram({
-        [&] { DrawStroke(); },
+        [&] {
+            blank = Frame(mainWindow);
+            DrawStroke();
+        },
         [&] {
             before = Frame(mainWindow);
             ClickWindow(PanelControl(ID_ABOUT));
@@ -141,6 +143,9 @@ TEST_F(AboutBoxInProgram, OpenedTwiceShowsTheSameBoxAndLeavesThePicture) {
         },
         [&] {
             EXPECT_FALSE(OpenBox());
+            InvalidateRect(mainWindow, nullptr, TRUE);   // the canvas painted afresh from the picture
+        },
+        [&] {
             after = Frame(mainWindow);
             Quit();
         },
@@ -151,6 +156,7 @@ TEST_F(AboutBoxInProgram, OpenedTwiceShowsTheSameBoxAndLeavesThePicture) {
     ASSERT_FALSE(first.empty());
     EXPECT_TRUE(first == second) << "the second box looks different";
     ASSERT_FALSE(before.empty());
+    EXPECT_FALSE(before == blank) << "the stroke drew nothing";
     EXPECT_TRUE(before == between) << "the picture changed under the first box";
     EXPECT_TRUE(before == after) << "the picture changed under the second box";
 }

@@ -199,6 +199,32 @@ TEST_F(ToolButtons, TextRectIsCentredWithTruncatingHalves)
     EXPECT_EQ(result, 0);
 }
 
+TEST_F(ToolButtons, LabelKeepsWholeCharactersOfAtMostTwoBytes)
+{
+    struct TCase {
+        const char* Given;
+        const char* Kept;
+    };
+    const TCase cases[] = {
+        {"\x81\xA0", "\x81\xA0"},            // □
+        {"\x81\xA0\x81\xA1", "\x81\xA0"},    // □■: the first character
+        {"AB", "AB"},
+        {"ABC", "AB"},
+        {"A\x81\xA0", "A"},                 // the double-byte character does not fit after A
+        {"\x81", ""},                        // a lead byte without its trail
+        {"", ""},
+    };
+    const int result = Run({[&] {
+        for (const TCase& c : cases) {
+            auto* button = new TToolButton(&Panel(), 191, c.Given, 0, 40, 40, 36);
+            ASSERT_NE(button, nullptr);
+            EXPECT_STREQ(button->Label, c.Kept) << c.Given;
+            delete button;
+        }
+    }});
+    EXPECT_EQ(result, 0);
+}
+
 TEST_F(ToolButtons, KeyboardFocusStaysWhereItWas)
 {
     auto focusBefore = std::make_shared<HWND>();

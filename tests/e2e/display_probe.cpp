@@ -162,7 +162,10 @@ int main(int argc, char** argv) {
                 break;
             case 'H': sdl.ShowSurface(dialog, false); break;
             case 'K': sdl.SetCursor(&cross); break;
-            case 'B': sdl.Beep(); break;
+            case 'B':
+                sdl.Beep();
+                std::cout << "beeped" << std::endl;
+                break;
             case 'Q': return 0;
             default: break;
         }

@@ -57,6 +57,7 @@ run_probe() {
     xdotool mouseup 1
     expect "^up 1 $(((1000 - ox) / S)) $(((700 - oy) / S)) " "release outside, in client coordinates"
 
+    check_cursor
     xdotool key p
     expect "^presented $((16 * 16 * 4 * S * S))\$" "a one-cell change uploads one cell"
     expect_frame "$DIR/frame-cell.png" cell.png "changed cell on screen, pixel for pixel"
@@ -67,11 +68,44 @@ run_probe() {
     expect_frame "$DIR/frame-resized.png" resized.png "the resized window shows the new frame"
     xdotool windowmove "$XID" $((300 * S)) $((200 * S))
     expect "^moved 1 300 200\$" "a move by the desktop reports the new position"
-    xdotool key q
+    if [ "$S" = 2 ] && [ -n "$X11_TOOL_BIN" ]; then
+        "$X11_TOOL_BIN" close "$XID"
+        expect '^close 1$' "the desktop's close request arrives (the probe then ends)"
+    else
+        xdotool key q
+    fi
     local i rc=still-running
     for i in $(seq 100); do kill -0 $PROBE_PID 2>/dev/null || break; sleep 0.05; done
     if ! kill -0 $PROBE_PID 2>/dev/null; then wait $PROBE_PID; rc=$?; fi
-    e2e_check "Q ends the probe with exit code 0" test "$rc" = 0
+    e2e_check "the probe ends with exit code 0" test "$rc" = 0
+}
+
+# The probe's cross cursor (16 x 16, hot spot 7,7): a black bar across row 7, a white bar down column 7,
+# and its top left pixel meant to invert the screen, which X11 shows opaque black.
+check_cursor() {
+    [ -n "$X11_TOOL_BIN" ] || { echo "  (no kivrel_x11_tool: cursor not checked)"; return; }
+    {
+        echo "size $((16 * S)) $((16 * S)) hot $((7 * S)) $((7 * S))"
+        local y row
+        for y in $(seq 0 15); do
+            row='.......W........'
+            [ $y = 0 ] && row='B......W........'
+            [ $y = 7 ] && row='BBBBBBBWBBBBBBBB'
+            row=$(sed "s/./$(printf '&%.0s' $(seq $S))/g" <<<"$row")
+            for i in $(seq $S); do echo "$row"; done
+        done
+    } >"$DIR/cursor-want.txt"
+    xdotool mousemove $((50 * S + 60 * S)) $((40 * S + 60 * S))
+    xdotool key k
+    expect '^keydown 1 75$' "the probe was asked for its cursor"
+    local i
+    for i in $(seq 20); do
+        "$X11_TOOL_BIN" cursor >"$DIR/cursor-got.txt" 2>&1
+        cmp -s "$DIR/cursor-got.txt" "$DIR/cursor-want.txt" && break
+        sleep 0.1
+    done
+    e2e_check "the cursor from AND/XOR masks, inverting pixels opaque black" \
+        cmp "$DIR/cursor-got.txt" "$DIR/cursor-want.txt"
 }
 
 run_desktop_checks() {
@@ -81,6 +115,8 @@ run_desktop_checks() {
     expect '^keydown 1 16 shift$' "Shift arrives as its own key"
     expect '^keydown 1 65 shift$' "A arrives with the Shift flag"
 
+    xdotool key b
+    expect '^beeped$' "the bell returns at once (Xvfb has no bell to hear)"
     xdotool key c
     expect '^published$' "the probe published its text"
     printf 'line1\nline2 \xe6\x97\xa5\xe6\x9c\xac' >"$DIR/clip-want"

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The real kivrel under Xvfb, driven by xdotool as a user would: type ━ into the character box, draw a
 # frame and a block of it, copy a region with the copy tool and read the desktop clipboard with xclip;
-# then type ★, draw it, copy that one cell; quit with 終 and expect exit code 0.
+# erase part of it with Shift held half-way through a pen stroke; then type ★, draw it, copy that one cell;
+# quit with 終 and expect exit code 0.
 source "$(dirname "$0")/e2e_lib.bash"
 e2e_setup kivrel_draw_copy
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
@@ -72,6 +73,20 @@ print("\n".join(rows))
 PY
 )
 e2e_check "the copied region is the frame and the block of ━" clipboard_is "$expected"
+
+# Shift pressed half-way through a pen stroke along the frame's top: the cells from then on are erased.
+tool 0
+xdotool mousemove "$(cell_x 2)" "$(cell_y 2)" mousedown 1
+sleep 0.1
+xdotool keydown shift
+xdotool mousemove "$(cell_x 3)" "$(cell_y 2)"
+sleep 0.1
+xdotool mousemove "$(cell_x 4)" "$(cell_y 2)" mouseup 1
+xdotool keyup shift
+sleep 0.2
+tool 5
+drag 1 1 10 6
+e2e_check "Shift erased the cells after its press" clipboard_is "$(echo "$expected" | sed '2s/^　━━━/　━　　/')"
 
 # ★ through the text input, drawn with the pen at (20,10), copied as one cell.
 type_char "★"

@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_targets.h"
+#include "tests/reliability/fuzz_failures.h"
 
 namespace {
-
-std::string currentInput;
 
 struct TTarget {
     const char* Name;
@@ -38,19 +36,15 @@ TEST_P(CorpusReplay, EveryInputKeepsTheInvariants)
             files.push_back(entry.path());
     ASSERT_FALSE(files.empty()) << "no corpus in " << dir;
     for (const auto& file : files) {
-        currentInput = file.string();
+        FuzzInputName = file.string();
         std::vector<uint8_t> data = ReadAll(file);
         GetParam().Body(data.data(), data.size());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay, testing::Values(TTarget{"shapes", FuzzShapes}, TTarget{"controls", FuzzControls},
+INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay,
+                         testing::Values(TTarget{"shapes", FuzzShapes}, TTarget{"controls", FuzzControls},
                                          TTarget{"program", FuzzProgram}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
-
-void FuzzFail(const char* what, const char* file, int line)
-{
-    ADD_FAILURE_AT(file, line) << "invariant broken: " << what << "\n  input: " << currentInput;
-}

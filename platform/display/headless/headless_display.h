@@ -61,6 +61,7 @@ public:
     void Push(const TEvent& event);                // any event, as is
     // Runs when a wait finds the queue empty; one callback per idle point, in the order given.
     void WhenIdle(std::function<void()> callback);
+    int IdleCallbacksLeft() const { return static_cast<int>(idleCallbacks.size()); }
     bool HasPendingEvents() const { return !events.empty(); }
 
     // ---- Reading what was shown ----
@@ -86,6 +87,8 @@ public:
 private:
     TEvent MouseEvent(TEventKind kind) const;
     TSurfaceId PointerSurface() const;
+    static bool OutlivesSurface(TEventKind kind);   // kept when its surface is destroyed
+    void Retarget(TEvent& event) const;              // an event kept from a destroyed surface
     void SaveFrame(TSurfaceId id, const gdi::TSurface& pixels);
 
     int screenWidth, screenHeight;

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Whole-process figures of the real binary on the X display in $DISPLAY (a private Xvfb started with -br,
+# so a window shows one colour until its program draws): start-up to the first frame beside xlogo's,
+# measured the same way in alternating runs; peak resident memory; CPU time and wake-ups while idle for
+# ten seconds; bytes presented per pen step (counted outside the program, at SDL_UpdateWindowSurfaceRects).
+# Usage: bench/process/process_figures.sh KIVREL OUT_DIR [ROUNDS]. Prints "key value" lines.
+set -euo pipefail
+
+kivrel=$1
+out=$2
+rounds=${3:-7}
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$out"
+
+echo "process: building the helpers" >&2
+cc -O2 -Wall -Wextra "$here/first_frame.c" -o "$out/first_frame" -lX11
+cc -O2 -Wall -Wextra -shared -fPIC "$here/present_counter.c" -o "$out/present_counter.so" -ldl
+
+field() { sed -n "s/.*$1=\([0-9.x]*\).*/\1/p" <<<"$2"; }
+median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
+
+# ---- Start-up: fork to the first frame on the screen, kivrel and xlogo in turns ----
+echo "process: start-up, $rounds rounds of xlogo and kivrel" >&2
+: >"$out/startup.txt"
+for i in $(seq "$rounds"); do
+    x=$("$out/first_frame" --kill -- xlogo)
+    k=$(KIVREL_SCALE=1 "$out/first_frame" --kill -- "$kivrel")
+    echo "xlogo $x" >>"$out/startup.txt"
+    echo "kivrel $k" >>"$out/startup.txt"
+done
+for who in xlogo kivrel; do
+    for key in frame_ms mapped_ms maxrss_kb; do
+        echo "${who}_$key $(grep "^$who " "$out/startup.txt" | while read -r line; do field "$key" "$line"; done | median)"
+    done
+done
+
+# ---- One session: idle, then a pen drag, with the presentation counted ----
+echo "process: a session (idle 10 s, then a pen drag)" >&2
+log="$out/present.log"
+rm -f "$log"
+session=$(KIVREL_SCALE=1 KIVREL_PRESENT_LOG="$log" LD_PRELOAD="$out/present_counter.so" \
+          "$out/first_frame" -- "$kivrel")
+pid=$(field pid "$session")
+window=$(field window "$session")
+sleep 1
+
+ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+switches() { cat /proc/"$pid"/task/*/status | awk '/ctxt_switches/ {s += $2} END {print s}'; }
+t0=$(ticks) s0=$(switches) p0=$(wc -l <"$log")
+sleep 10
+t1=$(ticks) s1=$(switches) p1=$(wc -l <"$log")
+hz=$(getconf CLK_TCK)
+echo "idle_cpu_ms $(( (t1 - t0) * 1000 / hz ))"
+echo "idle_wakeups $(( s1 - s0 ))"
+echo "idle_presents $(( p1 - p0 ))"
+
+# The pen is the tool at start. Cells are 16 x 16; the canvas is the bottom 400 rows of the client area.
+height=$(xwininfo -id "$window" | awk '/Height:/ {print $2}')
+y=$(( height - 400 + 10 * 16 + 8 ))
+steps=20
+xdotool mousemove --window "$window" 88 "$y" sleep 0.1 mousedown 1 sleep 0.3
+bytes() { awk '{b += $2} END {print b + 0}' "$log"; }
+b0=$(bytes) n0=$(wc -l <"$log")
+moves=()
+for i in $(seq "$steps"); do moves+=(mousemove --window "$window" $(( 88 + 16 * i )) "$y" sleep 0.03); done
+xdotool "${moves[@]}" sleep 0.3
+b1=$(bytes) n1=$(wc -l <"$log")
+xdotool mouseup 1 sleep 0.2
+echo "pen_steps $steps"
+echo "pen_bytes_per_step $(( (b1 - b0) / steps ))"
+echo "pen_presents $(( n1 - n0 ))"
+echo "peak_rss_kb $(awk '/VmHWM/ {print $2}' "/proc/$pid/status")"
+
+kill -TERM "$pid"
+for _ in $(seq 100); do [ -d "/proc/$pid" ] || break; sleep 0.05; done
+[ -d "/proc/$pid" ] && { echo "process: kivrel did not end on SIGTERM" >&2; kill -KILL "$pid"; }
+exit 0

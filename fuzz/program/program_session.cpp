@@ -1,0 +1,338 @@
+// One run of the program in the headless display driven by a stream of user events, one at each idle
+// point of its message loop, with the state checked between events and the leak accounting at the end.
+// See program_session.h.
+#include "fuzz/program/program_session.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "app/resources/resources.h"
+#include "app/win_main.h"
+#include "canvas/picture_window.h"
+#include "panel/panel_ids.h"
+#include "panel/tool_panel.h"
+#include "platform/gdi/surface.h"
+#include "platform/user/controls.h"
+#include "platform/user/input_method.h"
+#include "platform/user/resources.h"
+#include "platform/user/testing.h"
+
+namespace {
+
+const char* const PIECES[] = {"\xE2\x97\x8F" /* ● */, "\xE2\x94\x81" /* ━ */, "\xE6\xBC\xA2" /* 漢 */,
+                              "A", "\xEF\xBD\xB1" /* ｱ */, "\xE2\x82\xAC" /* € */, "\xF0\x9F\x98\x80",
+                              "\xE3\x80\x80", "\xE2\x91\xA0" /* ① */, "\x80", "\xE6\xBC" /* cut short */, ""};
+const int KEYS[] = {VK_ESCAPE, VK_RETURN, VK_TAB, VK_SPACE, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_BACK,
+                    VK_DELETE, VK_HOME, VK_END, VK_F1, VK_F4, 'A', 'C', 'V', VK_CONTROL, VK_MENU};
+const int CONTROLS[] = {ID_CHARBOX, ID_TOOL_FIRST, ID_TOOL_FIRST + 1, ID_TOOL_FIRST + 2, ID_TOOL_FIRST + 3,
+                        ID_TOOL_FIRST + 4, ID_TOOL_FIRST + 5, ID_CLEAR, ID_ABOUT, ID_QUIT};
+
+template <class T, size_t N>
+const T& Pick(const T (&table)[N], uint8_t b)
+{
+    return table[b % N];
+}
+
+}  // namespace
+
+TProgramSession::TProgramSession(TFuzzInput& input, display::THeadlessDisplay& screen,
+                                 const TSessionOptions& options)
+    : Screen(screen), In(input), Options(options)
+{
+}
+
+TPictureWindow* TProgramSession::Main()
+{
+    TApplication* app = GetApplicationObject();
+    return app ? dynamic_cast<TPictureWindow*>(app->MainWindow) : nullptr;
+}
+
+display::TSurfaceId TProgramSession::DialogSurface()
+{
+    for (display::TSurfaceId id : Screen.VisibleSurfaces())
+        if (Screen.Surface(id)->Desc.Dialog)
+            return id;
+    return 0;
+}
+
+display::TSurfaceId TProgramSession::MainSurface()
+{
+    TPictureWindow* w = Main();
+    if (!w || !w->HWindow)
+        return 0;
+    for (display::TSurfaceId id : Screen.AllSurfaces())
+        if (!Screen.Surface(id)->Desc.Dialog && Screen.Surface(id)->Desc.Owner == 0 &&
+            Screen.Surface(id)->Desc.TitleUtf8 == "\xE3\x82\xAD\xE3\x83\x96\xE3\x83\xAC\xE3\x83\xAB")
+            return id;
+    return 0;
+}
+
+void TProgramSession::PointAt(HWND window, int x, int y)
+{
+    POINT p{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    ClientToScreen(window, &p);
+    Screen.MovePointer(p.x, p.y);
+}
+
+void TProgramSession::ClickControl(int id)
+{
+    TPictureWindow* w = Main();
+    HWND control = w && w->ToolPanel ? GetDlgItem(w->ToolPanel->HWindow, id) : HWND();
+    if (!control)
+        return;
+    RECT r;
+    GetClientRect(control, &r);
+    PointAt(control, r.right / 2, r.bottom / 2);
+    Screen.Press();
+    Screen.Release();
+}
+
+// The next user event from the input. Answers false when the input asks the program to quit.
+bool TProgramSession::NextEvent()
+{
+    TPictureWindow* w = Main();
+    uint8_t op = In.Byte(), a = In.Byte(), b = In.Byte();
+    switch (op % 16) {
+    case 0:
+    case 1:
+    case 2: {   // over the canvas, a few cells beyond it included
+        POINT c = w->CellCentre(TCellPos{static_cast<int16_t>(a % 48 - 4), static_cast<int16_t>(b % 33 - 4)});
+        PointAt(w->HWindow, c.x + (op >> 4) - 8, c.y + (op >> 6));
+        break;
+    }
+    case 3: Screen.MovePointer(a * 4 + (b & 3), b * 3); break;   // anywhere on the screen
+    case 4: {   // over a panel control
+        HWND control = w->ToolPanel ? GetDlgItem(w->ToolPanel->HWindow, Pick(CONTROLS, a)) : HWND();
+        if (control)
+            PointAt(control, b % 40 - 4, (b >> 4) * 3 - 4);
+        break;
+    }
+    case 5:
+    case 6: Screen.Press(op & 0x10 ? display::TMouseButton::Right : display::TMouseButton::Left); break;
+    case 7:
+    case 8:
+        Screen.Release(op & 0x10 ? display::TMouseButton::Right : display::TMouseButton::Left);
+        if (!(op & 0x10))
+            CheckAfterRelease = true;
+        break;
+    case 9:   // Shift goes down or up
+        if (ShiftDown)
+            Screen.KeyUp(VK_SHIFT);
+        else
+            Screen.KeyDown(VK_SHIFT, (a & 1) != 0);
+        ShiftDown = !ShiftDown;
+        break;
+    case 10: {
+        int key = Pick(KEYS, a);
+        if (key == VK_F4 && (b & 1))
+            return Options.NoQuit;   // Alt+F4 would close the program: the end of this session
+        Screen.KeyDown(key, (b & 2) != 0);
+        Screen.KeyUp(key);
+        break;
+    }
+    case 11:
+        if (a & 1)
+            Screen.Type(std::string(Pick(PIECES, a >> 1)) + Pick(PIECES, b));
+        else
+            Screen.Compose(Pick(PIECES, b));
+        break;
+    case 12: {   // a command or tool button clicked; the quit button ends the session
+        int id = Pick(CONTROLS, a);
+        if (id == ID_QUIT)
+            return Options.NoQuit;
+        ClickControl(id);
+        break;
+    }
+    case 13: {   // the about box: opened with its button, closed by key, by its button or by the desktop
+        display::TSurfaceId dialog = DialogSurface();
+        if (!dialog)
+            ClickControl(ID_ABOUT);
+        else if (a % 3 == 0)
+            Screen.RequestClose(dialog);
+        else
+            Screen.KeyDown(a % 3 == 1 ? VK_RETURN : VK_ESCAPE), Screen.KeyUp(a % 3 == 1 ? VK_RETURN : VK_ESCAPE);
+        break;
+    }
+    case 14:   // another window takes the clipboard and holds it open, or lets it go
+        if (Holding) {
+            CloseClipboard();
+            Holding = false;
+        } else if (Holder) {
+            Holding = OpenClipboard(Holder) != FALSE;
+        }
+        break;
+    default:   // the desktop's focus moves away and back
+        if (MainSurface())
+            Screen.Focus(a & 1 ? MainSurface() : 0);
+        break;
+    }
+    return true;
+}
+
+void TProgramSession::CheckState()
+{
+    TPictureWindow* w = Main();
+    if (!w || !w->HWindow)
+        return;
+    FUZZ_CHECK(w->Dragging == 0 || w->Dragging == 1);
+    if (w->Dragging == 1) {
+        FUZZ_CHECK(GetCapture() == w->HWindow);
+        FUZZ_CHECK(Options.FaultsInjected || (w->DragDC && user::OpenDCCount() == 1));
+    } else {
+        FUZZ_CHECK(GetCapture() != w->HWindow);
+    }
+    FUZZ_CHECK(user::OpenDCCount() == (w->Dragging == 1 && w->DragDC ? 1 : 0));
+    if (!Started) {
+        Started = true;
+        Objects = gdi::LiveObjectCount();
+        Dcs = gdi::LiveDCCount();
+        Windows = user::LiveWindowCount();
+        Blocks = user::LiveGlobalBlockCount();
+    }
+    FUZZ_CHECK(gdi::LiveObjectCount() <= Objects + 2);
+    FUZZ_CHECK(gdi::LiveDCCount() <= Dcs + 2);
+    FUZZ_CHECK(user::LiveWindowCount() <= Windows + 8);     // the about box and its controls
+    FUZZ_CHECK(user::LiveGlobalBlockCount() <= Blocks + 2);  // the clipboard's text block
+    if (CheckAfterRelease && w->Dragging == 0 && !Options.FaultsInjected)
+        FUZZ_CHECK(CanvasShowsGrid());
+    CheckAfterRelease = false;
+}
+
+// The canvas cells as the screen shows them against the grid painted into a surface of its own. True as
+// well when the drop-down list or the composition lies over the canvas (nothing to compare).
+bool TProgramSession::CanvasShowsGrid()
+{
+    TPictureWindow* main = Main();
+    const gdi::TSurface* frame = Screen.SurfacePixels(MainSurface());
+    if (!main || !frame)
+        return false;
+    TPictureWindow& w = *main;
+    HWND box = w.ToolPanel && w.ToolPanel->CharBox ? w.ToolPanel->CharBox->HWindow : HWND();
+    if (!user::CompositionText().empty() || (box && SendMessage(box, CB_GETDROPPEDSTATE, 0, 0)))
+        return true;
+    const int width = GRID_COLS * w.CellWidth, height = GRID_ROWS * w.CellHeight;
+    gdi::TSurface picture(width, height, gdi::PixelOf(GetSysColor(COLOR_WINDOW)));
+    HDC dc = gdi::CreateSurfaceDC(&picture, POINT{}, gdi::TRegion(RECT{0, 0, static_cast<int16_t>(width),
+                                                                       static_cast<int16_t>(height)}));
+    SelectObject(dc, HFONT(GetStockObject(SYSTEM_FIXED_FONT)));
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    for (int16_t col = 0; col < GRID_COLS; ++col)
+        for (int16_t row = 0; row < GRID_ROWS; ++row) {
+            char chr[3];
+            w.Grid.Get(col, row).ToChar(chr);
+            TextOut(dc, col * w.CellWidth, row * w.CellHeight, chr, 2);
+        }
+    gdi::DeleteSurfaceDC(dc);
+    int mismatches = 0;
+    for (int y = 0; y < height && y + w.PanelHeight < frame->Height(); ++y)
+        for (int x = 0; x < width && x < frame->Width(); ++x)
+            mismatches += frame->At(x, y + w.PanelHeight) != picture.At(x, y);
+    return mismatches == 0;
+}
+
+// One idle point of the program: check what the last event left, then give it the next one.
+void TProgramSession::Step()
+{
+    if (Ended)
+        return;
+    CheckState();
+    if (Options.BeforeEvent)
+        Options.BeforeEvent(*this, Events);
+    bool more = !In.Done() && Events < Options.MaxEvents && Main() && NextEvent();
+    Events += more;
+    if (!more)
+        BeginEnd();
+    Again();
+}
+
+// Closes the about box if it is open, lets the clipboard go, then asks the main window to close.
+void TProgramSession::BeginEnd()
+{
+    if (Holding)
+        CloseClipboard();
+    Holding = false;
+    if (ShiftDown)
+        Screen.KeyUp(VK_SHIFT);
+    ShiftDown = false;
+    if (display::TSurfaceId dialog = DialogSurface()) {   // the about box, or an error box (Yes carries on)
+        if (EndAttempts % 2)
+            Screen.RequestClose(dialog);
+        else
+            Screen.KeyDown(VK_RETURN), Screen.KeyUp(VK_RETURN);
+    } else if (display::TSurfaceId main = MainSurface())
+        Screen.RequestClose(main);
+    if (++EndAttempts > 12)
+        Ended = true;
+}
+
+void TProgramSession::Again()
+{
+    if (Ended)
+        return;
+    Screen.WhenIdle([this] { Step(); });
+    if (!Screen.HasPendingEvents() && MainSurface())
+        Screen.Expose(MainSurface());
+}
+
+
+TSessionResult RunProgramSession(const uint8_t* data, size_t size, const TSessionOptions& options)
+{
+    // A first run lets the platform make what it keeps for good (its cached control brush); later runs
+    // start from where the last clean one ended, so every object a run leaves shows.
+    static bool warmed = false;
+    auto screen = std::make_unique<display::THeadlessDisplay>(1024, 768);
+    display::SetDisplay(screen.get());
+    char commandLine[] = "";
+    if (!warmed) {
+        user::ResetForTest();
+        HINSTANCE module = user::CreateModule("KIVREL");
+        RegisterProgramResources(module);
+        screen->WhenIdle([&] { screen->RequestClose(screen->VisibleSurfaces().front()); });
+        WinMain(module, HINSTANCE(), commandLine, SW_SHOWNORMAL);
+        user::DestroyModule(module);
+        warmed = true;
+    }
+    const int objects = gdi::LiveObjectCount(), blocks = user::LiveGlobalBlockCount();
+    HINSTANCE module = user::CreateModule("KIVREL");
+    RegisterProgramResources(module);
+
+    TFuzzInput in(data, size);
+    TProgramSession session(in, *screen, options);
+    screen->WhenIdle([&] {
+        session.Holder = CreateWindowEx(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, HWND(), HMENU(), HINSTANCE(), nullptr);
+        session.Step();
+    });
+    TSessionResult result;
+    if (options.BeforeRun)
+        options.BeforeRun(module);
+    result.Status = WinMain(module, HINSTANCE(), commandLine, SW_SHOWNORMAL);
+    result.Events = session.Events;
+    if (options.AfterRun)
+        options.AfterRun();
+    user::ClearFaults();
+    if (session.Holding)
+        CloseClipboard();
+    DestroyWindow(session.Holder);
+    if (OpenClipboard(HWND())) {   // the text the program left on the clipboard belongs to the desktop now
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    user::DestroyModule(module);
+    FUZZ_CHECK(user::LiveWindowCount() == 0);
+    FUZZ_CHECK(user::OpenDCCount() == 0);
+    FUZZ_CHECK(user::RegisteredClassCount() == 0);
+    FUZZ_CHECK(gdi::LiveObjectCount() == objects);
+    FUZZ_CHECK(user::LiveGlobalBlockCount() == blocks);
+    FUZZ_CHECK(user::LiveModuleCount() == 0);
+    result.Clean = user::LiveWindowCount() == 0 && user::OpenDCCount() == 0 && user::RegisteredClassCount() == 0 &&
+                   gdi::LiveObjectCount() == objects && user::LiveGlobalBlockCount() == blocks &&
+                   user::LiveModuleCount() == 0;
+    if (!result.Clean) {   // start the next run from scratch
+        user::ResetForTest();
+        warmed = false;
+    }
+    display::SetDisplay(nullptr);
+    return result;
+}
