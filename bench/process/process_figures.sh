@@ -38,8 +38,10 @@ done
 echo "process: a session (idle 10 s, then a pen drag)" >&2
 log="$out/present.log"
 rm -f "$log"
-session=$(KIVREL_SCALE=1 KIVREL_PRESENT_LOG="$log" LD_PRELOAD="$out/present_counter.so" \
-          "$out/first_frame" -- "$kivrel")
+# The program keeps running after first_frame returns: its line goes to a file, not a pipe it would hold.
+KIVREL_SCALE=1 KIVREL_PRESENT_LOG="$log" LD_PRELOAD="$out/present_counter.so" \
+    "$out/first_frame" -- "$kivrel" >"$out/session.txt"
+session=$(cat "$out/session.txt")
 pid=$(field pid "$session")
 window=$(field window "$session")
 sleep 1

@@ -50,8 +50,9 @@ TPictureWindow* TProgramSession::Main()
 
 display::TSurfaceId TProgramSession::DialogSurface()
 {
+    display::TSurfaceId main = MainSurface();
     for (display::TSurfaceId id : Screen.VisibleSurfaces())
-        if (Screen.Surface(id)->Desc.Dialog)
+        if (id != main)
             return id;
     return 0;
 }
@@ -192,7 +193,7 @@ void TProgramSession::CheckState()
     }
     FUZZ_CHECK(gdi::LiveObjectCount() <= Objects + 2);
     FUZZ_CHECK(gdi::LiveDCCount() <= Dcs + 2);
-    FUZZ_CHECK(user::LiveWindowCount() <= Windows + 8);     // the about box and its controls
+    FUZZ_CHECK(user::LiveWindowCount() <= Windows + 12);    // the about box, an error box, their controls
     FUZZ_CHECK(user::LiveGlobalBlockCount() <= Blocks + 2);  // the clipboard's text block
     if (CheckAfterRelease && w->Dragging == 0 && !Options.FaultsInjected)
         FUZZ_CHECK(CanvasShowsGrid());
@@ -286,11 +287,20 @@ TSessionResult RunProgramSession(const uint8_t* data, size_t size, const TSessio
     display::SetDisplay(screen.get());
     char commandLine[] = "";
     if (!warmed) {
+        // The warm-up run opens the about box once too, so every cache the platform keeps is made.
         user::ResetForTest();
         HINSTANCE module = user::CreateModule("KIVREL");
         RegisterProgramResources(module);
-        screen->WhenIdle([&] { screen->RequestClose(screen->VisibleSurfaces().front()); });
+        const uint8_t aboutOpenedAndClosed[] = {13, 0, 0, 13, 0, 0, 12, 1, 0, 0x80, 5, 5, 5, 0, 0, 7, 0, 0};
+        TFuzzInput warmInput(aboutOpenedAndClosed, sizeof aboutOpenedAndClosed);
+        TSessionOptions warmOptions;
+        TProgramSession warmSession(warmInput, *screen, warmOptions);
+        screen->WhenIdle([&] { warmSession.Step(); });
         WinMain(module, HINSTANCE(), commandLine, SW_SHOWNORMAL);
+        if (OpenClipboard(HWND())) {
+            EmptyClipboard();
+            CloseClipboard();
+        }
         user::DestroyModule(module);
         warmed = true;
     }

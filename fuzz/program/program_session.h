@@ -40,7 +40,7 @@ public:
 
     TPictureWindow* Main();                 // null before the main window exists and after it is gone
     display::TSurfaceId MainSurface();
-    display::TSurfaceId DialogSurface();    // a visible dialog or message box, or 0
+    display::TSurfaceId DialogSurface();    // a visible about box or message box, or 0
     bool CanvasShowsGrid();                 // the presented canvas equals the grid painted afresh
     display::THeadlessDisplay& Screen;
     HWND Holder;                            // the other window that may hold the clipboard open

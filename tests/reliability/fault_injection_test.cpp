@@ -280,7 +280,7 @@ TEST(FaultInjection, AboutBoxThatCannotBeMadeGivesTheErrorBoxAndYesCarriesOn)
         FuzzInputName = c.Name;
         TSessionResult result = script::Run(before + script::About() + answer + after, options);
         EXPECT_TRUE(result.Clean) << c.Name;
-        EXPECT_EQ(result.Status, 0) << c.Name;
+        EXPECT_EQ(result.Status, c.Yes ? 0 : -5) << c.Name << ": No quits with the error's code";
         EXPECT_EQ(checks, c.Yes ? 3 : 1) << c.Name << ": No ends the program, Yes carries on";
     }
 }
@@ -312,3 +312,48 @@ TEST(FaultInjection, CursorThatCannotBeLoadedLeavesANullHandleAndDrawingGoesOn)
 }
 
 }  // namespace
+
+// A child window that cannot be made (the panel, its buttons, the box, the tool buttons) must be reported
+// by the framework like a refused main window, not end the program with a crash.
+TEST(FaultInjection, ChildWindowThatCannotBeMadeIsReportedWithoutACrash)
+{
+    const std::string events = script::Drag(1, 1, 3, 3);
+    for (int n = 1; n <= 13; ++n) {
+        TIsolatedRun run = RunIsolated([&](std::FILE*) {
+            TSessionOptions options;
+            options.FaultsInjected = true;
+            options.BeforeRun = [&](HINSTANCE) { user::InjectFault(TFault::CreateWindow, n); };
+            FuzzInputName = "CreateWindow failing at request " + std::to_string(n);
+            TSessionResult result = script::Run(events, options);
+            EXPECT_EQ(result.Status, -3) << FuzzInputName;
+            EXPECT_TRUE(result.Clean) << FuzzInputName;
+        });
+        EXPECT_FALSE(run.Crashed) << "CreateWindow failing at request " << n << ": signal " << run.Signal;
+        EXPECT_EQ(run.ExitCode, run.Crashed ? -1 : 0) << "request " << n << " (messages above)";
+    }
+}
+
+// While the framework's error box for a refused about box is up, the desktop closes the main window; then
+// the box is answered. Nothing may be used after it was deleted.
+TEST(FaultInjection, MainWindowClosedUnderTheErrorBoxIsSafe)
+{
+    const std::string before = script::Drag(1, 1, 2, 2);
+    const int about = EventIndex(before);
+    TIsolatedRun run = RunIsolated([&](std::FILE*) {
+        TSessionOptions options;
+        options.FaultsInjected = true;
+        options.BeforeEvent = [&](TProgramSession& s, int index) {
+            if (index == about)
+                user::InjectFault(TFault::CreateWindow, 0);
+            if (index == about + 1 && s.MainSurface())
+                s.Screen.RequestClose(s.MainSurface());
+        };
+        FuzzInputName = "main window closed under the error box";
+        TSessionResult result = script::Run(before + script::About() + script::Wait() + script::Key(1) +
+                                                script::Wait(),
+                                            options);
+        EXPECT_TRUE(result.Clean);
+    });
+    EXPECT_FALSE(run.Crashed) << "signal " << run.Signal;
+    EXPECT_EQ(run.ExitCode, run.Crashed ? -1 : 0) << "(messages above)";
+}

@@ -200,11 +200,6 @@ void TSdlDisplay::SetCapture(TSurfaceId id) {
         sdlCaptureOn = SDL_CaptureMouse(SDL_TRUE) == 0;
     else if (sdlCaptureOn)
         sdlCaptureOn = SDL_CaptureMouse(SDL_FALSE) != 0;
-    {
-        SDL_Window* kf = SDL_GetKeyboardFocus();
-        fprintf(stderr, "DEBUG setcapture %u ok=%d err=%s kbfocus=%u mousefocus=%u\n", capture, sdlCaptureOn, SDL_GetError(), kf ? SDL_GetWindowID(kf) : 0, SDL_GetMouseFocus() ? SDL_GetWindowID(SDL_GetMouseFocus()) : 0);
-        SDL_ClearError();
-    }
 }
 
 void TSdlDisplay::SetTextInput(TSurfaceId id, bool on, const RECT& area) {

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Every performance figure in one run, printed as one table: figure | measured | limit or target | ratio
+# | met?. Builds the benchmarks and the program (preset "default", or a Release build in
+# $KIVREL_BENCH_BUILD), runs the in-process benchmarks on the headless display, counts instructions with
+# callgrind, and measures the real binary under a private Xvfb beside xlogo. Raw outputs stay in
+# <build>/bench-out. Takes two to three minutes.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+# ---- Build ----
+targets=(model_bench gdi_bench app_bench kivrel)
+if [ -n "${KIVREL_BENCH_BUILD:-}" ]; then
+    build=$KIVREL_BENCH_BUILD
+    echo "bench: configuring $build (Release)"
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    echo "bench: building ${targets[*]}"
+    cmake --build "$build" --target "${targets[@]}" -j8 >/dev/null
+else
+    build=$root/build/default
+    echo "bench: configuring the preset default"
+    cmake --preset default >/dev/null
+    echo "bench: building ${targets[*]}"
+    cmake --build --preset default --target "${targets[@]}" >/dev/null
+fi
+out=$build/bench-out
+rm -rf "$out"
+mkdir -p "$out"
+
+missing=()
+for tool in Xvfb xlogo xdotool xwininfo valgrind callgrind_annotate cc; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "bench: missing ${missing[*]}; run tools/deps.sh test"
+    exit 1
+fi
+
+# ---- In-process benchmarks ----
+echo "bench: model_bench"
+"$build/bench/model_bench" --benchmark_min_time=0.1 >"$out/model_bench.txt" 2>&1
+echo "bench: gdi_bench"
+"$build/bench/gdi_bench" --benchmark_min_time=0.2 >"$out/gdi_bench.txt" 2>&1
+echo "bench: app_bench (the program on the headless display)"
+"$build/bench/app_bench" --benchmark_min_time=0.3 --figures="$out/app_figures.txt" >"$out/app_bench.txt" 2>&1
+
+# ---- Instruction counts ----
+steps=200
+for mode in drag-pen drag-line drag-rect startup; do
+    echo "bench: callgrind $mode"
+    valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/callgrind.$mode.out" \
+        "$build/bench/app_bench" --mode="$mode" --steps="$steps" >"$out/callgrind.$mode.txt" 2>&1
+    callgrind_annotate --inclusive=yes "$out/callgrind.$mode.out" >"$out/callgrind.$mode.annotated" 2>/dev/null
+done
+
+# ---- Whole process under Xvfb ----
+echo "bench: starting Xvfb"
+fifo=$out/displayfd
+rm -f "$fifo"
+Xvfb -displayfd 3 -br -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$out/xvfb.log" &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [ -s "$fifo" ] && break; sleep 0.05; done
+[ -s "$fifo" ] || { echo "bench: Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$fifo")"
+bench/process/process_figures.sh "$build/app/kivrel" "$out/process" 9 >"$out/process.txt"
+kill "$xvfb" 2>/dev/null || true
+wait "$xvfb" 2>/dev/null || true
+trap - EXIT
+
+# ---- The table ----
+echo "bench: done; raw outputs in $out"
+awk -v steps="$steps" '
+    function ir(file,    line, n) {   # total instructions of a callgrind output file
+        while ((getline line < file) > 0) if (line ~ /^totals:/) { split(line, f, " "); n = f[2] }
+        close(file)
+        return n
+    }
+    function inclusive(file, name,    line, n, f) {   # inclusive instructions of one function
+        n = 0
+        while ((getline line < file) > 0)
+            if (index(line, "???:" name "(") || index(line, "???:" name " ")) {
+                gsub(",", "", line); split(line, f, " "); n = f[1]; break
+            }
+        close(file)
+        return n
+    }
+    function row(figure, measured, limit, ratio, met) {
+        printf "| %s | %s | %s | %s | %s |\n", figure, measured, limit, ratio, met
+    }
+    function yes(ok) { return ok ? "yes" : "**no**" }
+    FILENAME ~ /app_figures/ && !/^#/ { us[$1] = $2; plain[$1] = $3; r[$1] = $4; allocs[$1] = $5 }
+    FILENAME ~ /process.txt/ { p[$1] = $2 }
+    FILENAME ~ /gdi_bench/ && /^BM_(Grid|Diagonal)Ratio/ { for (i = 1; i <= NF; i++) if ($i ~ /^ratio=/) { sub("ratio=", "", $i); g[$1] = $i } }
+    END {
+        print "| figure | measured | limit / target | ratio | met? |"
+        print "|---|---|---|---|---|"
+        split("pen line rect", tools, " ")
+        target["pen"] = 10; target["line"] = 20; target["rect"] = 20
+        for (i = 1; i <= 3; i++) {
+            t = tools[i]; k = "drag_step_" t
+            row("drag step, " t " (dispatch, draw, present)", sprintf("%.2f us", us[k]),
+                sprintf("<= %d us (plain loop %.3f us)", target[t], plain[k]), sprintf("%.1f x plain", r[k]),
+                yes(us[k] <= target[t]))
+        }
+        split("pen line rect", modes, " ")
+        for (i = 1; i <= 3; i++) {
+            t = modes[i]; f = ENVIRON["OUT"] "/callgrind.drag-" t ".out"
+            n = ir(f) / steps
+            present = inclusive(ENVIRON["OUT"] "/callgrind.drag-" t ".annotated", "user::PresentAll") / steps
+            lim = t == "pen" ? "(no target)" : "<= 50000"
+            row("drag step, " t ", instructions", sprintf("%.0f (present: %.0f)", n, present), lim, "-",
+                t == "pen" ? "-" : yes(n <= 50000))
+        }
+        for (i = 1; i <= 3; i++) {
+            t = tools[i]; k = "drag_step_" t
+            row("drag step, " t ", allocations", sprintf("%.2f", allocs[k]), "0", "-", yes(allocs[k] == 0))
+        }
+        row("full paint of the main window", sprintf("%.1f us", us["paint_main"]),
+            sprintf("<= 3 x plain loop (%.1f us)", plain["paint_main"]), sprintf("%.2f x", r["paint_main"]),
+            yes(r["paint_main"] <= 3))
+        row("full paint, every window, presented", sprintf("%.1f us", us["paint_all_presented"]),
+            sprintf("plain loop %.1f us", plain["paint_all_presented"]), sprintf("%.2f x", r["paint_all_presented"]), "-")
+        split("block frame ellipse line", shapes, " ")
+        for (i = 1; i <= 4; i++) {
+            k = "release_" shapes[i]
+            row("release, largest " shapes[i], sprintf("%.1f us", us[k]), sprintf("plain loop %.1f us", plain[k]),
+                sprintf("%.2f x", r[k]), "-")
+        }
+        row("start-up to first frame, headless, instructions", sprintf("%.0f", ir(ENVIRON["OUT"] "/callgrind.startup.out")),
+            "(reference)", "-", "-")
+        ratio = p["kivrel_frame_ms"] / p["xlogo_frame_ms"]
+        row("start-up to first frame, Xvfb (median)", sprintf("%.1f ms", p["kivrel_frame_ms"]),
+            sprintf("<= 2 x xlogo (%.1f ms)", p["xlogo_frame_ms"]), sprintf("%.1f x xlogo", ratio), yes(ratio <= 2))
+        row("peak resident memory", sprintf("%.1f MiB", p["peak_rss_kb"] / 1024),
+            sprintf("<= 20 MiB (xlogo %.1f MiB)", p["xlogo_maxrss_kb"] / 1024), "-", yes(p["peak_rss_kb"] <= 20 * 1024))
+        row("CPU while idle 10 s", sprintf("%d ms, %d wake-ups", p["idle_cpu_ms"], p["idle_wakeups"]), "0", "-",
+            yes(p["idle_cpu_ms"] == 0 && p["idle_wakeups"] == 0))
+        row("bytes presented per pen step", sprintf("%d B (%d presents / %d steps)", p["pen_bytes_per_step"],
+            p["pen_presents"], p["pen_steps"]), "<= 2048 B (two cells)", "-", yes(p["pen_bytes_per_step"] <= 2048))
+        row("gdi: 1000 cells TextOut", "-", "plain loop, same run", sprintf("%.2f x", g["BM_GridRatio"]), "-")
+        row("gdi: diagonal, 2-pixel pen, R2_NOT", "-", "plain loop, same run", sprintf("%.2f x", g["BM_DiagonalRatio"]), "-")
+    }
+' OUT="$out" "$out/app_figures.txt" "$out/process.txt" "$out/gdi_bench.txt" | tee "$out/table.md"
+echo
+echo "date: $(date -u '+%Y-%m-%d %H:%M UTC'); machine: $(nproc) x $(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo), $(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo), $(uname -sr)" | tee -a "$out/table.md"
