@@ -15,11 +15,20 @@ bool CountsAsSingleByte(char first)
     return b < 0x7F || (b >= 0xA0 && b <= 0xDF);
 }
 
+// The box is missing only when the panel or the box could not be made; the framework then reports the
+// failed window, and the box's operations do nothing meanwhile.
+TComboBox* CharBoxOf(TToolPanel* panel)
+{
+    return panel ? panel->CharBox : nullptr;
+}
+
 }  // namespace
 
 void TPictureWindow::SetupCharBox()
 {
-    TComboBox* box = ToolPanel->CharBox;
+    TComboBox* box = CharBoxOf(ToolPanel);
+    if (!box)
+        return;
     const HGLOBAL block = GlobalAlloc(GMEM_DDESHARE | GMEM_MOVEABLE, sizeof(IMESTRUCT));
     if (auto* request = static_cast<IMESTRUCT*>(GlobalLock(block))) {
         request->fnc = IME_SETOPEN;
@@ -36,7 +45,9 @@ void TPictureWindow::SetupCharBox()
 
 void TPictureWindow::FetchCurrentChar()
 {
-    TComboBox* box = ToolPanel->CharBox;
+    TComboBox* box = CharBoxOf(ToolPanel);
+    if (!box)
+        return;
     char buffer[3] = {};
     box->GetText(buffer, 3);
     if (CountsAsSingleByte(buffer[0])) {
@@ -50,5 +61,6 @@ void TPictureWindow::FetchCurrentChar()
 
 void TPictureWindow::ShowChar(LPCSTR s)
 {
-    ToolPanel->CharBox->SetText(s);
+    if (TComboBox* box = CharBoxOf(ToolPanel))
+        box->SetText(s);
 }

@@ -39,6 +39,8 @@ void TToolPanel::SetupWindow()
     if (CharBox) {
         CharBox->Attr.Style &= ~CBS_SORT;   // the list keeps the order items are inserted in
         CharBox->Attr.ExStyle |= WS_EX_NOPARENTNOTIFY;
+    } else {
+        Status = EM_INVALIDCHILD;   // without its box the panel fails as a child that cannot be made
     }
 
     for (int tool = 0; tool < TOOL_COUNT; ++tool)

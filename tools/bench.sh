@@ -39,18 +39,21 @@ fi
 
 # ---- In-process benchmarks ----
 echo "bench: model_bench"
-"$build/bench/model_bench" --benchmark_min_time=0.1 >"$out/model_bench.txt" 2>&1
+"$build/bench/model_bench" --benchmark_min_time=0.1 >"$out/model_bench.txt" 2>&1 || echo "bench: model_bench failed"
 echo "bench: gdi_bench"
-"$build/bench/gdi_bench" --benchmark_min_time=0.2 >"$out/gdi_bench.txt" 2>&1
+"$build/bench/gdi_bench" --benchmark_min_time=0.2 >"$out/gdi_bench.txt" 2>&1 || echo "bench: gdi_bench failed"
 echo "bench: app_bench (the program on the headless display)"
-"$build/bench/app_bench" --benchmark_min_time=0.3 --figures="$out/app_figures.txt" >"$out/app_bench.txt" 2>&1
+"$build/bench/app_bench" --benchmark_min_time=0.3 --figures="$out/app_figures.txt" >"$out/app_bench.txt" 2>&1 ||
+    echo "bench: app_bench failed (see $out/app_bench.txt)"
+touch "$out/app_figures.txt"
 
 # ---- Instruction counts ----
 steps=200
 for mode in drag-pen drag-line drag-rect startup; do
     echo "bench: callgrind $mode"
     valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/callgrind.$mode.out" \
-        "$build/bench/app_bench" --mode="$mode" --steps="$steps" >"$out/callgrind.$mode.txt" 2>&1
+        "$build/bench/app_bench" --mode="$mode" --steps="$steps" >"$out/callgrind.$mode.txt" 2>&1 ||
+        echo "bench: callgrind $mode failed (see $out/callgrind.$mode.txt)"
     callgrind_annotate --inclusive=yes "$out/callgrind.$mode.out" >"$out/callgrind.$mode.annotated" 2>/dev/null
 done
 
@@ -64,24 +67,25 @@ trap 'kill "$xvfb" 2>/dev/null || true' EXIT
 for _ in $(seq 100); do [ -s "$fifo" ] && break; sleep 0.05; done
 [ -s "$fifo" ] || { echo "bench: Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -n1 "$fifo")"
-bench/process/process_figures.sh "$build/app/kivrel" "$out/process" 9 >"$out/process.txt"
+bench/process/process_figures.sh "$build/app/kivrel" "$out/process" 9 >"$out/process.txt" ||
+    echo "bench: the whole-process figures failed"
 kill "$xvfb" 2>/dev/null || true
 wait "$xvfb" 2>/dev/null || true
 trap - EXIT
 
 # ---- The table ----
 echo "bench: done; raw outputs in $out"
-awk -v steps="$steps" '
-    function ir(file,    line, n) {   # total instructions of a callgrind output file
-        while ((getline line < file) > 0) if (line ~ /^totals:/) { split(line, f, " "); n = f[2] }
+awk -v steps="$steps" -v outdir="$out" '
+    function ir(file,    line, n, parts) {   # total instructions of a callgrind output file
+        while ((getline line < file) > 0) if (line ~ /^totals:/) { split(line, parts, " "); n = parts[2] }
         close(file)
         return n
     }
-    function inclusive(file, name,    line, n, f) {   # inclusive instructions of one function
+    function inclusive(file, name,    line, n, parts) {   # inclusive instructions of one function
         n = 0
         while ((getline line < file) > 0)
-            if (index(line, "???:" name "(") || index(line, "???:" name " ")) {
-                gsub(",", "", line); split(line, f, " "); n = f[1]; break
+            if (index(line, ":" name "(")) {
+                gsub(",", "", line); split(line, parts, " "); n = parts[1]; break
             }
         close(file)
         return n
@@ -90,8 +94,14 @@ awk -v steps="$steps" '
         printf "| %s | %s | %s | %s | %s |\n", figure, measured, limit, ratio, met
     }
     function yes(ok) { return ok ? "yes" : "**no**" }
-    FILENAME ~ /app_figures/ && !/^#/ { us[$1] = $2; plain[$1] = $3; r[$1] = $4; allocs[$1] = $5 }
-    FILENAME ~ /process.txt/ { p[$1] = $2 }
+    # A figure that was not measured is never counted as met.
+    function met(ok, keys,    k, n, i) {
+        n = split(keys, k, " ")
+        for (i = 1; i <= n; i++) if (!(k[i] in have)) return "**not measured**"
+        return yes(ok)
+    }
+    FILENAME ~ /app_figures/ && !/^#/ { us[$1] = $2; plain[$1] = $3; r[$1] = $4; allocs[$1] = $5; have[$1] = 1 }
+    FILENAME ~ /process.txt/ && $2 != "" { p[$1] = $2; have[$1] = 1 }
     FILENAME ~ /gdi_bench/ && /^BM_(Grid|Diagonal)Ratio/ { for (i = 1; i <= NF; i++) if ($i ~ /^ratio=/) { sub("ratio=", "", $i); g[$1] = $i } }
     END {
         print "| figure | measured | limit / target | ratio | met? |"
@@ -102,24 +112,24 @@ awk -v steps="$steps" '
             t = tools[i]; k = "drag_step_" t
             row("drag step, " t " (dispatch, draw, present)", sprintf("%.2f us", us[k]),
                 sprintf("<= %d us (plain loop %.3f us)", target[t], plain[k]), sprintf("%.1f x plain", r[k]),
-                yes(us[k] <= target[t]))
+                met(us[k] <= target[t], k))
         }
         split("pen line rect", modes, " ")
         for (i = 1; i <= 3; i++) {
-            t = modes[i]; f = ENVIRON["OUT"] "/callgrind.drag-" t ".out"
-            n = ir(f) / steps
-            present = inclusive(ENVIRON["OUT"] "/callgrind.drag-" t ".annotated", "user::PresentAll") / steps
+            t = modes[i]
+            n = ir(outdir "/callgrind.drag-" t ".out") / steps
+            present = inclusive(outdir "/callgrind.drag-" t ".annotated", "user::PresentAll") / steps
             lim = t == "pen" ? "(no target)" : "<= 50000"
             row("drag step, " t ", instructions", sprintf("%.0f (present: %.0f)", n, present), lim, "-",
-                t == "pen" ? "-" : yes(n <= 50000))
+                t == "pen" ? "-" : (n > 0 ? yes(n <= 50000) : "**not measured**"))
         }
         for (i = 1; i <= 3; i++) {
             t = tools[i]; k = "drag_step_" t
-            row("drag step, " t ", allocations", sprintf("%.2f", allocs[k]), "0", "-", yes(allocs[k] == 0))
+            row("drag step, " t ", allocations", sprintf("%.2f", allocs[k]), "0", "-", met(allocs[k] == 0, k))
         }
         row("full paint of the main window", sprintf("%.1f us", us["paint_main"]),
             sprintf("<= 3 x plain loop (%.1f us)", plain["paint_main"]), sprintf("%.2f x", r["paint_main"]),
-            yes(r["paint_main"] <= 3))
+            met(r["paint_main"] <= 3, "paint_main"))
         row("full paint, every window, presented", sprintf("%.1f us", us["paint_all_presented"]),
             sprintf("plain loop %.1f us", plain["paint_all_presented"]), sprintf("%.2f x", r["paint_all_presented"]), "-")
         split("block frame ellipse line", shapes, " ")
@@ -128,20 +138,26 @@ awk -v steps="$steps" '
             row("release, largest " shapes[i], sprintf("%.1f us", us[k]), sprintf("plain loop %.1f us", plain[k]),
                 sprintf("%.2f x", r[k]), "-")
         }
-        row("start-up to first frame, headless, instructions", sprintf("%.0f", ir(ENVIRON["OUT"] "/callgrind.startup.out")),
+        row("start-up to first frame, headless, instructions", sprintf("%.0f", ir(outdir "/callgrind.startup.out")),
             "(reference)", "-", "-")
-        ratio = p["kivrel_frame_ms"] / p["xlogo_frame_ms"]
+        ratio = p["xlogo_frame_ms"] > 0 ? p["kivrel_frame_ms"] / p["xlogo_frame_ms"] : 0
         row("start-up to first frame, Xvfb (median)", sprintf("%.1f ms", p["kivrel_frame_ms"]),
-            sprintf("<= 2 x xlogo (%.1f ms)", p["xlogo_frame_ms"]), sprintf("%.1f x xlogo", ratio), yes(ratio <= 2))
+            sprintf("<= 2 x xlogo (%.1f ms)", p["xlogo_frame_ms"]), sprintf("%.1f x xlogo", ratio), met(ratio <= 2, "kivrel_frame_ms xlogo_frame_ms"))
+        row("start-up to window mapped, Xvfb (median)", sprintf("%.1f ms", p["kivrel_mapped_ms"]),
+            sprintf("xlogo %.1f ms", p["xlogo_mapped_ms"]), sprintf("%.1f x xlogo", p["xlogo_mapped_ms"] > 0 ? p["kivrel_mapped_ms"] / p["xlogo_mapped_ms"] : 0), "-")
+        row("start-up phases (ms from fork)", sprintf("libraries loaded %.1f, SDL_Init %.1f, fonts %.1f, first present %.1f",
+            p["startup_libraries_loaded_ms"], p["startup_sdl_init_ms"], p["startup_fonts_ms"], p["startup_first_present_ms"]),
+            "(where the time goes)", "-", "-")
         row("peak resident memory", sprintf("%.1f MiB", p["peak_rss_kb"] / 1024),
-            sprintf("<= 20 MiB (xlogo %.1f MiB)", p["xlogo_maxrss_kb"] / 1024), "-", yes(p["peak_rss_kb"] <= 20 * 1024))
+            sprintf("<= 20 MiB (xlogo %.1f MiB)", p["xlogo_maxrss_kb"] / 1024), "-", met(p["peak_rss_kb"] <= 20 * 1024, "peak_rss_kb"))
         row("CPU while idle 10 s", sprintf("%d ms, %d wake-ups", p["idle_cpu_ms"], p["idle_wakeups"]), "0", "-",
-            yes(p["idle_cpu_ms"] == 0 && p["idle_wakeups"] == 0))
+            met(p["idle_cpu_ms"] == 0 && p["idle_wakeups"] == 0, "idle_cpu_ms idle_wakeups"))
         row("bytes presented per pen step", sprintf("%d B (%d presents / %d steps)", p["pen_bytes_per_step"],
-            p["pen_presents"], p["pen_steps"]), "<= 2048 B (two cells)", "-", yes(p["pen_bytes_per_step"] <= 2048))
+            p["pen_presents"], p["pen_steps"]), "<= 2048 B (two cells)", "-",
+            met(p["pen_bytes_per_step"] <= 2048 && p["pen_presents"] > 0, "pen_bytes_per_step pen_presents"))
         row("gdi: 1000 cells TextOut", "-", "plain loop, same run", sprintf("%.2f x", g["BM_GridRatio"]), "-")
         row("gdi: diagonal, 2-pixel pen, R2_NOT", "-", "plain loop, same run", sprintf("%.2f x", g["BM_DiagonalRatio"]), "-")
     }
-' OUT="$out" "$out/app_figures.txt" "$out/process.txt" "$out/gdi_bench.txt" | tee "$out/table.md"
+' "$out/app_figures.txt" "$out/process.txt" "$out/gdi_bench.txt" | tee "$out/table.md"
 echo
-echo "date: $(date -u '+%Y-%m-%d %H:%M UTC'); machine: $(nproc) x $(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo), $(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo), $(uname -sr)" | tee -a "$out/table.md"
+echo "date: $(date -u '+%Y-%m-%d %H:%M UTC'); machine: $(nproc) x $(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo), $(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo), $(uname -sr); load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)" | tee -a "$out/table.md"

@@ -15,6 +15,7 @@ mkdir -p "$out"
 echo "process: building the helpers" >&2
 cc -O2 -Wall -Wextra "$here/first_frame.c" -o "$out/first_frame" -lX11
 cc -O2 -Wall -Wextra -shared -fPIC "$here/present_counter.c" -o "$out/present_counter.so" -ldl
+cc -O2 -Wall -Wextra -shared -fPIC "$here/startup_timeline.c" -o "$out/startup_timeline.so" -ldl
 
 field() { sed -n "s/.*$1=\([0-9.x]*\).*/\1/p" <<<"$2"; }
 median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
@@ -32,6 +33,28 @@ for who in xlogo kivrel; do
     for key in frame_ms mapped_ms maxrss_kb; do
         echo "${who}_$key $(grep "^$who " "$out/startup.txt" | while read -r line; do field "$key" "$line"; done | median)"
     done
+done
+
+# ---- Where the start-up time goes: phases timed from outside, ms from the fork (median of 3) ----
+echo "process: start-up phases" >&2
+: >"$out/timeline.txt"
+for i in 1 2 3; do
+    line=$(KIVREL_SCALE=1 LD_PRELOAD="$out/startup_timeline.so" "$out/first_frame" --kill -- "$kivrel" \
+           2>"$out/timeline.$i.txt")
+    start=$(field start_ns "$line")
+    # The preload also runs in first_frame itself: only lines from after the fork count.
+    awk -v s="$start" '$1 == "TL" && $3 >= s {
+            d = ($4 - $3) / 1e6
+            if ($2 == "loaded") loaded = ($3 - s) / 1e6
+            if ($2 == "SDL_Init") init += d
+            if ($2 == "FT_New_Face") fonts += d
+            if ($2 == "SDL_UpdateWindowSurfaceRects" && !present) present = ($4 - s) / 1e6
+        }
+        END { printf "%.2f %.2f %.2f %.2f\n", loaded, init, fonts, present }' "$out/timeline.$i.txt" >>"$out/timeline.txt"
+done
+for n in 1 2 3 4; do
+    name=$(echo "libraries_loaded_ms sdl_init_ms fonts_ms first_present_ms" | cut -d' ' -f$n)
+    echo "startup_$name $(awk -v n=$n '{print $n}' "$out/timeline.txt" | median)"
 done
 
 # ---- One session: idle, then a pen drag, with the presentation counted ----

@@ -73,7 +73,21 @@ void TProgramSession::PointAt(HWND window, int x, int y)
 {
     POINT p{static_cast<int16_t>(x), static_cast<int16_t>(y)};
     ClientToScreen(window, &p);
-    Screen.MovePointer(p.x, p.y);
+    MoveTo(p.x, p.y);
+}
+
+// Moves the pointer; a session that must not quit keeps it off the quit button.
+void TProgramSession::MoveTo(int screenX, int screenY)
+{
+    TPictureWindow* w = Main();
+    HWND quit = w && w->ToolPanel ? GetDlgItem(w->ToolPanel->HWindow, ID_QUIT) : HWND();
+    if (Options.NoQuit && quit) {
+        RECT r;
+        GetWindowRect(quit, &r);
+        if (screenX >= r.left && screenX < r.right && screenY >= r.top && screenY < r.bottom)
+            return;
+    }
+    Screen.MovePointer(screenX, screenY);
 }
 
 void TProgramSession::ClickControl(int id)
@@ -84,9 +98,14 @@ void TProgramSession::ClickControl(int id)
         return;
     RECT r;
     GetClientRect(control, &r);
+    if (LeftDown) {   // a physical button is let go before it can be pressed again
+        Screen.Release();
+        CheckAfterRelease = true;
+    }
     PointAt(control, r.right / 2, r.bottom / 2);
     Screen.Press();
     Screen.Release();
+    LeftDown = false;
 }
 
 // The next user event from the input. Answers false when the input asks the program to quit.
@@ -102,7 +121,7 @@ bool TProgramSession::NextEvent()
         PointAt(w->HWindow, c.x + (op >> 4) - 8, c.y + (op >> 6));
         break;
     }
-    case 3: Screen.MovePointer(a * 4 + (b & 3), b * 3); break;   // anywhere on the screen
+    case 3: MoveTo(a * 4 + (b & 3), b * 3); break;   // anywhere on the screen
     case 4: {   // over a panel control
         HWND control = w->ToolPanel ? GetDlgItem(w->ToolPanel->HWindow, Pick(CONTROLS, a)) : HWND();
         if (control)
@@ -110,13 +129,19 @@ bool TProgramSession::NextEvent()
         break;
     }
     case 5:
-    case 6: Screen.Press(op & 0x10 ? display::TMouseButton::Right : display::TMouseButton::Left); break;
+    case 6:
     case 7:
-    case 8:
-        Screen.Release(op & 0x10 ? display::TMouseButton::Right : display::TMouseButton::Left);
-        if (!(op & 0x10))
-            CheckAfterRelease = true;
+    case 8: {   // a press of a button that is up, a release of one that is down, as a real mouse gives them
+        bool right = (op & 0x10) != 0;
+        bool& down = right ? RightDown : LeftDown;
+        if (down)
+            Screen.Release(right ? display::TMouseButton::Right : display::TMouseButton::Left);
+        else
+            Screen.Press(right ? display::TMouseButton::Right : display::TMouseButton::Left);
+        CheckAfterRelease = CheckAfterRelease || (down && !right);
+        down = !down;
         break;
+    }
     case 9:   // Shift goes down or up
         if (ShiftDown)
             Screen.KeyUp(VK_SHIFT);
@@ -257,6 +282,11 @@ void TProgramSession::BeginEnd()
     if (ShiftDown)
         Screen.KeyUp(VK_SHIFT);
     ShiftDown = false;
+    if (LeftDown)
+        Screen.Release();
+    if (RightDown)
+        Screen.Release(display::TMouseButton::Right);
+    LeftDown = RightDown = false;
     if (display::TSurfaceId dialog = DialogSurface()) {   // the about box, or an error box (Yes carries on)
         if (EndAttempts % 2)
             Screen.RequestClose(dialog);
@@ -283,19 +313,22 @@ TSessionResult RunProgramSession(const uint8_t* data, size_t size, const TSessio
     // A first run lets the platform make what it keeps for good (its cached control brush); later runs
     // start from where the last clean one ended, so every object a run leaves shows.
     static bool warmed = false;
-    auto screen = std::make_unique<display::THeadlessDisplay>(1024, 768);
-    display::SetDisplay(screen.get());
+    static int warmObjects = 0;   // what the platform keeps after a warm-up; if it went meanwhile, warm again
     char commandLine[] = "";
-    if (!warmed) {
-        // The warm-up run opens the about box once too, so every cache the platform keeps is made.
+    if (!warmed || gdi::LiveObjectCount() != warmObjects) {
+        // The warm-up run also opens the about box and closes it in each way, so every cache the platform
+        // keeps is made.
+        display::THeadlessDisplay warmScreen(1024, 768);   // its own, so nothing it queued reaches the real run
+        display::SetDisplay(&warmScreen);
         user::ResetForTest();
         HINSTANCE module = user::CreateModule("KIVREL");
         RegisterProgramResources(module);
-        const uint8_t aboutOpenedAndClosed[] = {13, 0, 0, 13, 0, 0, 12, 1, 0, 0x80, 5, 5, 5, 0, 0, 7, 0, 0};
+        const uint8_t aboutOpenedAndClosed[] = {13, 0, 0, 13, 0, 0, 13, 0, 0, 13, 1, 0, 13, 0, 0, 13, 2, 0,
+                                                12, 1, 0, 0x80, 5, 5, 5, 0, 0, 7, 0, 0};
         TFuzzInput warmInput(aboutOpenedAndClosed, sizeof aboutOpenedAndClosed);
         TSessionOptions warmOptions;
-        TProgramSession warmSession(warmInput, *screen, warmOptions);
-        screen->WhenIdle([&] { warmSession.Step(); });
+        TProgramSession warmSession(warmInput, warmScreen, warmOptions);
+        warmScreen.WhenIdle([&] { warmSession.Step(); });
         WinMain(module, HINSTANCE(), commandLine, SW_SHOWNORMAL);
         if (OpenClipboard(HWND())) {
             EmptyClipboard();
@@ -303,7 +336,10 @@ TSessionResult RunProgramSession(const uint8_t* data, size_t size, const TSessio
         }
         user::DestroyModule(module);
         warmed = true;
+        warmObjects = gdi::LiveObjectCount();
     }
+    auto screen = std::make_unique<display::THeadlessDisplay>(1024, 768);
+    display::SetDisplay(screen.get());
     const int objects = gdi::LiveObjectCount(), blocks = user::LiveGlobalBlockCount();
     HINSTANCE module = user::CreateModule("KIVREL");
     RegisterProgramResources(module);

@@ -49,6 +49,7 @@ public:
 
 private:
     void PointAt(HWND window, int x, int y);
+    void MoveTo(int screenX, int screenY);
     void ClickControl(int id);
     bool NextEvent();
     void CheckState();
@@ -58,6 +59,7 @@ private:
     TFuzzInput& In;
     const TSessionOptions& Options;
     bool ShiftDown = false;
+    bool LeftDown = false, RightDown = false;
     bool CheckAfterRelease = false;
     bool Started = false;
     bool Ended = false;

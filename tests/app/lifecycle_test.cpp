@@ -3,6 +3,7 @@
 // gives the framework's error box and -3 (-4 when the framework cannot start at all).
 #include <gtest/gtest.h>
 
+#include "app/picture_app.h"
 #include "app/win_main.h"
 #include "panel/brushes.h"
 #include "panel/panel_ids.h"
@@ -14,6 +15,18 @@
 namespace {
 
 using Lifecycle = TProgramTest;
+
+// The program's application, except that the window object allocated right after the main window's
+// (its tool panel) cannot be had.
+class TPanelStarvedApp : public TPictureApp {
+public:
+    using TPictureApp::TPictureApp;
+    void InitMainWindow() override
+    {
+        TPictureApp::InitMainWindow();
+        framework::FailNextWindowAllocation(true);
+    }
+};
 
 TEST_F(Lifecycle, QuitButtonAndDesktopCloseEndWithZeroAndLeaveNothingBehind)
 {
@@ -79,6 +92,55 @@ TEST_F(Lifecycle, FailureBeforeTheLoopGivesTheErrorBoxAndItsCode)
         framework::FailNextWindowAllocation(false);
         framework::FailNextProcInstance(false);
         user::ClearFaults();
+    }
+}
+
+TEST_F(Lifecycle, AMainWindowMissingItsPanelOrAControlIsReportedAndLeavesNothing)
+{
+    // Every window of the start-up refused in turn (the main window, the panel, each control and the
+    // parts of the box), and the panel's object not had at all: the framework reports the child it could
+    // not make and then the main window, no window opens, and the run ends with -3 leaving nothing behind.
+    int windows = 0;
+    EXPECT_EQ(Run({[&] { windows = user::LiveWindowCount(); }}), 0);
+    ASSERT_GT(windows, 10);
+    const int objects = gdi::LiveObjectCount();
+    const int blocks = user::LiveGlobalBlockCount();
+    for (int failing = 0; failing <= windows; ++failing) {
+        const bool panelObject = failing == windows;   // the last round: no window refused, no panel object
+        int boxes = 0;
+        auto answerBox = [&] {
+            const std::vector<display::TSurfaceId> shown = Display->VisibleSurfaces();
+            ASSERT_EQ(shown.size(), 1u) << failing;
+            EXPECT_EQ(Display->Surface(shown.front())->Desc.TitleUtf8, "Kivrel") << failing << ": only the error box";
+            ++boxes;
+            Display->KeyDown(VK_RETURN);
+            Display->KeyUp(VK_RETURN);
+        };
+        int result = 0;
+        if (!panelObject) {
+            user::InjectFault(user::TFault::CreateWindow, failing);
+            result = Run({answerBox, answerBox}, false);
+            user::ClearFaults();
+        } else {
+            Display->WhenIdle([&] {
+                answerBox();
+                Display->WhenIdle(answerBox);
+            });
+            char commandLine[] = "";
+            TPanelStarvedApp application("Kivrel", Module, HINSTANCE(), commandLine, SW_SHOWNORMAL);
+            NullBrush = HBRUSH(GetStockObject(NULL_BRUSH));
+            FaceBrush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+            application.Run();
+            DeleteObject(FaceBrush);
+            FaceBrush = HBRUSH();
+            result = application.Status;
+        }
+        EXPECT_EQ(result, -3) << failing;
+        EXPECT_EQ(boxes, 2) << failing << ": the failed window's code, then -3";
+        EXPECT_EQ(user::LiveWindowCount(), 0) << failing;
+        EXPECT_EQ(user::OpenDCCount(), 0) << failing;
+        EXPECT_EQ(user::LiveGlobalBlockCount(), blocks) << failing;
+        EXPECT_EQ(gdi::LiveObjectCount(), objects) << failing;
     }
 }
 

@@ -124,6 +124,7 @@ run_desktop_checks() {
     e2e_check "clipboard: UTF-8, LF, cut at the NUL" cmp "$DIR/clip-got" "$DIR/clip-want"
 
     # A dialog takes the keyboard focus; a drag on the main window must still be reported for it.
+    xdotool mousemove 20 20
     xdotool key d
     expect '^focus 2$' "the dialog takes the focus"
     local dialog props
@@ -139,8 +140,11 @@ run_desktop_checks() {
     xdotool mousemove 30 30
     expect '^move 1 -20 -10 30 30$' "drag out of the main window stays with it"
     xdotool mouseup 1
-    expect '^up 1 -20 -10 30 30 0$' "release stays with the main window"
+    sleep 0.1
     xdotool key h
+    # SDL now and then loses its pointer grab in this drag, and with it the release; the display then
+    # reports the release when it moves the focus (here: when the dialog hides).
+    expect '^up 1 -20 -10 30 30 0$' "the drag ends with a release for the main window"
     expect '^focus 1$' "hiding the dialog gives the focus back to its owner"
     sleep 0.3
     expect_frame "$DIR/frame-cell.png" uncovered.png "the uncovered window shows its frame again"

@@ -3,6 +3,13 @@
 
 E2E_TOOLS=(Xvfb xdotool xclip import compare xprop)
 
+# apt-get install, reading the package lists first when they are missing or stale.
+e2e_apt_install() {
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$@" >/dev/null 2>&1 && return 0
+    apt-get update -q >/dev/null 2>&1
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$@" >/dev/null
+}
+
 # Installs the tools when running as root; skips the test (77) when they are missing and we cannot.
 e2e_need_tools() {
     local missing=0 t
@@ -10,8 +17,7 @@ e2e_need_tools() {
     [ $missing = 0 ] && return 0
     if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
         echo "installing xvfb xdotool xclip imagemagick x11-utils"
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -q xvfb xdotool xclip imagemagick x11-utils >/dev/null ||
-            { echo "FAIL: could not install the tools"; exit 1; }
+        e2e_apt_install xvfb xdotool xclip imagemagick x11-utils || { echo "FAIL: could not install the tools"; exit 1; }
         return 0
     fi
     echo "SKIP: needs ${E2E_TOOLS[*]} (apt-get install xvfb xdotool xclip imagemagick x11-utils)"

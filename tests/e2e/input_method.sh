@@ -14,8 +14,7 @@ command -v dbus-launch >/dev/null || need+=(dbus-x11)
 if [ ${#need[@]} -gt 0 ]; then
     if [ "$(id -u)" != 0 ]; then echo "SKIP: needs ${need[*]}"; exit 77; fi
     echo "installing ${need[*]}"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${need[@]}" >/dev/null ||
-        { echo "FAIL: could not install ${need[*]}"; exit 1; }
+    e2e_apt_install "${need[@]}" || { echo "FAIL: could not install ${need[*]}"; exit 1; }
 fi
 e2e_start_xvfb
 

@@ -24,9 +24,12 @@ int PrintCursor(Display* display) {
         for (int x = 0; x < image->width; ++x) {
             unsigned long argb = image->pixels[y * image->width + x] & 0xFFFFFFFFul;
             char c = '?';
-            if ((argb >> 24) == 0) c = '.';
-            else if (argb == 0xFF000000ul) c = 'B';
-            else if (argb == 0xFFFFFFFFul) c = 'W';
+            if ((argb >> 24) == 0)
+                c = '.';
+            else if (argb == 0xFF000000ul)
+                c = 'B';
+            else if (argb == 0xFFFFFFFFul)
+                c = 'W';
             std::putchar(c);
         }
         std::putchar('\n');
@@ -58,10 +61,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     int rc = 2;
-    if (argc == 2 && std::strcmp(argv[1], "cursor") == 0) rc = PrintCursor(display);
+    if (argc == 2 && std::strcmp(argv[1], "cursor") == 0)
+        rc = PrintCursor(display);
     else if (argc == 3 && std::strcmp(argv[1], "close") == 0)
         rc = AskToClose(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
-    else std::fprintf(stderr, "usage: kivrel_x11_tool cursor | close WINDOW\n");
+    else
+        std::fprintf(stderr, "usage: kivrel_x11_tool cursor | close WINDOW\n");
     XCloseDisplay(display);
     return rc;
 }

@@ -67,7 +67,9 @@ bool RunWithFault(const std::string& events, TFault fault, int n, const char* na
     TSessionResult result = script::Run(events, options);
     if (hit) {
         EXPECT_TRUE(result.Clean) << FuzzInputName;
-        EXPECT_TRUE(result.Status == 0 || result.Status == -3) << FuzzInputName << ": status " << result.Status;
+        // 0, or a framework error code: the main window refused, or an error box answered No.
+        EXPECT_TRUE(result.Status == 0 || (result.Status >= -6 && result.Status <= -1))
+            << FuzzInputName << ": status " << result.Status;
     }
     return hit;
 }

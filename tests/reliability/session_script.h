@@ -16,6 +16,7 @@ inline std::string Event(int op, int a = 0, int b = 0)
 }
 // The pointer a little below the centre of a canvas cell (cells off the grid up to 4 away).
 inline std::string Cell(int col, int row) { return Event(0x80, col + 4, row + 4); }
+// A mouse button goes down if it is up, up if it is down: Press and Release alternate.
 inline std::string Press() { return Event(5); }
 inline std::string Release() { return Event(7); }
 inline std::string RightClick() { return Event(5 | 0x10) + Event(7 | 0x10); }

@@ -176,6 +176,7 @@ void TSdlDisplay::RaiseSurface(TSurfaceId id) {
 
 // Changing the focus during a drag loses the button's release on X11: such a change waits for the release.
 void TSdlDisplay::FocusSurface(TSurfaceId id) {
+    TakeLostRelease();
     if (buttonsHeld) {
         focusWanted = id;
         return;

@@ -4,24 +4,31 @@
 //
 // Supports:
 //  [x] One native window per surface, client area exactly the size asked; caption and frame from the
-//      window manager; resizable only when asked (a fixed-size window offers no maximize box).
-//  [x] Dialogs marked modal for their owner (transient-for on X11); the focus returns to the owner.
-//  [x] Presentation of dirty rectangles only; BytesPresented() counts the pixel bytes copied.
-//  [x] Integer scaling (KIVREL_SCALE, else the desktop's DPI / 96) with crisp pixels, mouse mapped back.
+//      window manager; resizable only when asked (a fixed-size window has minimum = maximum size, so
+//      desktops offer no maximize box); resizes and moves by the desktop reported in unscaled pixels.
+//  [x] Dialogs marked transient for their owner; when one hides, the keyboard focus returns to it.
+//  [x] Presentation of dirty rectangles only, into X11's own image (no OpenGL); BytesPresented() counts
+//      the pixel bytes copied; an expose is redrawn from the window surface without asking.
+//  [x] Integer scaling (KIVREL_SCALE, GDK_SCALE, else Xft.dpi / 96) with crisp pixels, mouse mapped back
+//      (rounding toward minus infinity).
 //  [x] Mouse with capture: while a button is held or SetCapture is on, events go to the capturing
-//      surface in its client coordinates, outside the window too (also when another window has the
-//      keyboard focus).
+//      surface in its client coordinates, outside the window too, also when SDL reports them for the
+//      window holding the keyboard focus. A release SDL loses with its pointer grab is reported when
+//      the display next moves the focus or sees the pointer on the window's edge.
 //  [x] Keyboard as virtual keys (Shift, Control, Alt as their own keys), repeats, modifier flags.
-//  [x] Text input and composition from the input method (IBus or Fcitx through SDL).
-//  [x] Cursors from AND/XOR masks, cached per shape.
+//  [x] Text input and composition from the input method (IBus or Fcitx through SDL); caret in bytes.
+//  [x] Cursors from AND/XOR masks, scaled, cached per shape.
 //  [x] Clipboard text (UTF-8, LF line endings, up to the first NUL); the bell through X11 when present.
 // Does not:
 //  [ ] Invert the screen under a cursor: SDL has no XOR cursor on X11; those pixels show opaque black.
 //  [ ] Keep the clipboard after the program exits (that is a clipboard manager's work).
-//  [ ] Offer separate popup windows: a drop-down list is composed into its owner's framebuffer above.
+//  [ ] Show a top-level surface without giving it the focus (SDL focuses every window it shows), nor
+//      offer popup surfaces: a drop-down list is composed into its owner's framebuffer.
+//  [ ] Remove the maximize box of a resizable window (SDL has no such hint).
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -80,6 +87,7 @@ private:
     bool TranslateKey(const SDL_Event& e, TEvent& out);
     void FocusSurface(TSurfaceId id);
     void ApplyPendingFocus();
+    void TakeLostRelease();
     void CopyRect(TWindowState& w, const gdi::TSurface& pixels, const RECT& r, void* surface);
 
     int scale;
@@ -92,6 +100,7 @@ private:
     uint32_t buttonsHeld = 0;    // SDL_BUTTON masks of the buttons held down
     TSurfaceId focusWanted = 0;  // a focus change waiting for the end of a drag
     TSurfaceId keyboardFocus = 0;
+    std::deque<TEvent> pending;      // releases found lost, delivered before SDL's next events
     uint64_t bytesPresented = 0;
     std::vector<SDL_Rect> updateRects;  // scratch of Present
 };

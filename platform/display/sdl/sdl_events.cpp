@@ -6,6 +6,7 @@
 #include "platform/display/sdl/sdl_convert.h"
 #include "platform/display/sdl/sdl_display.h"
 #include "platform/display/sdl/sdl_keys.h"
+#include "platform/display/sdl/sdl_x11.h"
 
 namespace display {
 
@@ -39,6 +40,11 @@ bool ButtonOf(Uint8 sdlButton, TMouseButton& out) {
 
 bool TSdlDisplay::NextEvent(TEvent& event, bool wait) {
     for (;;) {
+        if (!pending.empty()) {
+            event = std::move(pending.front());
+            pending.pop_front();
+            return true;
+        }
         SDL_Event e;
         if (!(wait ? SDL_WaitEvent(&e) : SDL_PollEvent(&e))) return false;
         event = TEvent{};
@@ -56,6 +62,19 @@ bool TSdlDisplay::TranslateMouse(uint32_t windowId, int x, int y, TEvent& out) {
     if (!from || !to) return false;
     int fx = 0, fy = 0, tx = 0, ty = 0;
     SDL_GetWindowPosition(from->Window, &fx, &fy);
+    if (buttonsHeld && !(SDL_GetWindowFlags(from->Window) & SDL_WINDOW_MOUSE_CAPTURE) &&
+        OnBorder(from->Window, x, y)) {
+        // A drag SDL does not capture (its pointer grab was lost): the position is clamped, and the
+        // release may never come. Released buttons are reported now; the rest goes on where it is.
+        TakeLostRelease();
+        if (!pending.empty()) {
+            if (!buttonsHeld) ApplyPendingFocus();
+            return false;
+        }
+        SDL_GetGlobalMouseState(&x, &y);  // still held: where the pointer really is
+        x -= fx;
+        y -= fy;
+    }
     if (target == seen && !buttonsHeld && !sdlCaptureOn && OnBorder(from->Window, x, y)) {
         // SDL clamps an uncaptured pointer that left the window to the window's edge; such a position
         // is not where the pointer is, so it is not reported.
@@ -73,6 +92,44 @@ bool TSdlDisplay::TranslateMouse(uint32_t windowId, int x, int y, TEvent& out) {
     out.ScreenY = FloorDiv(screenY, scale);
     SetModifiers(out, static_cast<Uint16>(SDL_GetModState()));
     return true;
+}
+
+// Buttons held by our count but up on the desktop lost their release: each gets a ButtonUp now, at the
+// pointer's position, for the surface the drag began on.
+void TSdlDisplay::TakeLostRelease() {
+    if (!buttonsHeld) return;
+    int gx = 0, gy = 0;
+    Uint32 down = SDL_GetGlobalMouseState(&gx, &gy);  // SDL's may be stale: ask the server itself
+    if (unsigned live = 0; sdlx11::PointerButtons(live))
+        down = ((live & 1) ? SDL_BUTTON_LMASK : 0) | ((live & 2) ? SDL_BUTTON_MMASK : 0) |
+               ((live & 4) ? SDL_BUTTON_RMASK : 0);
+    Uint32 lost = buttonsHeld & ~down;
+    if (!lost) return;
+    TWindowState* owner = Find(dragOwner);
+    const struct {
+        Uint8 Sdl;
+        TMouseButton Button;
+    } buttons[] = {{SDL_BUTTON_LEFT, TMouseButton::Left},
+                   {SDL_BUTTON_MIDDLE, TMouseButton::Middle},
+                   {SDL_BUTTON_RIGHT, TMouseButton::Right}};
+    for (const auto& b : buttons) {
+        if (!(lost & SDL_BUTTON(b.Sdl))) continue;
+        buttonsHeld &= ~SDL_BUTTON(b.Sdl);
+        if (!owner) continue;
+        int ox = 0, oy = 0;
+        SDL_GetWindowPosition(owner->Window, &ox, &oy);
+        TEvent up;
+        up.Kind = TEventKind::ButtonUp;
+        up.Button = b.Button;
+        up.Surface = dragOwner;
+        up.X = FloorDiv(gx - ox, scale);
+        up.Y = FloorDiv(gy - oy, scale);
+        up.ScreenX = FloorDiv(gx, scale);
+        up.ScreenY = FloorDiv(gy, scale);
+        SetModifiers(up, static_cast<Uint16>(SDL_GetModState()));
+        pending.push_back(up);
+    }
+    if (!buttonsHeld) dragOwner = 0;
 }
 
 bool TSdlDisplay::TranslateKey(const SDL_Event& e, TEvent& out) {
@@ -145,6 +202,7 @@ bool TSdlDisplay::Translate(const SDL_Event& e, TEvent& out) {
         case SDL_MOUSEBUTTONUP: {
             if (!ButtonOf(e.button.button, out.Button)) return false;
             out.Kind = TEventKind::ButtonUp;
+            if (!(buttonsHeld & SDL_BUTTON(e.button.button))) return false;  // already reported lost
             bool ok = TranslateMouse(e.button.windowID, e.button.x, e.button.y, out);
             bool wasHeld = buttonsHeld != 0;
             buttonsHeld &= ~SDL_BUTTON(e.button.button);

@@ -17,6 +17,9 @@ using TCloseDisplay = int (*)(void*);
 using TBell = int (*)(void*, int);
 using TFlush = int (*)(void*);
 using TResourceString = char* (*)(void*);
+using TRootWindow = unsigned long (*)(void*);
+using TQueryPointer = int (*)(void*, unsigned long, unsigned long*, unsigned long*, int*, int*, int*, int*,
+                              unsigned*);
 
 struct TX11 {
     void* Library = nullptr;
@@ -25,6 +28,8 @@ struct TX11 {
     TBell Bell = nullptr;
     TFlush Flush = nullptr;
     TResourceString ResourceString = nullptr;
+    TRootWindow RootWindow = nullptr;
+    TQueryPointer QueryPointer = nullptr;
 };
 
 TX11 x11;
@@ -40,7 +45,11 @@ void Open(const char* videoDriver) {
     x11.Bell = reinterpret_cast<TBell>(dlsym(x11.Library, "XBell"));
     x11.Flush = reinterpret_cast<TFlush>(dlsym(x11.Library, "XFlush"));
     x11.ResourceString = reinterpret_cast<TResourceString>(dlsym(x11.Library, "XResourceManagerString"));
-    if (open && x11.CloseDisplay && x11.Bell && x11.Flush && x11.ResourceString) x11.Display = open(nullptr);
+    x11.RootWindow = reinterpret_cast<TRootWindow>(dlsym(x11.Library, "XDefaultRootWindow"));
+    x11.QueryPointer = reinterpret_cast<TQueryPointer>(dlsym(x11.Library, "XQueryPointer"));
+    if (open && x11.CloseDisplay && x11.Bell && x11.Flush && x11.ResourceString && x11.RootWindow &&
+        x11.QueryPointer)
+        x11.Display = open(nullptr);
     if (!x11.Display) Close();
 }
 
@@ -54,6 +63,18 @@ void Bell() {
     if (!x11.Display) return;
     x11.Bell(x11.Display, 0);
     x11.Flush(x11.Display);
+}
+
+// X's button masks: Button1Mask 1 << 8, Button2Mask 1 << 9, Button3Mask 1 << 10.
+bool PointerButtons(unsigned& buttons) {
+    if (!x11.Display) return false;
+    unsigned long root = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    if (!x11.QueryPointer(x11.Display, x11.RootWindow(x11.Display), &root, &child, &rx, &ry, &wx, &wy, &mask))
+        return false;
+    buttons = (mask >> 8) & 7;
+    return true;
 }
 
 int DesktopDpi() { return x11.Display ? sdlconvert::DpiFromResources(x11.ResourceString(x11.Display)) : 0; }
