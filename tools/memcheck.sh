@@ -11,5 +11,5 @@ cmake --build "$build" -j6 --target reliability_tests >/dev/null
 echo "memcheck: running the long sessions under valgrind (a minute or two)"
 valgrind --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite,indirect \
   --show-leak-kinds=definite,indirect --track-origins=yes --error-exitcode=1 --quiet \
-  "$build/tests/reliability_tests" --gtest_filter='LeakAccounting.*:FaultInjection.Copy*:FaultInjection.Drag*'
+  "$build/tests/reliability_tests" --gtest_filter='LeakAccounting.*:FaultInjection.*'
 echo "memcheck: clean"

@@ -33,6 +33,13 @@ struct TCursorShape {
     std::vector<uint8_t> XorBits;
 };
 
+// A window's icon for the desktop (title bar, task bar): Width * Height pixels, row-major, 0xAARRGGBB
+// (alpha 0 transparent, 0xFF opaque).
+struct TIconShape {
+    int Width = 0, Height = 0;
+    std::vector<uint32_t> Argb;
+};
+
 enum class TEventKind {
     MouseMove,
     ButtonDown,
@@ -74,6 +81,7 @@ public:
     virtual void ShowSurface(TSurfaceId id, bool visible) = 0;
     virtual void MoveSurface(TSurfaceId id, int x, int y, int width, int height) = 0;
     virtual void SetTitle(TSurfaceId id, const std::string& utf8) = 0;
+    virtual void SetSurfaceIcon(TSurfaceId, const TIconShape&) {}   // a display without icons ignores it
     virtual void RaiseSurface(TSurfaceId id) = 0;   // bring to front and give it the keyboard focus
     // Present the dirty rectangles of the surface's pixels (surface coordinates). Called no later than
     // when the window layer next waits for input.

@@ -2,7 +2,8 @@
 // shown as an owned popup without caption under the box. The list never takes the focus: while it is down the
 // box holds the mouse capture, and keys typed into the field come here for the list (Up, Down, Enter, Esc,
 // F4, Alt+Down). The given height is the height with the list dropped; the closed box is one field high.
-// CBS_SIMPLE and CBS_DROPDOWNLIST are drawn and driven as CBS_DROPDOWN.
+// CBS_DROPDOWNLIST: the field only shows the selection; a press anywhere on the box drops the list, and a
+// typed character selects the next item that begins with it. CBS_SIMPLE is drawn and driven as CBS_DROPDOWN.
 #include <algorithm>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct TComboState {
     bool Tracking = false;     // the mouse button is held since a press that dropped or entered the list
     bool Quiet = false;        // the box itself is changing the field's text: no edit notifications
     bool Resizing = false;
+    bool ListOnly = false;     // CBS_DROPDOWNLIST
 };
 
 TControlTable<TComboState> Combos;
@@ -136,15 +138,28 @@ void Pick(HWND hwnd, TComboState& s, int index) {
     CloseUp(hwnd, s);
 }
 
-// Up and Down step through the list whether it is down or not; the field follows at once.
-void Step(HWND hwnd, TComboState& s, int delta) {
-    int n = Count(s);
-    if (n == 0) return;
-    int next = s.Current < 0 ? 0 : std::clamp(s.Current + delta, 0, n - 1);
-    if (next == s.Current) return;
+// Makes an item the current one and notifies; the field follows at once, the list scrolls to it.
+void GoTo(HWND hwnd, TComboState& s, int next) {
+    if (next < 0 || next >= Count(s) || next == s.Current) return;
     SetCurrent(hwnd, s, next);
     SendMessage(s.List, LBX_SHOWITEM, static_cast<WPARAM>(next), 0);
     Notify(hwnd, CBN_SELCHANGE);
+}
+
+// Up and Down step through the list whether it is down or not.
+void Step(HWND hwnd, TComboState& s, int delta) {
+    int n = Count(s);
+    if (n > 0) GoTo(hwnd, s, s.Current < 0 ? 0 : std::clamp(s.Current + delta, 0, n - 1));
+}
+
+// A character typed into a drop-down list's field: the next item after the current one that begins with it
+// (case-blind, from the top after the last) becomes the current one.
+void SelectByChar(HWND hwnd, TComboState& s, WPARAM ch) {
+    if (ch < 0x20 || ch > 0xFF || IsDBCSLeadByte(static_cast<BYTE>(ch))) return;
+    char text[2] = {static_cast<char>(ch), 0};
+    int found = static_cast<int>(SendMessage(s.List, LB_FINDSTRING, static_cast<WPARAM>(s.Current),
+                                             reinterpret_cast<LPARAM>(text)));
+    GoTo(hwnd, s, found);
 }
 
 void KeyDown(HWND hwnd, TComboState& s, WPARAM key) {
@@ -158,6 +173,10 @@ void KeyDown(HWND hwnd, TComboState& s, WPARAM key) {
     case VK_DOWN: Step(hwnd, s, 1); break;
     case VK_PRIOR: Step(hwnd, s, -page); break;
     case VK_NEXT: Step(hwnd, s, page); break;
+    case VK_LEFT: Step(hwnd, s, -1); break;    // these four come only from the field of a drop-down list
+    case VK_RIGHT: Step(hwnd, s, 1); break;
+    case VK_HOME: GoTo(hwnd, s, 0); break;
+    case VK_END: GoTo(hwnd, s, Count(s) - 1); break;
     case VK_RETURN:
     case VK_ESCAPE:
         CloseUp(hwnd, s);
@@ -218,7 +237,7 @@ void Mouse(HWND hwnd, TComboState& s, UINT message, WPARAM wParam, LPARAM lParam
     if (!IsWindow(hwnd)) return;
     RECT button = ButtonRect(hwnd, s);
     POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    if (PtInRect(&button, pt)) {
+    if (s.ListOnly || PtInRect(&button, pt)) {
         DropDown(hwnd, s);
         if (IsWindow(hwnd)) s.Tracking = s.Dropped;
     }
@@ -246,7 +265,8 @@ LRESULT Create(HWND hwnd, TComboState& s, const CREATESTRUCT* cs) {
     s.Edit = CreateWindowEx(WS_EX_NOPARENTNOTIFY, "EDIT", "", editStyle, 1, 1, 10, s.ClosedHeight - 2, hwnd,
                             HMENU(EDIT_ID), cs->hInstance, nullptr);
     if (!s.Edit) return -1;
-    SendMessage(s.Edit, EMX_SETCOMBO, 1, 0);
+    s.ListOnly = (cs->style & 0x3) == CBS_DROPDOWNLIST;
+    SendMessage(s.Edit, EMX_SETCOMBO, s.ListOnly ? 2 : 1, 0);
     // The list's outer height holds whole rows inside its one-pixel border.
     int rowHeight = SystemFontHeight();
     int room = std::max<int>(rowHeight + 2, cs->cy - s.ClosedHeight);
@@ -406,6 +426,9 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_KEYDOWN:
         KeyDown(hwnd, *s, wParam);
+        return 0;
+    case WM_CHAR:
+        if (s->ListOnly) SelectByChar(hwnd, *s, wParam);
         return 0;
     case WM_SYSKEYDOWN:
         if (wParam == VK_DOWN || wParam == VK_UP) {

@@ -25,6 +25,7 @@ struct TEditState {
     bool Focused = false;
     bool Tracking = false;
     bool InCombo = false;
+    bool ListOnly = false;   // the field of a CBS_DROPDOWNLIST box: shows the selection, edits nothing
 };
 
 TControlTable<TEditState> Edits;
@@ -109,7 +110,7 @@ void Paint(HWND hwnd, HDC dc, TEditState& s) {
         bool selected = from >= a && to <= b && a < b;
         DrawRun(dc, x, y, shown, from, to, selected ? hiFg : ink, selected ? hiBg : window);
     }
-    if (s.Focused) {
+    if (s.Focused && !s.ListOnly) {
         int cx = MARGIN - s.Scroll + Extent(dc, shown, s.Caret);
         if (cx >= rc.right) cx = rc.right - 1;
         FillSolid(dc, RECT{static_cast<int16_t>(cx), static_cast<int16_t>(y), static_cast<int16_t>(cx + 1),
@@ -290,6 +291,11 @@ bool KeyDown(HWND hwnd, TEditState& s, WPARAM key) {
         SendMessage(GetParent(hwnd), WM_KEYDOWN, key, 0);
         return true;
     }
+    if (s.ListOnly) {   // the shown text is never edited; the keys that move through the list go to the box
+        if (key == VK_LEFT || key == VK_RIGHT || key == VK_HOME || key == VK_END)
+            SendMessage(GetParent(hwnd), WM_KEYDOWN, key, 0);
+        return true;
+    }
     switch (key) {
     case VK_LEFT:
         if (!shift && SelMin(s) != SelMax(s)) SetCaret(hwnd, s, SelMin(s), false);
@@ -347,7 +353,20 @@ void SetText(HWND hwnd, TEditState& s, LPCSTR text) {
     ChangedNotify(hwnd, s);
 }
 
-LRESULT MouseMessage(HWND hwnd, TEditState& s, UINT message, LPARAM lParam) {
+// The field of a drop-down list box hands its presses to the box, which drops or closes the list.
+LRESULT ForwardPress(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND box = GetParent(hwnd);
+    POINT p{static_cast<int16_t>(GET_X_LPARAM(lParam)), static_cast<int16_t>(GET_Y_LPARAM(lParam))};
+    ClientToScreen(hwnd, &p);
+    ScreenToClient(box, &p);
+    return SendMessage(box, message, wParam, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+}
+
+LRESULT MouseMessage(HWND hwnd, TEditState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (s.ListOnly) {
+        bool press = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK;
+        return press ? ForwardPress(hwnd, message, wParam, lParam) : 0;
+    }
     int x = GET_X_LPARAM(lParam);
     switch (message) {
     case WM_LBUTTONDOWN:
@@ -432,7 +451,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
-        return MouseMessage(hwnd, *s, message, lParam);
+        return MouseMessage(hwnd, *s, message, wParam, lParam);
     case WM_CAPTURECHANGED:
         s->Tracking = false;
         return 0;
@@ -446,6 +465,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_CHAR:
+        if (s->ListOnly) return SendMessage(GetParent(hwnd), WM_CHAR, wParam, lParam);
         TypeChar(hwnd, *s, wParam);
         return 0;
     case WM_GETTEXT:
@@ -481,6 +501,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case EMX_SETCOMBO:
         s->InCombo = wParam != 0;
+        s->ListOnly = wParam == 2;
         return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);

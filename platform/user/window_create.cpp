@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/user/faults.h"
+#include "platform/user/resources.h"
 #include "platform/user/window_state.h"
 
 namespace user {
@@ -44,6 +45,21 @@ RECT DefaultPlacement(int x, int y, int width, int height, bool child) {
                 static_cast<int16_t>(y + height)};
 }
 
+// The class icon as the desktop shows it: opaque palette colours, transparent where the mask says.
+void GiveSurfaceIcon(TWnd* w) {
+    const TIconImage* image = IconImageOf(w->Class->Info.hIcon);
+    if (!image || image->Width <= 0 || image->Height <= 0) return;
+    size_t n = static_cast<size_t>(image->Width) * static_cast<size_t>(image->Height);
+    if (image->ColourIndices.size() < n || image->Mask.size() < n) return;
+    display::TIconShape icon;
+    icon.Width = image->Width;
+    icon.Height = image->Height;
+    icon.Argb.resize(n);
+    for (size_t k = 0; k < n; ++k)
+        icon.Argb[k] = image->Mask[k] ? 0u : 0xFF000000u | STANDARD_PALETTE[image->ColourIndices[k] & 15];
+    display::CurrentDisplay().SetSurfaceIcon(w->SurfaceId, icon);
+}
+
 void MakeSurface(TWnd* w) {
     int cw = std::max(0, w->Client.right - w->Client.left), ch = std::max(0, w->Client.bottom - w->Client.top);
     w->Surface = std::make_unique<gdi::TSurface>(cw, ch, gdi::PixelOf(GetSysColor(COLOR_WINDOW)));
@@ -60,6 +76,7 @@ void MakeSurface(TWnd* w) {
     d.Dialog = (w->Style & WS_POPUP) != 0 && owner;
     if (owner) d.Owner = HostOf(owner)->SurfaceId;
     w->SurfaceId = display::CurrentDisplay().CreateSurface(d);
+    if (w->SurfaceId) GiveSurfaceIcon(w);
 }
 
 // Frees a window whose WM_DESTROY has been sent: its children first, each with its WM_NCDESTROY.

@@ -76,6 +76,11 @@ void THeadlessDisplay::SetTitle(TSurfaceId id, const std::string& utf8) {
     if (it != surfaces.end()) it->second.Desc.TitleUtf8 = utf8;
 }
 
+void THeadlessDisplay::SetSurfaceIcon(TSurfaceId id, const TIconShape& icon) {
+    auto it = surfaces.find(id);
+    if (it != surfaces.end()) it->second.Icon = icon;
+}
+
 void THeadlessDisplay::RaiseSurface(TSurfaceId id) {
     if (!surfaces.count(id)) return;
     zOrder.erase(std::remove(zOrder.begin(), zOrder.end(), id), zOrder.end());

@@ -23,6 +23,7 @@ public:
         std::unique_ptr<gdi::TSurface> Presented;   // the last presented frame
         bool TextInput = false;
         RECT TextArea;
+        TIconShape Icon;   // the last icon set (Width 0: none)
     };
 
     explicit THeadlessDisplay(int screenWidth = 1024, int screenHeight = 768);
@@ -33,6 +34,7 @@ public:
     void ShowSurface(TSurfaceId id, bool visible) override;
     void MoveSurface(TSurfaceId id, int x, int y, int width, int height) override;
     void SetTitle(TSurfaceId id, const std::string& utf8) override;
+    void SetSurfaceIcon(TSurfaceId id, const TIconShape& icon) override;
     void RaiseSurface(TSurfaceId id) override;
     void Present(TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) override;
     bool NextEvent(TEvent& event, bool wait) override;

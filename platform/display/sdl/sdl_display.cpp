@@ -45,6 +45,14 @@ std::string WhyNoDisplay() {
     return why;
 }
 
+// WM_NAME as UTF-8 too (SDL sets it to UTF-8 bytes typed Latin-1), after SDL has set its own.
+void SetPlainName(SDL_Window* window, const std::string& utf8) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        sdlx11::SetPlainName(info.info.x11.display, info.info.x11.window, utf8);
+}
+
 }  // namespace
 
 std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error) {
@@ -104,6 +112,7 @@ TSurfaceId TSdlDisplay::CreateSurface(const TSurfaceDesc& desc) {
     SDL_Window* window =
         SDL_CreateWindow(desc.TitleUtf8.c_str(), desc.X * scale, desc.Y * scale, w * scale, h * scale, flags);
     if (!window) return 0;
+    SetPlainName(window, desc.TitleUtf8);
     TSurfaceId id = nextId++;
     TWindowState& state = windows[id];
     state.Window = window;
@@ -167,7 +176,23 @@ void TSdlDisplay::MoveSurface(TSurfaceId id, int x, int y, int width, int height
 }
 
 void TSdlDisplay::SetTitle(TSurfaceId id, const std::string& utf8) {
-    if (TWindowState* w = Find(id)) SDL_SetWindowTitle(w->Window, utf8.c_str());
+    TWindowState* w = Find(id);
+    if (!w) return;
+    SDL_SetWindowTitle(w->Window, utf8.c_str());
+    SetPlainName(w->Window, utf8);
+}
+
+// SDL copies the pixels into the window's icon property, so the surface only borrows them here.
+void TSdlDisplay::SetSurfaceIcon(TSurfaceId id, const TIconShape& icon) {
+    TWindowState* w = Find(id);
+    if (!w || icon.Width <= 0 || icon.Height <= 0 ||
+        icon.Argb.size() < static_cast<size_t>(icon.Width) * static_cast<size_t>(icon.Height))
+        return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.Argb.data()), icon.Width,
+                                                        icon.Height, 32, icon.Width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return;
+    SDL_SetWindowIcon(w->Window, s);
+    SDL_FreeSurface(s);
 }
 
 void TSdlDisplay::RaiseSurface(TSurfaceId id) {

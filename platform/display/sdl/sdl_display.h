@@ -6,6 +6,8 @@
 //  [x] One native window per surface, client area exactly the size asked; caption and frame from the
 //      window manager; resizable only when asked (a fixed-size window has minimum = maximum size, so
 //      desktops offer no maximize box); resizes and moves by the desktop reported in unscaled pixels.
+//  [x] Titles in UTF-8 in both _NET_WM_NAME and WM_NAME (typed UTF8_STRING, not SDL's Latin-1 STRING).
+//  [x] The window's icon (the class icon) in the title bar and task bar (_NET_WM_ICON on X11).
 //  [x] Dialogs marked transient for their owner; when one hides, the keyboard focus returns to it.
 //  [x] Presentation of dirty rectangles only, into X11's own image (no OpenGL); BytesPresented() counts
 //      the pixel bytes copied; an expose is redrawn from the window surface without asking.
@@ -14,7 +16,9 @@
 //  [x] Mouse with capture: while a button is held or SetCapture is on, events go to the capturing
 //      surface in its client coordinates, outside the window too, also when SDL reports them for the
 //      window holding the keyboard focus. A release SDL loses with its pointer grab is reported when
-//      the display next moves the focus or sees the pointer on the window's edge.
+//      the display next moves the focus or sees the pointer on the window's edge. A release or key-up
+//      whose window is gone is still delivered (to the capture, the window under the pointer, the
+//      focused one, else Surface 0), so no button or key stays held.
 //  [x] Keyboard as virtual keys (Shift, Control, Alt as their own keys), repeats, modifier flags.
 //  [x] Text input and composition from the input method (IBus or Fcitx through SDL); caret in bytes.
 //  [x] Cursors from AND/XOR masks, scaled, cached per shape.
@@ -52,6 +56,7 @@ public:
     void ShowSurface(TSurfaceId id, bool visible) override;
     void MoveSurface(TSurfaceId id, int x, int y, int width, int height) override;
     void SetTitle(TSurfaceId id, const std::string& utf8) override;
+    void SetSurfaceIcon(TSurfaceId id, const TIconShape& icon) override;
     void RaiseSurface(TSurfaceId id) override;
     void Present(TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) override;
     bool NextEvent(TEvent& event, bool wait) override;
@@ -88,6 +93,7 @@ private:
     void FocusSurface(TSurfaceId id);
     void ApplyPendingFocus();
     void TakeLostRelease();
+    void AimRelease(TEvent& up, TSurfaceId preferred, int screenX, int screenY);
     void CopyRect(TWindowState& w, const gdi::TSurface& pixels, const RECT& r, void* surface);
 
     int scale;

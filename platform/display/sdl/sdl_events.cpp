@@ -95,7 +95,7 @@ bool TSdlDisplay::TranslateMouse(uint32_t windowId, int x, int y, TEvent& out) {
 }
 
 // Buttons held by our count but up on the desktop lost their release: each gets a ButtonUp now, at the
-// pointer's position, for the surface the drag began on.
+// pointer's position, for the surface the drag began on (or wherever a release can go, if that is gone).
 void TSdlDisplay::TakeLostRelease() {
     if (!buttonsHeld) return;
     int gx = 0, gy = 0;
@@ -105,7 +105,6 @@ void TSdlDisplay::TakeLostRelease() {
                ((live & 4) ? SDL_BUTTON_RMASK : 0);
     Uint32 lost = buttonsHeld & ~down;
     if (!lost) return;
-    TWindowState* owner = Find(dragOwner);
     const struct {
         Uint8 Sdl;
         TMouseButton Button;
@@ -115,21 +114,34 @@ void TSdlDisplay::TakeLostRelease() {
     for (const auto& b : buttons) {
         if (!(lost & SDL_BUTTON(b.Sdl))) continue;
         buttonsHeld &= ~SDL_BUTTON(b.Sdl);
-        if (!owner) continue;
-        int ox = 0, oy = 0;
-        SDL_GetWindowPosition(owner->Window, &ox, &oy);
         TEvent up;
         up.Kind = TEventKind::ButtonUp;
         up.Button = b.Button;
-        up.Surface = dragOwner;
-        up.X = FloorDiv(gx - ox, scale);
-        up.Y = FloorDiv(gy - oy, scale);
-        up.ScreenX = FloorDiv(gx, scale);
-        up.ScreenY = FloorDiv(gy, scale);
-        SetModifiers(up, static_cast<Uint16>(SDL_GetModState()));
+        AimRelease(up, dragOwner, gx, gy);
         pending.push_back(up);
     }
     if (!buttonsHeld) dragOwner = 0;
+}
+
+// A release goes to preferred if it still exists, else to the capturing surface, the one under the
+// pointer or the focused one; with none of them, to Surface 0 with screen coordinates only. Never
+// dropped: the window layer would keep the button as held.
+void TSdlDisplay::AimRelease(TEvent& up, TSurfaceId preferred, int screenX, int screenY) {
+    TSurfaceId id = Find(preferred) ? preferred : Find(capture) ? capture : 0;
+    if (!id)
+        if (SDL_Window* under = SDL_GetMouseFocus()) id = SurfaceOfWindow(SDL_GetWindowID(under));
+    if (!id && Find(keyboardFocus)) id = keyboardFocus;
+    up.Surface = id;
+    up.X = up.Y = 0;
+    if (TWindowState* w = Find(id)) {
+        int wx = 0, wy = 0;
+        SDL_GetWindowPosition(w->Window, &wx, &wy);
+        up.X = FloorDiv(screenX - wx, scale);
+        up.Y = FloorDiv(screenY - wy, scale);
+    }
+    up.ScreenX = FloorDiv(screenX, scale);
+    up.ScreenY = FloorDiv(screenY, scale);
+    SetModifiers(up, static_cast<Uint16>(SDL_GetModState()));
 }
 
 bool TSdlDisplay::TranslateKey(const SDL_Event& e, TEvent& out) {
@@ -140,7 +152,8 @@ bool TSdlDisplay::TranslateKey(const SDL_Event& e, TEvent& out) {
     out.Surface = s ? s : keyboardFocus;
     out.Repeat = e.key.repeat != 0;
     SetModifiers(out, e.key.keysym.mod);
-    return out.Surface != 0;
+    // A key-up with no window focused still goes up (Surface 0), so the key is not left held.
+    return out.Surface != 0 || out.Kind == TEventKind::KeyUp;
 }
 
 bool TSdlDisplay::TranslateWindowEvent(const SDL_Event& e, TEvent& out) {
@@ -204,6 +217,13 @@ bool TSdlDisplay::Translate(const SDL_Event& e, TEvent& out) {
             out.Kind = TEventKind::ButtonUp;
             if (!(buttonsHeld & SDL_BUTTON(e.button.button))) return false;  // already reported lost
             bool ok = TranslateMouse(e.button.windowID, e.button.x, e.button.y, out);
+            if (!ok && (buttonsHeld & SDL_BUTTON(e.button.button))) {
+                // Not reported lost, but the window it was seen on or meant for is gone.
+                int gx = 0, gy = 0;
+                SDL_GetGlobalMouseState(&gx, &gy);
+                AimRelease(out, capture ? capture : dragOwner, gx, gy);
+                ok = true;
+            }
             bool wasHeld = buttonsHeld != 0;
             buttonsHeld &= ~SDL_BUTTON(e.button.button);
             if (wasHeld && buttonsHeld == 0) {

@@ -1,5 +1,5 @@
 // The X11 bell and Xft.dpi through libX11 opened with dlopen (SDL itself loads libX11 the same way).
-// Only four calls are used; their C signatures are declared here as function pointer types.
+// Only these few calls are used; their C signatures are declared here as function pointer types.
 #include "platform/display/sdl/sdl_x11.h"
 
 #include <dlfcn.h>
@@ -20,6 +20,9 @@ using TResourceString = char* (*)(void*);
 using TRootWindow = unsigned long (*)(void*);
 using TQueryPointer = int (*)(void*, unsigned long, unsigned long*, unsigned long*, int*, int*, int*, int*,
                               unsigned*);
+using TInternAtom = unsigned long (*)(void*, const char*, int);
+using TChangeProperty = int (*)(void*, unsigned long, unsigned long, unsigned long, int, int,
+                                const unsigned char*, int);
 
 struct TX11 {
     void* Library = nullptr;
@@ -30,6 +33,8 @@ struct TX11 {
     TResourceString ResourceString = nullptr;
     TRootWindow RootWindow = nullptr;
     TQueryPointer QueryPointer = nullptr;
+    TInternAtom InternAtom = nullptr;          // these two may be missing: names are then left to SDL
+    TChangeProperty ChangeProperty = nullptr;
 };
 
 TX11 x11;
@@ -47,6 +52,8 @@ void Open(const char* videoDriver) {
     x11.ResourceString = reinterpret_cast<TResourceString>(dlsym(x11.Library, "XResourceManagerString"));
     x11.RootWindow = reinterpret_cast<TRootWindow>(dlsym(x11.Library, "XDefaultRootWindow"));
     x11.QueryPointer = reinterpret_cast<TQueryPointer>(dlsym(x11.Library, "XQueryPointer"));
+    x11.InternAtom = reinterpret_cast<TInternAtom>(dlsym(x11.Library, "XInternAtom"));
+    x11.ChangeProperty = reinterpret_cast<TChangeProperty>(dlsym(x11.Library, "XChangeProperty"));
     if (open && x11.CloseDisplay && x11.Bell && x11.Flush && x11.ResourceString && x11.RootWindow &&
         x11.QueryPointer)
         x11.Display = open(nullptr);
@@ -75,6 +82,17 @@ bool PointerButtons(unsigned& buttons) {
         return false;
     buttons = (mask >> 8) & 7;
     return true;
+}
+
+void SetPlainName(void* sdlDisplay, unsigned long window, const std::string& utf8) {
+    if (!x11.Display || !x11.InternAtom || !x11.ChangeProperty || !sdlDisplay || !window) return;
+    constexpr unsigned long XA_WM_NAME = 39;
+    constexpr int PROP_MODE_REPLACE = 0;
+    unsigned long utf8String = x11.InternAtom(sdlDisplay, "UTF8_STRING", 0);
+    if (!utf8String) return;
+    x11.ChangeProperty(sdlDisplay, window, XA_WM_NAME, utf8String, 8, PROP_MODE_REPLACE,
+                       reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+    x11.Flush(sdlDisplay);
 }
 
 int DesktopDpi() { return x11.Display ? sdlconvert::DpiFromResources(x11.ResourceString(x11.Display)) : 0; }

@@ -1,7 +1,9 @@
 // What the desktop display needs from X11 that SDL does not offer: the bell, the desktop's font
-// resolution (Xft.dpi) and the live state of the pointer's buttons. libX11 is opened at run time, so
+// resolution (Xft.dpi), the live state of the pointer's buttons and a UTF-8 plain window name. libX11 is opened at run time, so
 // nothing links against it; on other video drivers these do nothing.
 #pragma once
+
+#include <string>
 
 namespace display::sdlx11 {
 
@@ -11,5 +13,8 @@ void Bell();                          // the server's bell at the user's volume
 int DesktopDpi();                     // Xft.dpi from the resource database, 0 if not set
 // The pointer's buttons as the server sees them now (bit 0 left, 1 middle, 2 right); false if unknown.
 bool PointerButtons(unsigned& buttons);
+// Sets WM_NAME of window (on SDL's own connection, so it lands after SDL's) as UTF8_STRING: SDL stores
+// UTF-8 bytes there typed as Latin-1 STRING, so tools reading WM_NAME see garbage for Japanese titles.
+void SetPlainName(void* sdlDisplay, unsigned long window, const std::string& utf8);
 
 }  // namespace display::sdlx11

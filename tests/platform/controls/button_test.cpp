@@ -1,5 +1,5 @@
 // Push buttons driven with the mouse and the keyboard: the click and its notification, the focus, a press
-// dragged off the button, Space, and the look (face colour, default frame).
+// dragged off the button, Space, and the look (face colour, default frame, mnemonic underline, focus mark).
 #include "tests/platform/controls/controls_fixture.h"
 
 namespace controlstest {
@@ -68,6 +68,52 @@ TEST_F(ButtonTest, ButtonDestroyedByItsParentInTheClickIsSafe) {
     }));
     ClickAt(b, 40, 14);
     EXPECT_FALSE(IsWindow(b));
+}
+
+// The label "&OK" against "OK": the only difference is the underline, one row as wide as the O. Focused, the
+// button adds only a dotted mark around its label.
+TEST_F(ButtonTest, MnemonicIsUnderlinedAndTheFocusMarkFramesTheLabel) {
+    HWND marked = MakeControl("BUTTON", "&OK", BS_PUSHBUTTON, 10, 10, 80, 28, 5);
+    HWND plain = MakeControl("BUTTON", "OK", BS_PUSHBUTTON, 10, 60, 80, 28, 6);
+    auto differences = [&](const std::vector<uint32_t>& before) {
+        std::vector<POINT> out;
+        for (int y = 0; y < 28; ++y)
+            for (int x = 0; x < 80; ++x)
+                if (PixelOf(marked, x, y) != before[y * 80 + x]) out.push_back(POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)});
+        return out;
+    };
+    std::vector<uint32_t> plainPixels, unfocused;
+    for (int y = 0; y < 28; ++y)
+        for (int x = 0; x < 80; ++x) {
+            plainPixels.push_back(PixelOf(plain, x, y));
+            unfocused.push_back(PixelOf(marked, x, y));
+        }
+    // The label is 16 pixels wide, centred: the O spans x 32 to 39.
+    std::vector<POINT> underline = differences(plainPixels);
+    ASSERT_EQ(underline.size(), 8u);
+    for (size_t i = 0; i < underline.size(); ++i) {
+        EXPECT_EQ(underline[i].x, 32 + static_cast<int>(i));
+        EXPECT_EQ(underline[i].y, underline[0].y);
+        EXPECT_EQ(PixelOf(marked, underline[i].x, underline[i].y), Pixel(GetSysColor(COLOR_BTNTEXT)));
+    }
+    EXPECT_GT(underline[0].y, 14);
+
+    SetFocus(marked);
+    Pump();
+    // The mark: the label's box widened by 2 pixels at the sides and 1 above and below, every other pixel.
+    RECT mark = {30, 5, 50, 23};
+    std::vector<POINT> focusMark = differences(unfocused);
+    ASSERT_FALSE(focusMark.empty());
+    bool sides[4] = {};
+    for (const POINT& p : focusMark) {
+        bool onLeft = p.x == mark.left, onRight = p.x == mark.right - 1;
+        bool onTop = p.y == mark.top, onBottom = p.y == mark.bottom - 1;
+        EXPECT_TRUE(((onLeft || onRight) && p.y >= mark.top && p.y < mark.bottom) ||
+                    ((onTop || onBottom) && p.x >= mark.left && p.x < mark.right))
+            << p.x << "," << p.y;
+        sides[0] |= onLeft, sides[1] |= onRight, sides[2] |= onTop, sides[3] |= onBottom;
+    }
+    EXPECT_TRUE(sides[0] && sides[1] && sides[2] && sides[3]);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // the keyboard, the notifications in order, the limit, the closed size and the input method request.
 #include "tests/platform/controls/controls_fixture.h"
 
+#include <functional>
+
 namespace controlstest {
 namespace {
 
@@ -241,6 +243,95 @@ TEST_F(ComboTest, InputMethodOpenedForTheBoxServesItsField) {
     EXPECT_TRUE(screen.TextInputOn(screen.SurfaceAt(p.x, p.y)));
     Type("\xe2\x94\x81");   // ━ committed by the input method
     EXPECT_EQ(TextOf(box), PRESETS[1]);
+}
+
+// A window under the dropped list, as the picture window lies under the tool panel's box: it records the
+// presses that reach it.
+std::vector<UINT> canvasPresses;
+LRESULT CanvasProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_NCLBUTTONDOWN)
+        canvasPresses.push_back(message);
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(ComboTest, ListDropsOverTheWindowBelowAndAClickThereOnlyClosesIt) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = CanvasProc;
+    wc.hbrBackground = HBRUSH(static_cast<WORD>(COLOR_WINDOW + 1));
+    wc.lpszClassName = "CanvasLike";
+    RegisterClass(&wc);
+    MakeControl("CanvasLike", "", 0, 0, 40, 500, 300, 120);   // below the closed box, under its list
+    InsertPresets();
+    SendMessage(box, CB_SETCURSEL, 2, 0);
+    canvasPresses.clear();
+    struct Case {
+        const char* How;
+        int X, Y;             // where the second click lands, in the box's client coordinates
+        int Selected;         // afterwards
+    } cases[] = {
+        {"on the canvas beside the list", 300, 100, 2},
+        {"on the canvas far below", 100, 250, 2},
+        {"on a row lying over the canvas", Row(4).x, Row(4).y, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.How);
+        ClickAt(box, 60 - 8, 9);
+        ASSERT_EQ(SendMessage(box, CB_GETDROPPEDSTATE, 0, 0), TRUE);
+        HWND field = GetFocus();
+        ASSERT_EQ(GetParent(field), box);
+        // The list's current row shows highlighted over the canvas.
+        int current = static_cast<int>(SendMessage(box, CB_GETCURSEL, 0, 0));
+        EXPECT_EQ(PixelOf(box, Row(current).x, Row(current).y - 7), Pixel(GetSysColor(COLOR_HIGHLIGHT)));
+        TakeNotes();
+        ClickAt(box, c.X, c.Y);
+        EXPECT_EQ(SendMessage(box, CB_GETDROPPEDSTATE, 0, 0), FALSE);
+        EXPECT_EQ(SendMessage(box, CB_GETCURSEL, 0, 0), c.Selected);
+        std::vector<TNote> expected = {{ID, CBN_CLOSEUP}};
+        if (c.Selected != current) expected.insert(expected.begin(), {ID, CBN_SELCHANGE});
+        EXPECT_EQ(TakeNotes(), expected);
+        EXPECT_TRUE(canvasPresses.empty()) << "the press that closes the list is not passed on";
+        EXPECT_EQ(GetFocus(), field);
+        EXPECT_EQ(GetCapture(), HWND());
+    }
+    // Closed, the canvas gets its clicks again.
+    ClickAt(box, 300, 100);
+    EXPECT_EQ(canvasPresses, std::vector<UINT>{WM_LBUTTONDOWN});
+}
+
+// CBS_DROPDOWNLIST: the field shows the choice only. A press on it drops the list; typing selects by the
+// first letter and edits nothing.
+TEST_F(ComboTest, DropDownListDropsFromItsTextAndSelectsByLetter) {
+    HWND list = MakeControl("COMBOBOX", "", WS_TABSTOP | CBS_DROPDOWNLIST, 10, 200, 80, 108, 112);
+    for (const char* s : {"Apple", "banana", "Berry", "cherry"}) SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    TakeNotes();
+    ClickAt(list, 10, 9);
+    EXPECT_EQ(SendMessage(list, CB_GETDROPPEDSTATE, 0, 0), TRUE);
+    EXPECT_EQ(TakeNotes(), (std::vector<TNote>{{112, CBN_SETFOCUS}, {112, CBN_DROPDOWN}}));
+    ClickAt(list, 10, 9);   // again on the text: closes, picks nothing
+    EXPECT_EQ(SendMessage(list, CB_GETDROPPEDSTATE, 0, 0), FALSE);
+    EXPECT_EQ(TakeNotes(), (std::vector<TNote>{{112, CBN_CLOSEUP}}));
+
+    struct Step {
+        std::function<void()> Act;
+        int Selected;
+        const char* Shown;
+    } steps[] = {
+        {[&] { Type("b"); }, 1, "banana"},
+        {[&] { Type("B"); }, 2, "Berry"},    // the next one beginning with it, case-blind
+        {[&] { Type("b"); }, 1, "banana"},   // from the top again
+        {[&] { Type("x"); }, 1, "banana"},   // nothing begins with it
+        {[&] { Key(VK_BACK); Key(VK_DELETE); }, 1, "banana"},
+        {[&] { Key(VK_END); }, 3, "cherry"},
+        {[&] { Key(VK_LEFT); }, 2, "Berry"},
+        {[&] { Key(VK_HOME); }, 0, "Apple"},
+        {[&] { Key(VK_DOWN); }, 1, "banana"},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].Act();
+        EXPECT_EQ(SendMessage(list, CB_GETCURSEL, 0, 0), steps[i].Selected) << i;
+        EXPECT_EQ(TextOf(list), steps[i].Shown) << i;
+    }
+    for (const TNote& n : TakeNotes()) EXPECT_NE(n.Code, CBN_EDITCHANGE) << "the shown text is never edited";
 }
 
 }  // namespace

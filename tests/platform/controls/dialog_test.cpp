@@ -58,6 +58,9 @@ protected:
         user::AddIconResource(module, "ICON_1", icon);
         user::AddDialogResource(module, "ABOUT", AboutLike());
         user::AddDialogResource(module, "FORM", Form());
+        TDialogTemplate absolute = AboutLike();
+        absolute.Style |= DS_ABSALIGN;
+        user::AddDialogResource(module, "ABSOLUTE", absolute);
         commands.clear();
     }
     static BOOL Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
@@ -155,6 +158,16 @@ TEST_F(DialogTest, PlacedInDialogUnitsFromTheOwnersClientArea) {
     EXPECT_EQ(icon.bottom - icon.top, 32);
     EXPECT_EQ(focus, dialog);                // no tab stops: the dialog keeps the focus
     EXPECT_STREQ(caption, "About");
+}
+
+TEST_F(DialogTest, WithAbsAlignThePlaceIsFromTheScreensCorner) {
+    POINT origin{0, 0};
+    Run("ABSOLUTE", {[&](HWND d) {
+        ClientToScreen(d, &origin);
+        Tap(VK_ESCAPE);
+    }});
+    EXPECT_EQ(origin.x, 99 * 2);
+    EXPECT_EQ(origin.y, 49 * 2);
 }
 
 TEST_F(DialogTest, MissingTemplateOrRefusedWindowGivesMinusOne) {

@@ -37,6 +37,7 @@ TEST(DrawText, CalcRectMeasures) {
         {"&File", 0, 35, 21},               // the prefix takes no room
         {"a&&b", 0, 27, 21},
         {"a&&b", DT_NOPREFIX, 35, 21},
+        {"&Open\nab&&c&", 0, 35, 37},      // prefixes on several lines; a lone '&' at the end shows nothing
         {"aa bb cc", DT_WORDBREAK, 43, 37}, // wraps in 40 pixels after a space
         {"\x82\xA0" "a\tb", DT_EXPANDTABS, 75, 21},   // tab stop at 8 columns, the double-byte one counts 2
     };
@@ -95,6 +96,19 @@ TEST(DrawText, MnemonicIsUnderlinedUnlessNoPrefix) {
     for (int x = 0; x < 32; ++x) EXPECT_EQ(plain.Surface.At(x, 15), WHITE) << x;
     RECT box = PaintedBox(plain.Surface);
     EXPECT_GT(box.right, 16) << "three characters drawn";
+}
+
+// On a later line the underline lies on that line's own bottom row.
+TEST(DrawText, MnemonicOnASecondLine) {
+    TCanvas canvas(16, 32);
+    SetBkMode(canvas.Dc, TRANSPARENT);
+    SetTextColor(canvas.Dc, RGB(255, 0, 0));
+    RECT r{0, 0, 16, 32};
+    EXPECT_EQ(DrawText(canvas.Dc, "ab\n&cd", -1, &r, 0), 32);
+    for (int x = 0; x < 16; ++x) {
+        EXPECT_EQ(canvas.Surface.At(x, 15), WHITE) << x;
+        EXPECT_EQ(canvas.Surface.At(x, 31), x < 8 ? RED : WHITE) << x;
+    }
 }
 
 TEST(DrawText, ClipsToTheRectangleUnlessNoClip) {

@@ -94,4 +94,61 @@ TEST(Lines, NotTwiceRestoresAndInvertsEachPixelOnce) {
     }
 }
 
+struct TMixCase {
+    const char* Name;
+    int Mode;
+    uint32_t Result;   // a red pen over 0x123456
+};
+
+// Each mix mode combines the pen and the screen per bit; XOR with the same pen twice restores.
+TEST(Lines, MixModesCombinePenAndScreen) {
+    const TMixCase cases[] = {
+        {"copy", R2_COPYPEN, 0xFF0000}, {"xor", R2_XORPEN, 0xED3456}, {"not", R2_NOT, 0xEDCBA9},
+        {"black", R2_BLACK, 0x000000},  {"white", R2_WHITE, 0xFFFFFF}, {"nop", R2_NOP, 0x123456},
+    };
+    for (const TMixCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCanvas canvas(6, 3, 0x123456);
+        HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+        SelectObject(canvas.Dc, red);
+        EXPECT_EQ(SetROP2(canvas.Dc, c.Mode), R2_COPYPEN);
+        EXPECT_EQ(GetROP2(canvas.Dc), c.Mode);
+        MoveTo(canvas.Dc, 1, 1);
+        LineTo(canvas.Dc, 5, 1);
+        EXPECT_EQ(canvas.Surface.At(1, 1), c.Result);
+        EXPECT_EQ(canvas.Surface.At(4, 1), c.Result);
+        EXPECT_EQ(canvas.Surface.At(5, 1), 0x123456u) << "the end is left out";
+        EXPECT_EQ(canvas.Surface.At(1, 0), 0x123456u);
+        if (c.Mode == R2_XORPEN) {
+            MoveTo(canvas.Dc, 1, 1);
+            LineTo(canvas.Dc, 5, 1);
+            EXPECT_EQ(canvas.Surface.At(2, 1), 0x123456u) << "xor twice restores";
+        }
+        SelectObject(canvas.Dc, HPEN(GetStockObject(BLACK_PEN)));
+        DeleteObject(red);
+    }
+    TCanvas canvas(2, 1);
+    EXPECT_EQ(SetROP2(canvas.Dc, 0), 0) << "not a mix mode";
+    EXPECT_EQ(SetROP2(canvas.Dc, 17), 0);
+    EXPECT_EQ(GetROP2(canvas.Dc), R2_COPYPEN);
+}
+
+// The mix mode applies to the brush of Rectangle as well as to its outline.
+TEST(Lines, XorRectangleMixesOutlineAndFill) {
+    TCanvas canvas(5, 5, 0x123456);
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    SelectObject(canvas.Dc, blue);
+    SelectObject(canvas.Dc, HPEN(GetStockObject(WHITE_PEN)));
+    SetROP2(canvas.Dc, R2_XORPEN);
+    Rectangle(canvas.Dc, 0, 0, 4, 4);
+    EXPECT_EQ(canvas.Surface.At(0, 0), 0xEDCBA9u) << "white pen: inverted";
+    EXPECT_EQ(canvas.Surface.At(2, 2), 0x1234A9u) << "blue brush: blue bits flipped";
+    EXPECT_EQ(canvas.Surface.At(4, 4), 0x123456u);
+    Rectangle(canvas.Dc, 0, 0, 4, 4);
+    EXPECT_EQ(canvas.Surface.At(0, 0), 0x123456u);
+    EXPECT_EQ(canvas.Surface.At(2, 2), 0x123456u);
+    SelectObject(canvas.Dc, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    DeleteObject(blue);
+}
+
 }  // namespace

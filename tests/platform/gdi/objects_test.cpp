@@ -75,4 +75,70 @@ TEST(Objects, StaleHandlesAreRefused) {
     EXPECT_FALSE(TextOut(dc, 0, 0, "A", 1));
 }
 
+struct TStockCase {
+    const char* Name;
+    int Index;
+    bool IsBrush;
+    int64_t Pixel;   // what it paints; -1: nothing
+};
+
+// Every stock brush and pen the program and the controls use, by what it paints.
+TEST(Objects, StockBrushesAndPensPaintTheirColours) {
+    const TStockCase cases[] = {
+        {"white brush", WHITE_BRUSH, true, 0xFFFFFF}, {"light grey brush", LTGRAY_BRUSH, true, 0xC0C0C0},
+        {"grey brush", GRAY_BRUSH, true, 0x808080},   {"dark grey brush", DKGRAY_BRUSH, true, 0x404040},
+        {"black brush", BLACK_BRUSH, true, 0x000000}, {"null brush", NULL_BRUSH, true, -1},
+        {"hollow brush", HOLLOW_BRUSH, true, -1},     {"white pen", WHITE_PEN, false, 0xFFFFFF},
+        {"black pen", BLACK_PEN, false, 0x000000},    {"null pen", NULL_PEN, false, -1},
+    };
+    for (const TStockCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        gditest::TCanvas canvas(4, 1, 0x123456);
+        HGDIOBJ stock = GetStockObject(c.Index);
+        ASSERT_TRUE(stock);
+        EXPECT_EQ(GetStockObject(c.Index), stock) << "the same handle every time";
+        if (c.IsBrush) {
+            RECT r{0, 0, 4, 1};
+            FillRect(canvas.Dc, &r, HBRUSH(stock));
+        } else {
+            SelectObject(canvas.Dc, HPEN(stock));
+            MoveTo(canvas.Dc, 0, 0);
+            LineTo(canvas.Dc, 4, 0);
+        }
+        EXPECT_EQ(canvas.Surface.At(2, 0), c.Pixel < 0 ? 0x123456u : static_cast<uint32_t>(c.Pixel));
+        SelectObject(canvas.Dc, HPEN(GetStockObject(BLACK_PEN)));
+    }
+    // Every stock font is the 16-dot system font.
+    gditest::TCanvas canvas(2, 2);
+    for (int index : {SYSTEM_FONT, SYSTEM_FIXED_FONT, OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT}) {
+        ASSERT_TRUE(GetStockObject(index)) << index;
+        SelectObject(canvas.Dc, HFONT(GetStockObject(index)));
+        TEXTMETRIC tm;
+        ASSERT_TRUE(GetTextMetrics(canvas.Dc, &tm));
+        EXPECT_EQ(tm.tmHeight, 16) << index;
+        EXPECT_EQ(tm.tmAveCharWidth, 8) << index;
+    }
+}
+
+// An object stays selected, and undeletable, only while a live context holds it, whatever its kind.
+TEST(Objects, SelectedBrushIsRefusedUntilItsContextGoes) {
+    int live = gdi::LiveObjectCount();
+    gdi::TSurface s(2, 2);
+    HDC first = gditest::WholeSurfaceDC(s), second = gditest::WholeSurfaceDC(s);
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+    SelectObject(first, brush);
+    SelectObject(second, brush);
+    SelectObject(second, pen);
+    EXPECT_FALSE(DeleteObject(brush));
+    SelectObject(first, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    EXPECT_FALSE(DeleteObject(brush)) << "still in the second context";
+    gdi::DeleteSurfaceDC(second);
+    EXPECT_TRUE(DeleteObject(brush)) << "deleting a context deselects its objects";
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_EQ(gdi::LiveObjectCount(), live);
+    EXPECT_FALSE(SelectObject(first, brush)) << "a deleted brush cannot be selected";
+    gdi::DeleteSurfaceDC(first);
+}
+
 }  // namespace
