@@ -23,8 +23,11 @@ for t in "${targets[@]}"; do
   mkdir -p "$build/corpus-new/$t" "$build/crashes/$t"
   echo "fuzz: $t for ${seconds}s (corpus fuzz/$t/corpus)"
   log="$build/$t.log"
+  case $t in   # the longest input: 32 shapes of 9 bytes; about 300 steps or user events of 3 bytes
+    shapes) maxlen=288 ;; controls) maxlen=900 ;; *) maxlen=900 ;;
+  esac
   if ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-     "$build/fuzz/${t}_fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+     "$build/fuzz/${t}_fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 -max_len=$maxlen \
        -artifact_prefix="$build/crashes/$t/" "$build/corpus-new/$t" "fuzz/$t/corpus" >"$log" 2>&1; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
     echo "fuzz: $t passed, $runs inputs run"

@@ -2,7 +2,12 @@
 // so a mode also runs as a plain program (and says what it did).
 #include "bench/app/callgrind_modes.h"
 
+#if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
+#else   // valgrind is a test dependency only: without its header the modes run uninstrumented
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include <cstdio>
 

@@ -30,9 +30,18 @@ void PreviewPixels(const TDragCase& c, std::vector<int>& atA, std::vector<int>& 
 void RunDragStep(benchmark::State& state, const TDragCase& c)
 {
     StartDrag(c);
+    if (!MainWindow().Dragging) {
+        state.SkipWithError("the press did not start a drag");
+        return;
+    }
     std::vector<int> atA, atB;
     if (c.Tool != TOOL_PEN)
         PreviewPixels(c, atA, atB);
+    if (c.Tool != TOOL_PEN && (atA.empty() || atB.empty())) {
+        state.SkipWithError("the preview drew nothing");
+        EndDrag();
+        return;
+    }
     TPlainScreen plain(FrameWidth(), FrameHeight());
     const POINT cellA = MainWindow().CellOrigin(c.A), cellB = MainWindow().CellOrigin(c.B);
     for (uint64_t i = 0; i < 8; ++i)
@@ -61,7 +70,12 @@ void RunDragStep(benchmark::State& state, const TDragCase& c)
         }
         ++i;
     }
+    const bool plotted = MainWindow().Grid.Get(c.A.Col, c.A.Row) == Cell::FromChar(MainWindow().BrushChar);
     EndDrag();
+    if (c.Tool == TOOL_PEN && !plotted) {
+        state.SkipWithError("the pen did not plot its cell");
+        return;
+    }
 
     const double n = static_cast<double>(state.iterations());
     const TFigure f{programNs / n / 1000, plainNs / n / 1000, double(allocs) / n,

@@ -59,8 +59,14 @@ void RunRelease(benchmark::State& state, const char* name, int16_t tool)
     Release();
     Pump();
 
+    const std::vector<TCellPos> cells = ShapeCells(tool);
+    const Cell drawn = Cell::FromChar(MainWindow().BrushChar);
+    if (preview.empty() || cells.empty() || !(MainWindow().Grid.Get(cells.front().Col, cells.front().Row) == drawn)) {
+        state.SkipWithError("the drag did not draw the shape");
+        return;
+    }
     std::vector<POINT> origins;
-    for (TCellPos cell : ShapeCells(tool))
+    for (TCellPos cell : cells)
         origins.push_back(MainWindow().CellOrigin(cell));
     TPlainScreen plain(FrameWidth(), FrameHeight());
 

@@ -106,6 +106,9 @@ int TApplication::ExecDialog(TWindowsObject* dialog) {
 void TApplication::Error(int errorCode) {
     char text[128];
     wsprintf(text, framework::ERROR_BOX_FORMAT, errorCode);
-    int answer = MessageBox(HWND(), text, Name, MB_YESNO | MB_ICONSTOP);
+    // The box is modal to the main window while it exists, so nothing can close that window (and delete
+    // the objects a caller is still using) while the user answers.
+    HWND owner = MainWindow && IsWindow(MainWindow->HWindow) ? MainWindow->HWindow : HWND();
+    int answer = MessageBox(owner, text, Name, MB_YESNO | MB_ICONSTOP);
     if (answer == IDNO && framework::LoopDepth > 0) PostQuitMessage(errorCode);
 }

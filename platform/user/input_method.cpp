@@ -85,6 +85,12 @@ void PresentOverlay(TWnd* top, std::vector<RECT>& dirty) {
         d.Present(top->SurfaceId, *top->Surface, dirty);
         return;
     }
+    if (overlay.Surface != 0 && overlay.Surface != top->SurfaceId && !IsRectEmpty(&overlay.Shown)) {
+        // The composition moved to another top-level window with the focus: take it off the old one.
+        for (HWND h : State().TopLevels)
+            if (TWnd* old = Find(h); old && old->SurfaceId == overlay.Surface && old->Surface)
+                d.Present(old->SurfaceId, *old->Surface, std::vector<RECT>{overlay.Shown});
+    }
     gdi::TSurface copy = *top->Surface;
     RECT box = DrawComposition(focus, copy);
     dirty.push_back(box);

@@ -1,5 +1,6 @@
 // Start-up of the window layer: the system classes (through the controls' hook), the system-colour hook
-// that broadcasts WM_SYSCOLORCHANGE to the top-level windows, and the brush of control colours.
+// that broadcasts WM_SYSCOLORCHANGE to the top-level windows and repaints them, and the brush of control
+// colours.
 #include "platform/user/system_classes.h"
 #include "platform/user/window_state.h"
 
@@ -14,10 +15,13 @@ bool started = false;
 HBRUSH controlBrush;
 COLORREF controlBrushColour = 0;
 
+// As on the original platform: every top-level window hears of the change, then every window is
+// repainted so that what shows uses the new colours.
 void SysColorsChanged() {
     std::vector<HWND> tops = State().TopLevels;
     for (HWND h : tops)
         if (TWnd* w = Find(h)) Send(w, WM_SYSCOLORCHANGE, 0, 0);
+    InvalidateRect(HWND(), nullptr, TRUE);
 }
 }  // namespace
 

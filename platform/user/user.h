@@ -380,9 +380,9 @@ BOOL CloseClipboard();                    // new text is published to the deskto
 BOOL IsClipboardFormatAvailable(UINT format);
 
 // ---- Input method ----------------------------------------------------------------------------------
-constexpr WORD IME_GETOPEN = 0x04;        // function codes share values on the original platform:
-constexpr WORD IME_SETOPEN = 0x04;        // wParam 1 opens, 0 closes; IME_GETOPEN reads the state
-constexpr WORD IME_GETVERSION = 0x13;
+constexpr WORD IME_SETOPEN = 0x04;        // wParam 1 opens, 0 closes; the result is the previous state
+constexpr WORD IME_GETOPEN = 0x05;        // the result is the state
+constexpr WORD IME_GETVERSION = 0x07;
 #pragma pack(push, 2)
 struct IMESTRUCT {
     WORD fnc = 0;

@@ -359,3 +359,25 @@ TEST(FaultInjection, MainWindowClosedUnderTheErrorBoxIsSafe)
     EXPECT_FALSE(run.Crashed) << "signal " << run.Signal;
     EXPECT_EQ(run.ExitCode, run.Crashed ? -1 : 0) << "(messages above)";
 }
+
+// The device context for measuring the font cannot be had at start-up: the measurements stay 0 and the
+// program goes on with cells of no size; it must still run and close cleanly (sanitizers included).
+TEST(FaultInjection, StartUpWithoutADeviceContextForTheFont)
+{
+    TIsolatedRun run = RunIsolated([&](std::FILE*) {
+        TSessionOptions options;
+        options.FaultsInjected = true;
+        options.BeforeRun = [&](HINSTANCE) { user::InjectFault(TFault::GetDC, 0); };
+        options.BeforeEvent = [&](TProgramSession& s, int index) {
+            if (index == 0) {
+                EXPECT_EQ(s.Main()->CellWidth, 0);
+            }
+        };
+        FuzzInputName = "GetDC fails in the main window's set-up";
+        TSessionResult result = script::Run(script::Drag(1, 1, 3, 3) + script::About() + script::About(), options);
+        EXPECT_TRUE(result.Clean);
+        EXPECT_EQ(result.Status, 0);
+    });
+    EXPECT_FALSE(run.Crashed) << "signal " << run.Signal;
+    EXPECT_EQ(run.ExitCode, run.Crashed ? -1 : 0) << "(messages above; a sanitizer report ends the child with 1)";
+}

@@ -1,6 +1,6 @@
 // Window objects as a tree: children created in the order they were constructed, ChildWithId, a child
-// that cannot be made, the class registered once with the framework's defaults, and deletion of a
-// window object deleting its children once each.
+// that cannot be made, the class registered once with the framework's defaults, painting through Paint,
+// and deletion of a window object deleting its children once each.
 #include "tests/platform/framework/fixture.h"
 
 using fwtest::Log;
@@ -146,6 +146,48 @@ TEST_F(WindowTreeTest, ClassesAreRegisteredOnceWithTheDefaults) {
     }
     WNDCLASS wc;
     EXPECT_FALSE(GetClassInfo(Module, "FrameworkTestClass", &wc)) << "the program's classes go when it ends";
+}
+
+// Paint runs between BeginPaint and EndPaint: it gets the painting context of the invalid part, and what it
+// draws shows; afterwards nothing is left to paint.
+class TPaintedWindow : public TWindow {
+public:
+    TPaintedWindow() : TWindow(nullptr, "painted") {
+        Attr.Style = WS_POPUP | WS_VISIBLE;
+        Attr.X = 50, Attr.Y = 60, Attr.W = 40, Attr.H = 30;
+    }
+    void Paint(HDC dc, PAINTSTRUCT& ps) override {
+        Seen.push_back(ps.rcPaint);
+        EXPECT_EQ(dc, ps.hdc);
+        RECT area = {0, 0, 40, 30};
+        HBRUSH brush = CreateSolidBrush(RGB(200, 0, 0));
+        FillRect(dc, &area, brush);
+        DeleteObject(brush);
+    }
+    std::vector<RECT> Seen;
+};
+
+TEST_F(WindowTreeTest, PaintDrawsBetweenBeginAndEndPaint) {
+    TApplication app("Test", Module, HINSTANCE(), nullptr, SW_SHOW);
+    auto* window = new TPaintedWindow;
+    ASSERT_TRUE(window->Create());
+    PumpUntilIdle();
+    ASSERT_EQ(window->Seen.size(), 1u);
+    EXPECT_EQ(window->Seen[0].right, 40);
+    EXPECT_EQ(window->Seen[0].bottom, 30);
+    EXPECT_FALSE(GetUpdateRect(window->HWindow, nullptr, FALSE)) << "EndPaint left the window valid";
+    display::TSurfaceId id = Screen.SurfaceAt(60, 70);
+    const auto* surface = Screen.Surface(id);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(Screen.PixelAt(id, 60 - surface->Desc.X, 70 - surface->Desc.Y), 0xC80000u);
+
+    RECT part = {10, 5, 20, 15};
+    InvalidateRect(window->HWindow, &part, TRUE);
+    PumpUntilIdle();
+    ASSERT_EQ(window->Seen.size(), 2u);
+    EXPECT_EQ(std::vector<int>({window->Seen[1].left, window->Seen[1].top, window->Seen[1].right, window->Seen[1].bottom}),
+              std::vector<int>({10, 5, 20, 15}));
+    delete window;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ namespace usertest {
 namespace {
 
 using Lines = std::vector<std::string>;
+constexpr int LEFT_BUTTON_KEY = 0x01;   // the left mouse button's virtual key, for GetKeyState
 
 class DesktopBoundaryTest : public UserTest {
 protected:
@@ -85,11 +86,11 @@ TEST_F(DesktopBoundaryTest, ReleaseOnNoSurfaceReachesTheCaptureAndClearsTheButto
     display.MovePointer(o.x + 30, o.y + 30);
     display.Press();
     Pump();
-    ASSERT_NE(GetKeyState(VK_LBUTTON) & 0x8000, 0);
+    ASSERT_NE(GetKeyState(LEFT_BUTTON_KEY) & 0x8000, 0);
     ClearLog();
     PushOrphan(display::TEventKind::ButtonUp, o.x + 400, o.y + 300);
     Pump();
-    EXPECT_EQ(GetKeyState(VK_LBUTTON), 0);
+    EXPECT_EQ(GetKeyState(LEFT_BUTTON_KEY), 0);
     EXPECT_EQ(Messages(WM_LBUTTONUP), (Lines{"M 400,300 wp 0"}));   // client coordinates, no button held
     DestroyWindow(main);
 }
@@ -101,12 +102,12 @@ TEST_F(DesktopBoundaryTest, ReleaseOnNoSurfaceWithoutCaptureStillClearsTheButton
     display.MovePointer(o.x + 30, o.y + 30);
     display.Press();
     Pump();
-    ASSERT_NE(GetKeyState(VK_LBUTTON) & 0x8000, 0);
+    ASSERT_NE(GetKeyState(LEFT_BUTTON_KEY) & 0x8000, 0);
     PushOrphan(display::TEventKind::ButtonUp, 1000, 700);
     display.MovePointer(o.x + 40, o.y + 40);
     ClearLog();
     Pump();
-    EXPECT_EQ(GetKeyState(VK_LBUTTON), 0);
+    EXPECT_EQ(GetKeyState(LEFT_BUTTON_KEY), 0);
     EXPECT_EQ(Messages(WM_LBUTTONUP), Lines{});   // released over no window of ours
     EXPECT_EQ(Messages(WM_MOUSEMOVE), (Lines{"M 40,40 wp 0"}));   // the next move has no MK_LBUTTON
     DestroyWindow(main);

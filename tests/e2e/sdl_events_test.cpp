@@ -1,0 +1,89 @@
+// The desktop display's event translation on SDL's "dummy" video driver (no server): events SDL reports
+// for a window that is gone, or for no window, still come out when they end a held state (a button
+// release, a key-up), so the window layer never keeps a button or key as held.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/display/sdl/sdl_display.h"
+
+namespace {
+
+class SdlEventsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        std::string error;
+        screen = display::OpenSdlDisplay(error);
+        if (!screen) GTEST_SKIP() << "no dummy video driver: " << error;
+    }
+    void TearDown() override { screen.reset(); }
+
+    // Makes a shown surface and answers its SDL window id; SDL's own events about it are taken away.
+    uint32_t MakeWindow(display::TSurfaceId& id) {
+        display::TSurfaceDesc d;
+        d.X = 0, d.Y = 0, d.Width = 100, d.Height = 100;
+        id = screen->CreateSurface(d);
+        screen->ShowSurface(id, true);
+        Drain();
+        uint32_t newest = 0;
+        for (uint32_t w = 1; w < 1000; ++w)
+            if (SDL_GetWindowFromID(w)) newest = w;
+        return newest;
+    }
+    // SDL answers "none" once at the end of each round of polling, also when an event was pushed in
+    // the middle of it: a second poll sees what was pushed.
+    bool Next(display::TEvent& e) { return screen->NextEvent(e, false) || screen->NextEvent(e, false); }
+    void Drain() {
+        display::TEvent e;
+        while (screen->NextEvent(e, false)) {}
+    }
+    static void PushButton(Uint32 type, uint32_t windowId, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = windowId;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    std::unique_ptr<display::IDisplay> screen;
+};
+
+TEST_F(SdlEventsTest, ReleaseAfterItsWindowWasDestroyedStillComes) {
+    display::TSurfaceId id = 0;
+    uint32_t windowId = MakeWindow(id);
+    ASSERT_NE(windowId, 0u);
+    PushButton(SDL_MOUSEBUTTONDOWN, windowId, 10, 10);
+    display::TEvent e;
+    ASSERT_TRUE(Next(e));
+    EXPECT_EQ(e.Kind, display::TEventKind::ButtonDown);
+    EXPECT_EQ(e.Surface, id);
+
+    screen->DestroySurface(id);
+    PushButton(SDL_MOUSEBUTTONUP, windowId, 10, 10);
+    ASSERT_TRUE(Next(e));
+    EXPECT_EQ(e.Kind, display::TEventKind::ButtonUp);
+    EXPECT_EQ(e.Button, display::TMouseButton::Left);
+    EXPECT_EQ(e.Surface, 0u);   // no surface is left to take it
+    EXPECT_FALSE(Next(e));   // and only once
+}
+
+TEST_F(SdlEventsTest, KeyUpWithNoWindowFocusedStillComes) {
+    SDL_Event k{};
+    k.type = SDL_KEYUP;
+    k.key.windowID = 0;
+    k.key.state = SDL_RELEASED;
+    k.key.keysym.sym = SDLK_a;
+    ASSERT_EQ(SDL_PushEvent(&k), 1);
+    display::TEvent e;
+    ASSERT_TRUE(Next(e));
+    EXPECT_EQ(e.Kind, display::TEventKind::KeyUp);
+    EXPECT_EQ(e.Key, 'A');
+    EXPECT_EQ(e.Surface, 0u);
+}
+
+}  // namespace
