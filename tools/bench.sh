@@ -100,7 +100,9 @@ awk -v steps="$steps" -v outdir="$out" '
         for (i = 1; i <= n; i++) if (!(k[i] in have)) return "**not measured**"
         return yes(ok)
     }
-    FILENAME ~ /app_figures/ && !/^#/ { us[$1] = $2; plain[$1] = $3; r[$1] = $4; allocs[$1] = $5; have[$1] = 1 }
+    FILENAME ~ /app_figures/ && !/^#/ {
+        us[$1] = $2; plain[$1] = $3; r[$1] = $4; allocs[$1] = $5; px[$1] = $6; bytes[$1] = $7; have[$1] = 1
+    }
     FILENAME ~ /process.txt/ && $2 != "" { p[$1] = $2; have[$1] = 1 }
     FILENAME ~ /gdi_bench/ && /^BM_(Grid|Diagonal)Ratio/ { for (i = 1; i <= NF; i++) if ($i ~ /^ratio=/) { sub("ratio=", "", $i); g[$1] = $i } }
     END {
@@ -126,6 +128,11 @@ awk -v steps="$steps" -v outdir="$out" '
         for (i = 1; i <= 3; i++) {
             t = tools[i]; k = "drag_step_" t
             row("drag step, " t ", allocations", sprintf("%.2f", allocs[k]), "0", "-", met(allocs[k] == 0, k))
+        }
+        for (i = 2; i <= 3; i++) {
+            t = tools[i]; k = "drag_step_" t
+            row("drag step, " t ", bytes presented (headless)", sprintf("%.0f B", bytes[k]),
+                sprintf("changed pixels x 4: %.0f B", 4 * px[k]), sprintf("%.1f x", px[k] > 0 ? bytes[k] / (4 * px[k]) : 0), "-")
         }
         row("full paint of the main window", sprintf("%.1f us", us["paint_main"]),
             sprintf("<= 3 x plain loop (%.1f us)", plain["paint_main"]), sprintf("%.2f x", r["paint_main"]),

@@ -27,6 +27,35 @@ void PreviewPixels(const TDragCase& c, std::vector<int>& atA, std::vector<int>& 
     atB = Differing(start, FramePixels());
 }
 
+struct TStepTotals {
+    double ProgramNs = 0, PlainNs = 0;
+    uint64_t Allocations = 0, Bytes = 0;
+};
+
+// The timed steps, each followed by the plain loop for the same pixels (timed in batches of 32).
+template <class F>
+TStepTotals MeasureSteps(benchmark::State& state, const TDragCase& c, F&& plainStep)
+{
+    TStepTotals totals;
+    const uint64_t bytesBefore = BytesPresented();
+    uint64_t i = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        PointAtCell(i & 1 ? c.B : c.A);
+        const uint64_t before = AllocationCount();
+        Pump();
+        totals.Allocations += AllocationCount() - before;
+        const auto t1 = std::chrono::steady_clock::now();
+        const double ns = std::chrono::duration<double, std::nano>(t1 - t0).count();
+        state.SetIterationTime(ns * 1e-9);
+        totals.ProgramNs += ns;
+        totals.PlainNs += PlainNanoseconds(32, [&] { plainStep(i); });
+        ++i;
+    }
+    totals.Bytes = BytesPresented() - bytesBefore;
+    return totals;
+}
+
 void RunDragStep(benchmark::State& state, const TDragCase& c)
 {
     StartDrag(c);
@@ -47,29 +76,15 @@ void RunDragStep(benchmark::State& state, const TDragCase& c)
     for (uint64_t i = 0; i < 8; ++i)
         DragStep(c, i);   // warm: glyphs cached, queues grown
 
-    uint64_t i = 0, allocs = 0;
-    double plainNs = 0, programNs = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        PointAtCell(i & 1 ? c.B : c.A);
-        const uint64_t before = AllocationCount();
-        Pump();
-        allocs += AllocationCount() - before;
-        const auto t1 = std::chrono::steady_clock::now();
-        const double ns = std::chrono::duration<double, std::nano>(t1 - t0).count();
-        state.SetIterationTime(ns * 1e-9);
-        programNs += ns;
+    const TStepTotals totals = MeasureSteps(state, c, [&](uint64_t i) {
         if (c.Tool == TOOL_PEN) {
             const POINT at = i & 1 ? cellB : cellA;
-            plainNs += PlainNanoseconds(32, [&] { plain.Cell(at.x, at.y); });
+            plain.Cell(at.x, at.y);
         } else {
-            plainNs += PlainNanoseconds(32, [&] {
-                plain.Invert(atA);
-                plain.Invert(atB);
-            });
+            plain.Invert(atA);
+            plain.Invert(atB);
         }
-        ++i;
-    }
+    });
     const bool plotted = MainWindow().Grid.Get(c.A.Col, c.A.Row) == Cell::FromChar(MainWindow().BrushChar);
     EndDrag();
     if (c.Tool == TOOL_PEN && !plotted) {
@@ -78,12 +93,13 @@ void RunDragStep(benchmark::State& state, const TDragCase& c)
     }
 
     const double n = static_cast<double>(state.iterations());
-    const TFigure f{programNs / n / 1000, plainNs / n / 1000, double(allocs) / n,
-                    c.Tool == TOOL_PEN ? 256.0 : double(atA.size() + atB.size())};
+    const TFigure f{totals.ProgramNs / n / 1000, totals.PlainNs / n / 1000, double(totals.Allocations) / n,
+                    c.Tool == TOOL_PEN ? 256.0 : double(atA.size() + atB.size()), double(totals.Bytes) / n};
     state.counters["plain_us"] = f.PlainMicros;
     state.counters["ratio"] = f.PlainMicros > 0 ? f.ProgramMicros / f.PlainMicros : 0;
     state.counters["allocs_per_step"] = f.AllocsPerOp;
     state.counters["pixels"] = f.Pixels;
+    state.counters["bytes_presented"] = f.BytesPresented;
     RecordFigure(c.Name, f);
 }
 

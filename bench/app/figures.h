@@ -12,10 +12,12 @@ struct TFigure {
     double PlainMicros = 0;     // the plain loop writing the same pixels, mean
     double AllocsPerOp = 0;     // operator new calls per operation, inside the program's dispatch
     double Pixels = 0;          // pixels one operation writes
+    double BytesPresented = 0;  // pixel bytes one operation hands to the display
 };
 
 void RecordFigure(const std::string& name, const TFigure& figure);
-// One line per figure: name, program us, plain us, ratio, allocations per operation, pixels.
+// One line per figure: name, program us, plain us, ratio, allocations per operation, pixels, bytes
+// presented per operation.
 void WriteFigures(const std::string& path);
 
 }  // namespace bench

@@ -2,6 +2,7 @@
 // program_session.h.
 #include "bench/app/program_session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -18,7 +19,24 @@ namespace bench {
 
 namespace {
 
-display::THeadlessDisplay* screen = nullptr;
+// The headless display, counting what it is given to present.
+class TCountingDisplay : public display::THeadlessDisplay {
+public:
+    using THeadlessDisplay::THeadlessDisplay;
+    void Present(display::TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) override
+    {
+        for (const RECT& r : dirty) {
+            const int w = std::min<int>(r.right, pixels.Width()) - std::max<int>(r.left, 0);
+            const int h = std::min<int>(r.bottom, pixels.Height()) - std::max<int>(r.top, 0);
+            if (w > 0 && h > 0)
+                Bytes += uint64_t(w) * uint64_t(h) * 4;
+        }
+        THeadlessDisplay::Present(id, pixels, dirty);
+    }
+    uint64_t Bytes = 0;
+};
+
+TCountingDisplay* screen = nullptr;
 
 void PointAt(HWND window, int x, int y)
 {
@@ -31,7 +49,7 @@ void PointAt(HWND window, int x, int y)
 
 int RunProgram(const std::function<void()>& atFirstIdle)
 {
-    auto display = std::make_unique<display::THeadlessDisplay>(1024, 768);
+    auto display = std::make_unique<TCountingDisplay>(1024, 768);
     screen = display.get();
     display::SetDisplay(screen);
     const HINSTANCE module = user::CreateModule("KIVREL");
@@ -49,6 +67,7 @@ int RunProgram(const std::function<void()>& atFirstIdle)
 }
 
 display::THeadlessDisplay& Screen() { return *screen; }
+uint64_t BytesPresented() { return screen ? screen->Bytes : 0; }
 
 TPictureWindow& MainWindow()
 {

@@ -18,6 +18,9 @@ namespace bench {
 int RunProgram(const std::function<void()>& atFirstIdle);
 
 display::THeadlessDisplay& Screen();
+// Pixel bytes handed to the display so far (4 bytes a pixel, each dirty rectangle clipped to its
+// surface), as a desktop display would copy them to the screen.
+uint64_t BytesPresented();
 TPictureWindow& MainWindow();
 display::TSurfaceId MainSurface();
 

@@ -70,15 +70,16 @@ void RunRelease(benchmark::State& state, const char* name, int16_t tool)
         origins.push_back(MainWindow().CellOrigin(cell));
     TPlainScreen plain(FrameWidth(), FrameHeight());
 
-    uint64_t allocs = 0;
+    uint64_t allocs = 0, bytes = 0;
     double programNs = 0, plainNs = 0;
     for (auto _ : state) {
         PressAndMove();
         const auto t0 = std::chrono::steady_clock::now();
         Release();
-        const uint64_t before = AllocationCount();
+        const uint64_t before = AllocationCount(), bytesBefore = BytesPresented();
         Pump();
         allocs += AllocationCount() - before;
+        bytes += BytesPresented() - bytesBefore;
         const auto t1 = std::chrono::steady_clock::now();
         const double ns = std::chrono::duration<double, std::nano>(t1 - t0).count();
         state.SetIterationTime(ns * 1e-9);
@@ -91,11 +92,12 @@ void RunRelease(benchmark::State& state, const char* name, int16_t tool)
     }
     const double n = static_cast<double>(state.iterations());
     const TFigure f{programNs / n / 1000, plainNs / n / 1000, double(allocs) / n,
-                    double(preview.size() + 256 * origins.size())};
+                    double(preview.size() + 256 * origins.size()), double(bytes) / n};
     state.counters["plain_us"] = f.PlainMicros;
     state.counters["ratio"] = f.PlainMicros > 0 ? f.ProgramMicros / f.PlainMicros : 0;
     state.counters["cells"] = double(origins.size());
     state.counters["allocs"] = f.AllocsPerOp;
+    state.counters["bytes_presented"] = f.BytesPresented;
     RecordFigure(name, f);
 }
 

@@ -146,6 +146,34 @@ TEST_F(ComboTest, ClickOnTheButtonDropsAndClickOnAnItemPicksIt) {
     EXPECT_EQ(GetCapture(), HWND());
 }
 
+// A press on the button drops the list; released there, the list stays down; dragged onto a row and released,
+// it picks that row, the list following the pointer meanwhile.
+TEST_F(ComboTest, PressOnTheButtonAndReleaseOnARowPicksIt) {
+    InsertPresets();
+    MoveTo(box, 60 - 8, 9);
+    screen.Press();
+    screen.Release();
+    Pump();
+    EXPECT_EQ(SendMessage(box, CB_GETDROPPEDSTATE, 0, 0), TRUE);
+    Key(VK_ESCAPE);
+    TakeNotes();
+
+    MoveTo(box, 60 - 8, 9);
+    screen.Press();
+    Pump();
+    ASSERT_EQ(SendMessage(box, CB_GETDROPPEDSTATE, 0, 0), TRUE);
+    MoveTo(box, Row(1).x, Row(1).y);
+    MoveTo(box, Row(2).x, Row(2).y);
+    EXPECT_EQ(PixelOf(box, Row(2).x, Row(2).y - 7), Pixel(GetSysColor(COLOR_HIGHLIGHT)));
+    EXPECT_EQ(SendMessage(box, CB_GETCURSEL, 0, 0), CB_ERR) << "nothing is picked before the release";
+    screen.Release();
+    Pump();
+    EXPECT_EQ(TakeNotes(), (std::vector<TNote>{{ID, CBN_DROPDOWN}, {ID, CBN_SELCHANGE}, {ID, CBN_CLOSEUP}}));
+    EXPECT_EQ(SendMessage(box, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(TextOf(box), PRESETS[2]);
+    EXPECT_EQ(GetCapture(), HWND());
+}
+
 TEST_F(ComboTest, DroppedListScrollsWithItsScrollBar) {
     InsertPresets();
     ClickAt(box, 60 - 8, 9);

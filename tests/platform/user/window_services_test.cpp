@@ -1,4 +1,5 @@
-// Smaller window services the program leans on: point and rectangle calls, the beep, class brushes,
+// Smaller window services the program leans on: point and rectangle calls, the beep, the system-colour
+// repaint, class brushes,
 // window device contexts that start in the default state, the disable/resize/enable bracket, the
 // clipboard read side, double-click distance and the headless display's frame saving.
 #include <png.h>
@@ -44,6 +45,33 @@ TEST_F(UserTest, MessageBeepSoundsOnTheDisplay) {
     EXPECT_TRUE(MessageBeep(0));
     EXPECT_TRUE(MessageBeep(MB_ICONEXCLAMATION));
     EXPECT_EQ(display.BeepCount(), before + 2);
+}
+
+// A colour change is heard by every top-level window and then shows everywhere: parents and children
+// are repainted, and a class brush that names a system colour erases in the new one.
+TEST_F(UserTest, SysColorChangeRepaintsEveryWindowInTheNewColours) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = &UserTest::CALLBACK_Proc;
+    wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
+    wc.lpszClassName = "Face";
+    ASSERT_TRUE(RegisterClass(&wc));
+    std::string p = "P", c = "C";
+    HWND parent = CreateWindowEx(0, "Face", "", WS_POPUP | WS_VISIBLE, 0, 0, 60, 40, HWND(), HMENU(), HINSTANCE(), &p);
+    CreateWindowEx(WS_EX_NOPARENTNOTIFY, "Face", "", WS_CHILD | WS_VISIBLE, 30, 10, 20, 20, parent, HMENU(1),
+                   HINSTANCE(), &c);
+    Pump();
+    auto s = display.VisibleSurfaces().front();
+    ASSERT_EQ(display.PixelAt(s, 5, 5), 0xC0C0C0u);
+    ClearLog();
+    int index = COLOR_BTNFACE;
+    COLORREF colour = RGB(1, 2, 3);
+    SetSysColors(1, &index, &colour);
+    Pump();
+    EXPECT_EQ(Log(WM_SYSCOLORCHANGE), (Lines{"P WM_SYSCOLORCHANGE"}));
+    EXPECT_EQ(Log(WM_PAINT), (Lines{"P WM_PAINT", "C WM_PAINT"}));
+    EXPECT_EQ(display.PixelAt(s, 5, 5), 0x010203u);
+    EXPECT_EQ(display.PixelAt(s, 40, 20), 0x010203u) << "the child too";
+    gdi::ResetSysColorsForTest();
 }
 
 TEST_F(UserTest, AClassBrushGoesWithItsClassAndStaysWithTheCallerIfRefused) {

@@ -1,0 +1,41 @@
+#!/bin/bash
+# What the desktop reads from kivrel's main window: its title in UTF-8 in both WM_NAME and _NET_WM_NAME,
+# so tools that match WM_NAME (xdotool search --name) find "キブレル"; and its icon (_NET_WM_ICON), 32 x 32,
+# transparent around the picture and opaque in colours of the 16-colour palette.
+source "$(dirname "$0")/e2e_lib.bash"
+e2e_setup kivrel_window_props
+: "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
+e2e_start_xvfb
+
+KIVREL_SCALE=1 "$KIVREL_BIN" >"$E2E_DIR/out.txt" 2>"$E2E_DIR/err.txt" &
+KIVREL_PID=$!
+E2E_PIDS+=($KIVREL_PID)
+
+export LC_ALL=C.UTF-8
+WID=$(timeout 10 xdotool search --sync --onlyvisible --classname kivrel | head -n1)
+[ -n "$WID" ] || { echo "FAIL: no main window"; cat "$E2E_DIR/err.txt"; exit 1; }
+
+xprop -id "$WID" WM_NAME _NET_WM_NAME >"$E2E_DIR/names.txt"
+cat "$E2E_DIR/names.txt"
+e2e_check "WM_NAME holds the title as UTF-8" grep -qx 'WM_NAME(UTF8_STRING) = "キブレル"' "$E2E_DIR/names.txt"
+e2e_check "_NET_WM_NAME holds the title" grep -qx '_NET_WM_NAME(UTF8_STRING) = "キブレル"' "$E2E_DIR/names.txt"
+found_by_name() { timeout 5 xdotool search --name '^キブレル$' | grep -qx "$WID"; }
+e2e_check "xdotool search --name finds the main window by its Japanese title" found_by_name
+found_in_c_locale() { LC_ALL=C timeout 5 xdotool search --name '^キブレル$' | grep -qx "$WID"; }
+e2e_check "... also in the C locale" found_in_c_locale
+
+# The icon as one value a line: width, height, then the ARGB pixels.
+xprop -id "$WID" -notype -f _NET_WM_ICON 32x ' = $0+' _NET_WM_ICON | sed 's/^[^=]*= *//' | tr ',' '\n' |
+    tr -d ' ' | grep -v '^$' >"$E2E_DIR/icon.txt"
+icon_size_is_32() { [ "$(sed -n 1p "$E2E_DIR/icon.txt")" = 0x20 ] && [ "$(sed -n 2p "$E2E_DIR/icon.txt")" = 0x20 ] &&
+    [ "$(wc -l <"$E2E_DIR/icon.txt")" = $((2 + 32 * 32)) ]; }
+e2e_check "the window has a 32 x 32 icon" icon_size_is_32
+PALETTE='0x(0|ff(000000|800000|008000|808000|000080|800080|008080|c0c0c0|808080|ff0000|00ff00|ffff00|0000ff|ff00ff|00ffff|ffffff))'
+pixels() { tail -n +3 "$E2E_DIR/icon.txt"; }
+only_palette() { ! pixels | grep -Evqx "$PALETTE"; }
+e2e_check "every icon pixel is transparent or an opaque palette colour" only_palette
+both_kinds() { pixels | grep -qx '0x0' && pixels | grep -qx '0xff[0-9a-f]*'; }
+e2e_check "the icon is transparent around its picture and opaque in it" both_kinds
+
+kill "$KIVREL_PID" 2>/dev/null
+e2e_finish
