@@ -1,6 +1,6 @@
 // Soak: one million random user events through the program's message loop in the headless display (the
 // quit button left out), with the session's checks after every event. Reports the heap in use and the
-// resident size after the first thousand events and at the end; the run fails if the heap grew by more
+// resident size after the first thousand events, half way and at the end; the run fails if the heap grew by more
 // than 1 % or the session ended early or left something behind. Broken session checks are counted (and
 // the first few printed); they are the fuzz targets' business, memory is this benchmark's.
 #include <benchmark/benchmark.h>
@@ -35,7 +35,7 @@ void BM_SoakMillionEvents(benchmark::State& state)
     std::string bytes(static_cast<size_t>(events) * 3, '\0');
     for (char& b : bytes)
         b = static_cast<char>(random() & 0xFF);
-    double heapEarly = 0, heapEnd = 0, rssEarly = 0, rssEnd = 0;
+    double heapEarly = 0, heapHalf = 0, heapEnd = 0, rssEarly = 0, rssHalf = 0, rssEnd = 0;
     TSessionResult result;
     for (auto _ : state) {
         TSessionOptions options;
@@ -45,6 +45,10 @@ void BM_SoakMillionEvents(benchmark::State& state)
             if (index == 1000) {
                 heapEarly = HeapKb();
                 rssEarly = RssKb();
+            }
+            if (index == events / 2) {
+                heapHalf = HeapKb();
+                rssHalf = RssKb();
             }
             if (index == events - 1) {
                 heapEnd = HeapKb();
@@ -58,9 +62,11 @@ void BM_SoakMillionEvents(benchmark::State& state)
     const double growth = heapEarly > 0 ? 100.0 * (heapEnd - heapEarly) / heapEarly : 0;
     state.counters["events"] = result.Events;
     state.counters["heap_kb_after_1000"] = heapEarly;
+    state.counters["heap_kb_at_half"] = heapHalf;
     state.counters["heap_kb_at_end"] = heapEnd;
     state.counters["heap_growth_pct"] = growth;
     state.counters["rss_kb_after_1000"] = rssEarly;
+    state.counters["rss_kb_at_half"] = rssHalf;
     state.counters["rss_kb_at_end"] = rssEnd;
     state.counters["events_per_s"] = benchmark::Counter(result.Events, benchmark::Counter::kIsRate);
     state.counters["broken_checks"] = failures;

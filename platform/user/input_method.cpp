@@ -124,6 +124,8 @@ LRESULT SendIMEMessage(HWND hwnd, LPARAM lParam) {
             w->ImeOpen = ime->wParam == 1;
             UpdateTextInput();
         }
+    } else if (ime->fnc == IME_GETOPEN) {
+        result = ImeOpenFor(hwnd) ? TRUE : FALSE;
     } else if (ime->fnc == IME_GETVERSION) {
         result = 0x0310;
     }

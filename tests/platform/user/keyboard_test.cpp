@@ -40,10 +40,10 @@ protected:
             DispatchMessage(&m);
         }
     }
-    LRESULT OpenIme(HWND hwnd, WORD open) {
+    LRESULT OpenIme(HWND hwnd, WORD open, WORD function = IME_SETOPEN) {
         HGLOBAL block = GlobalAlloc(GMEM_DDESHARE | GMEM_MOVEABLE, sizeof(IMESTRUCT));
         auto* ime = static_cast<IMESTRUCT*>(GlobalLock(block));
-        ime->fnc = IME_SETOPEN;
+        ime->fnc = function;
         ime->wParam = open;
         GlobalUnlock(block);
         LRESULT r = SendIMEMessage(hwnd, MAKELPARAM(block.Value, 0));
@@ -112,6 +112,8 @@ TEST_F(KeyboardTest, DisabledFocusWindowGetsNoKeys) {
 TEST_F(KeyboardTest, InputMethodOpensForAWindowAndItsDescendants) {
     auto surface = display.VisibleSurfaces().front();
     EXPECT_EQ(OpenIme(box, 1), FALSE);   // it was closed
+    EXPECT_EQ(OpenIme(edit, 0, IME_GETOPEN), TRUE);   // asking changes nothing, and covers descendants
+    EXPECT_EQ(OpenIme(box, 0, IME_GETOPEN), TRUE);
     EXPECT_FALSE(display.TextInputOn(surface));   // the focus is elsewhere yet
     SetFocus(edit);
     EXPECT_TRUE(display.TextInputOn(surface));
@@ -122,6 +124,7 @@ TEST_F(KeyboardTest, InputMethodOpensForAWindowAndItsDescendants) {
     EXPECT_FALSE(display.TextInputOn(surface));
     SetFocus(edit);
     EXPECT_EQ(OpenIme(box, 0), TRUE);
+    EXPECT_EQ(OpenIme(box, 1, IME_GETOPEN), FALSE);
     EXPECT_FALSE(display.TextInputOn(surface));
     EXPECT_EQ(SendIMEMessage(box, MAKELPARAM(0x1234, 0)), FALSE);   // not a block
     user::FailNextGlobalAlloc();
