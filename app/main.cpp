@@ -22,8 +22,10 @@ int main(int argc, char** argv)
     const HINSTANCE instance = user::CreateModule("KIVREL");
     RegisterProgramResources(instance);
     std::string commandLine;
-    for (int i = 1; i < argc; ++i)
-        commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) commandLine += ' ';
+        commandLine += argv[i];
+    }
     const int status = WinMain(instance, HINSTANCE(), commandLine.data(), SW_SHOWNORMAL);
 
     user::DestroyModule(instance);

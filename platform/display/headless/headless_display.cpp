@@ -97,9 +97,18 @@ void THeadlessDisplay::Present(TSurfaceId id, const gdi::TSurface& pixels, const
     for (const RECT& r : dirty) {
         int left = std::max<int>(r.left, 0), top = std::max<int>(r.top, 0);
         int right = std::min<int>(r.right, pixels.Width()), bottom = std::min<int>(r.bottom, pixels.Height());
-        for (int y = top; y < bottom; ++y)
-            std::copy(pixels.Pixels() + y * pixels.Width() + left, pixels.Pixels() + y * pixels.Width() + right,
-                      frame.Pixels() + y * frame.Width() + left);
+        const int n = right - left;
+        const int fromStride = pixels.Width(), toStride = frame.Width();
+        const uint32_t* from = pixels.Pixels() + top * fromStride + left;
+        uint32_t* to = frame.Pixels() + top * toStride + left;
+        if (n <= 2) {   // a pen's vertical edge: a call per row would cost more than the copy
+            for (int y = top; y < bottom; ++y, from += fromStride, to += toStride) {
+                to[0] = from[0];
+                if (n == 2) to[1] = from[1];
+            }
+        } else {
+            for (int y = top; y < bottom; ++y, from += fromStride, to += toStride) std::copy(from, from + n, to);
+        }
     }
     ++presents;
     if (!frameDir.empty()) SaveFrame(id, frame);
