@@ -3,7 +3,7 @@
 # | met?. Builds the benchmarks and the program (preset "default", or a Release build in
 # $KIVREL_BENCH_BUILD), runs the in-process benchmarks on the headless display, counts instructions with
 # callgrind, and measures the real binary under a private Xvfb beside xlogo. Raw outputs stay in
-# <build>/bench-out. Takes two to three minutes.
+# <build>/bench-out. About a minute after the build; needs the test packages (tools/deps.sh test).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -8,6 +8,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -28,6 +29,7 @@ struct TFonts {
 
 TFonts fonts;
 bool loaded = false;
+std::vector<std::string> fontDirs;   // where LoadFontsOrExit looked: Unifont is opened from there later
 
 const std::vector<std::string> X11_FONT_DIRS = {
     "/usr/share/fonts/X11/misc", "/usr/share/fonts/misc", "/usr/share/X11/fonts/misc",
@@ -43,6 +45,11 @@ struct TCacheEntry {
 std::array<TCacheEntry, 60 * 256> doubleCache{};
 std::array<TCacheEntry, 256> singleCache{};
 
+[[noreturn]] void MissingFont(const char* file, const char* package) {
+    std::fprintf(stderr, "kivrel: font file %s not found; install the package %s\n", file, package);
+    std::exit(2);
+}
+
 FT_Face OpenFace(const std::vector<std::string>& dirs, const char* file, const char* package) {
     for (const std::string& dir : dirs) {
         std::string path = dir + "/" + file;
@@ -54,8 +61,27 @@ FT_Face OpenFace(const std::vector<std::string>& dirs, const char* file, const c
         if (face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
         return face;
     }
-    std::fprintf(stderr, "kivrel: font file %s not found; install the package %s\n", file, package);
-    std::exit(2);
+    MissingFont(file, package);
+}
+
+// Only looks: a missing package is reported at start, before the file is first needed.
+void RequireFile(const std::vector<std::string>& dirs, const char* file, const char* package) {
+    for (const std::string& dir : dirs) {
+        struct stat st;
+        if (stat((dir + "/" + file).c_str(), &st) == 0) return;
+    }
+    MissingFont(file, package);
+}
+
+// Unifont is large (tens of thousands of glyphs read through gzip) and few pictures need it: it is opened
+// when the first character outside the Shinonome fonts is drawn.
+FT_Face Unifont() {
+    if (fonts.Unifont == nullptr) {
+        fonts.Unifont = OpenFace(fontDirs, "unifont.pcf.gz", "xfonts-unifont");
+        // The charmap of Unifont is Unicode; select it explicitly where the font offers several.
+        FT_Select_Charmap(fonts.Unifont, FT_ENCODING_UNICODE);
+    }
+    return fonts.Unifont;
 }
 
 void EnsureLoaded() {
@@ -102,11 +128,12 @@ void LoadDouble(uint8_t lead, uint8_t trail, TGlyph& g) {
     uint16_t jis = 0;
     if (SjisToJis(lead, trail, jis) && Render(fonts.Kanji, jis, 0, g)) return;
     if (uint32_t cp = CodePoint(lead, trail)) {
-        FT_UInt index = FT_Get_Char_Index(fonts.Unifont, cp);
-        if (index != 0 && FT_Load_Glyph(fonts.Unifont, index, FT_LOAD_DEFAULT) == 0) {
-            int advance = static_cast<int>(fonts.Unifont->glyph->advance.x >> 6);
+        FT_Face unifont = Unifont();
+        FT_UInt index = FT_Get_Char_Index(unifont, cp);
+        if (index != 0 && FT_Load_Glyph(unifont, index, FT_LOAD_DEFAULT) == 0) {
+            int advance = static_cast<int>(unifont->glyph->advance.x >> 6);
             int dx = advance <= FONT_HALF_WIDTH ? (FONT_FULL_WIDTH - advance) / 2 : 0;
-            if (Render(fonts.Unifont, cp, dx, g)) return;
+            if (Render(unifont, cp, dx, g)) return;
         }
     }
     g = PlaceholderGlyph(FONT_FULL_WIDTH);
@@ -121,11 +148,15 @@ void LoadFontsOrExit(const std::vector<std::string>& dirs) {
         std::fprintf(stderr, "kivrel: FreeType could not be started\n");
         std::exit(2);
     }
+    // Loading again (from other directories) first lets go of what the last load opened.
+    for (FT_Face* face : {&fonts.Kanji, &fonts.Roman, &fonts.Unifont})
+        if (*face != nullptr) FT_Done_Face(*face), *face = nullptr;
+    if (fonts.ToUtf32 != reinterpret_cast<iconv_t>(-1)) iconv_close(fonts.ToUtf32);
+    fonts.ToUtf32 = reinterpret_cast<iconv_t>(-1);
     fonts.Kanji = OpenFace(dirs, "shnmk16.pcf.gz", "xfonts-shinonome");
     fonts.Roman = OpenFace(dirs, "shnm8x16r.pcf.gz", "xfonts-shinonome");
-    fonts.Unifont = OpenFace(dirs, "unifont.pcf.gz", "xfonts-unifont");
-    // The charmap of Unifont is Unicode; select it explicitly where the font offers several.
-    FT_Select_Charmap(fonts.Unifont, FT_ENCODING_UNICODE);
+    RequireFile(dirs, "unifont.pcf.gz", "xfonts-unifont");
+    fontDirs = dirs;
     fonts.ToUtf32 = iconv_open("UTF-32BE", "CP932");
     loaded = true;
 }

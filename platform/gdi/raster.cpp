@@ -1,4 +1,4 @@
-// The raster core: clipped spans and rectangles with mix modes, and the dirty box of each primitive.
+// The raster core: clipped spans and rectangles with mix modes, and the dirty boxes of each primitive.
 #include "platform/gdi/raster.h"
 
 #include <algorithm>
@@ -9,60 +9,99 @@ namespace gdi {
 TRaster::TRaster(TDeviceContext& c) : dc(c), surface(c.Surface) {}
 
 TRaster::~TRaster() {
-    if (touched && surface)
-        surface->MarkDirty(RECT{static_cast<int16_t>(touchedLeft), static_cast<int16_t>(touchedTop),
-                                static_cast<int16_t>(touchedRight), static_cast<int16_t>(touchedBottom)});
+    if (surface)
+        for (int i = 0; i < boxCount; ++i) surface->MarkDirty(boxes[i]);
 }
 
 void TRaster::Touch(int left, int top, int right, int bottom) {
-    if (!touched) {
-        touchedLeft = left, touchedTop = top, touchedRight = right, touchedBottom = bottom;
-        touched = true;
-        return;
+    RECT box{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
+             static_cast<int16_t>(bottom)};
+    if (boxCount > 0) {
+        RECT& last = boxes[boxCount - 1];
+        if (MergeIfCheap(last, box)) return;
+        if (boxCount == BOX_LIMIT) {
+            last = RECT{std::min(last.left, box.left), std::min(last.top, box.top), std::max(last.right, box.right),
+                        std::max(last.bottom, box.bottom)};
+            return;
+        }
     }
-    touchedLeft = std::min(touchedLeft, left);
-    touchedTop = std::min(touchedTop, top);
-    touchedRight = std::max(touchedRight, right);
-    touchedBottom = std::max(touchedBottom, bottom);
+    boxes[boxCount++] = box;
 }
 
 void TRaster::Span(int y, int x0, int x1, int rop2, uint32_t pixel) { Fill(x0, y, x1, y + 1, rop2, pixel); }
 
 namespace {
 
-void MixRow(uint32_t* row, int l, int r, int rop2, uint32_t pixel) {
+constexpr int SPAN_BAND = 32;   // rows per dirty box of Spans
+
+// Calls f with the mix mode as a pixel operation, so the mode is chosen once per primitive, not per row.
+template <class F>
+void WithMix(int rop2, uint32_t pixel, F&& f) {
     switch (rop2) {
-    case R2_COPYPEN: std::fill(row + l, row + r, pixel); break;
-    case R2_NOT:
-        for (int x = l; x < r; ++x) row[x] = ~row[x] & 0xFFFFFF;
-        break;
-    default:
-        for (int x = l; x < r; ++x) row[x] = Mix(rop2, pixel, row[x]);
+    case R2_COPYPEN: f([pixel](uint32_t) { return pixel; }); break;
+    case R2_NOT: f([](uint32_t d) { return ~d & 0xFFFFFFu; }); break;
+    default: f([rop2, pixel](uint32_t d) { return Mix(rop2, pixel, d); });
+    }
+}
+
+// n pixels from p through mix, four at a time: straight-line groups the compiler turns into vector
+// operations, with no loop set-up cost for the few pixels of a thin line's row.
+template <class M>
+inline void MixRun(uint32_t* p, int n, M mix) {
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        uint32_t a = mix(p[x]), b = mix(p[x + 1]), c = mix(p[x + 2]), d = mix(p[x + 3]);
+        p[x] = a, p[x + 1] = b, p[x + 2] = c, p[x + 3] = d;
+    }
+    switch (n - x) {
+    case 3: p[x + 2] = mix(p[x + 2]); [[fallthrough]];
+    case 2: p[x + 1] = mix(p[x + 1]); [[fallthrough]];
+    case 1: p[x] = mix(p[x]); break;
+    default: break;
     }
 }
 
 }  // namespace
 
 void TRaster::Spans(int top, const int* minX, const int* maxX, int rows, int rop2, uint32_t pixel) {
-    if (rop2 == R2_NOP || rows <= 0) return;
-    int left = INT32_MAX, right = INT32_MIN;
-    for (int i = 0; i < rows; ++i)
-        if (minX[i] < maxX[i]) left = std::min(left, minX[i]), right = std::max(right, maxX[i]);
-    if (left >= right) return;
-    ForEachClip(left, top, right, top + rows, [&](int l, int t, int r, int b) {
-        int width = surface->Width();
-        for (int y = t; y < b; ++y) {
-            int x0 = std::max(minX[y - top], l), x1 = std::min(maxX[y - top], r);
-            if (x0 < x1) MixRow(surface->Pixels() + static_cast<size_t>(y) * width, x0, x1, rop2, pixel);
+    if (rop2 == R2_NOP || rows <= 0 || surface == nullptr) return;
+    // Rows above and below the surface are skipped without looking at them.
+    const int first = std::max(0, -top), end = std::min(rows, surface->Height() - top);
+    WithMix(rop2, pixel, [&](auto mix) {
+        // Bands lie on fixed rows of the surface, so the boxes of a preview drawn and erased coincide.
+        for (int band = first, bandEnd; band < end; band = bandEnd) {
+            bandEnd = std::min((top + band) / SPAN_BAND * SPAN_BAND + SPAN_BAND - top, end);
+            int left = INT32_MAX, right = INT32_MIN;
+            for (int i = band; i < bandEnd; ++i)
+                if (minX[i] < maxX[i]) left = std::min(left, minX[i]), right = std::max(right, maxX[i]);
+            if (left >= right) continue;
+            ForEachClip(left, top + band, right, top + bandEnd, [&](int l, int t, int r, int b) {
+                const int width = surface->Width();
+                uint32_t* row = surface->Pixels() + static_cast<size_t>(t) * width;
+                for (int y = t; y < b; ++y, row += width) {
+                    const int x0 = std::max(minX[y - top], l), x1 = std::min(maxX[y - top], r);
+                    if (x0 < x1) MixRun(row + x0, x1 - x0, mix);
+                }
+            });
         }
     });
 }
 
 void TRaster::Fill(int left, int top, int right, int bottom, int rop2, uint32_t pixel) {
     if (rop2 == R2_NOP) return;
-    ForEachClip(left, top, right, bottom, [&](int l, int t, int r, int b) {
-        int width = surface->Width();
-        for (int y = t; y < b; ++y) MixRow(surface->Pixels() + static_cast<size_t>(y) * width, l, r, rop2, pixel);
+    WithMix(rop2, pixel, [&](auto mix) {
+        ForEachClip(left, top, right, bottom, [&](int l, int t, int r, int b) {
+            const int width = surface->Width();
+            uint32_t* row = surface->Pixels() + static_cast<size_t>(t) * width;
+            row += l;
+            if (r - l == 1) {   // a one-pixel column (a frame's side): one pixel a row, nothing else
+                for (int y = t; y < b; ++y, row += width) row[0] = mix(row[0]);
+            } else if (r - l == 2) {
+                for (int y = t; y < b; ++y, row += width) row[0] = mix(row[0]), row[1] = mix(row[1]);
+            } else {
+                for (int y = t; y < b; ++y, row += width) MixRun(row, r - l, mix);
+            }
+        });
     });
 }
 

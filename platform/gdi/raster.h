@@ -1,6 +1,6 @@
 // The raster core every primitive writes through: spans and rectangles in surface coordinates, clipped
 // to the context's clip region and the surface, combined with the screen by a mix mode, and recorded
-// as one dirty bounding box per primitive. Not a shape generator: shapes are made elsewhere.
+// as a few dirty boxes per primitive. Not a shape generator: shapes are made elsewhere.
 #pragma once
 
 #include "platform/gdi/device_context.h"
@@ -24,7 +24,7 @@ bool BrushPixel(HBRUSH brush, uint32_t& pixel);
 class TRaster {
 public:
     explicit TRaster(TDeviceContext& dc);
-    ~TRaster();                                  // marks the touched area dirty
+    ~TRaster();                                  // marks the touched boxes dirty
     TRaster(const TRaster&) = delete;
     TRaster& operator=(const TRaster&) = delete;
 
@@ -35,17 +35,20 @@ public:
     void Fill(int left, int top, int right, int bottom, int rop2, uint32_t pixel);
     void Plot(int x, int y, int rop2, uint32_t pixel) { Span(y, x, x + 1, rop2, pixel); }
     // One span per row from row top on: [minX[i], maxX[i]) of row top + i; rows with minX >= maxX skipped.
+    // Dirty boxes are taken per band of rows, so a slanted line is not one box around its whole extent.
     void Spans(int top, const int* minX, const int* maxX, int rows, int rop2, uint32_t pixel);
     // The clip rectangles met with the surface, for primitives with their own inner loops.
     template <class F> void ForEachClip(int left, int top, int right, int bottom, F&& f);
+    // Records a drawn box: merged into the last one when that wastes little, else kept apart.
     void Touch(int left, int top, int right, int bottom);
     TSurface* Surface() const { return surface; }
 
 private:
     TDeviceContext& dc;
     TSurface* surface;
-    int touchedLeft = 0, touchedTop = 0, touchedRight = 0, touchedBottom = 0;
-    bool touched = false;
+    static constexpr int BOX_LIMIT = 16;   // when full, further boxes widen the last one
+    RECT boxes[BOX_LIMIT];
+    int boxCount = 0;
 };
 
 template <class F>

@@ -24,17 +24,17 @@ void Sort(int& a, int& b) {
     if (a > b) std::swap(a, b);
 }
 
-// Outline band w pixels wide inside [l, r) x [t, b), each pixel once.
+// Outline band w pixels wide inside [l, r) x [t, b), each pixel once: the top and bottom bands across
+// the whole width, then the two sides between them.
 void Outline(TRaster& raster, int l, int t, int r, int b, int w, int rop2, uint32_t pixel) {
-    for (int y = t; y < b; ++y) {
-        if (y < t + w || y >= b - w) {
-            raster.Span(y, l, r, rop2, pixel);
-            continue;
-        }
-        int leftEnd = std::min(l + w, r);
-        raster.Span(y, l, leftEnd, rop2, pixel);
-        raster.Span(y, std::max(r - w, leftEnd), r, rop2, pixel);
-    }
+    int topEnd = std::min(t + w, b);
+    int bottomStart = std::max(b - w, topEnd);
+    raster.Fill(l, t, r, topEnd, rop2, pixel);
+    raster.Fill(l, bottomStart, r, b, rop2, pixel);
+    if (topEnd >= bottomStart) return;
+    int leftEnd = std::min(l + w, r);
+    raster.Fill(l, topEnd, leftEnd, bottomStart, rop2, pixel);
+    raster.Fill(std::max(r - w, leftEnd), topEnd, r, bottomStart, rop2, pixel);
 }
 
 }  // namespace

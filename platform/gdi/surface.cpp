@@ -10,10 +10,6 @@ namespace {
 
 constexpr size_t DIRTY_LIMIT = 64;   // beyond this many rectangles, one bounding box is cheaper
 
-bool Touches(const RECT& a, const RECT& b) {
-    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
-
 RECT Union(const RECT& a, const RECT& b) {
     return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                 std::max(a.bottom, b.bottom)};
@@ -78,22 +74,41 @@ void TSurface::MarkDirty(const RECT& r) {
 }
 
 std::vector<RECT> TSurface::TakeDirty() {
-    // Merge overlapping or adjacent rectangles into their bounding box until none touch.
     std::vector<RECT> out;
-    out.swap(dirty);
+    TakeDirty(out);
+    return out;
+}
+
+void TSurface::TakeDirty(std::vector<RECT>& out) {
+    // Merge rectangles whose bounding box wastes little, pass after pass until none qualify. A diagonal
+    // line stays a chain of small boxes instead of becoming the box of the whole surface.
+    out.clear();
+    out.swap(dirty);   // the two buffers change places: neither allocates once grown
+    // Boxes on the same rows first (a preview erased and drawn again gives such pairs): a cheap test
+    // that leaves the full pass below fewer boxes.
+    for (size_t i = 0; i < out.size(); ++i)
+        for (size_t j = i + 1; j < out.size();) {
+            if (out[j].top == out[i].top && out[j].bottom == out[i].bottom && MergeIfCheap(out[i], out[j])) {
+                out[j] = out.back();
+                out.pop_back();
+            } else {
+                ++j;
+            }
+        }
     bool merged = true;
     while (merged) {
         merged = false;
-        for (size_t i = 0; i < out.size() && !merged; ++i)
-            for (size_t j = i + 1; j < out.size(); ++j)
-                if (Touches(out[i], out[j])) {
-                    out[i] = Union(out[i], out[j]);
-                    out.erase(out.begin() + static_cast<long>(j));
+        for (size_t i = 0; i < out.size(); ++i)
+            for (size_t j = i + 1; j < out.size();) {
+                if (MergeIfCheap(out[i], out[j])) {
+                    out[j] = out.back();
+                    out.pop_back();
                     merged = true;
-                    break;
+                } else {
+                    ++j;
                 }
+            }
     }
-    return out;
 }
 
 }  // namespace gdi

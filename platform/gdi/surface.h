@@ -22,6 +22,7 @@ public:
     void Resize(int newWidth, int newHeight, uint32_t fill = 0);  // keeps what fits, top left
     void MarkDirty(const RECT& r);                                 // clipped to the surface
     std::vector<RECT> TakeDirty();                                 // merged, and cleared
+    void TakeDirty(std::vector<RECT>& out);                        // the same into out (its storage reused)
     bool HasDirty() const { return !dirty.empty(); }
 
 private:
@@ -30,6 +31,19 @@ private:
     std::vector<uint32_t> pixels;
     std::vector<RECT> dirty;
 };
+
+// Widens into to cover r when their bounding box costs little more to present than the two apart.
+inline bool MergeIfCheap(RECT& into, const RECT& r) {
+    const int16_t l = into.left < r.left ? into.left : r.left, t = into.top < r.top ? into.top : r.top;
+    const int16_t rt = into.right > r.right ? into.right : r.right;
+    const int16_t b = into.bottom > r.bottom ? into.bottom : r.bottom;
+    auto area = [](int w, int h) { return long(w) * h; };
+    if (area(rt - l, b - t) > area(into.right - into.left, into.bottom - into.top) +
+                                  area(r.right - r.left, r.bottom - r.top) + 256)   // one cell of slack
+        return false;
+    into = RECT{l, t, rt, b};
+    return true;
+}
 
 // A set of non-overlapping rectangles (surface coordinates, right and bottom exclusive).
 class TRegion {

@@ -156,9 +156,11 @@ TWnd* FirstToPaint(TWnd* w, HWND filter) {
 }  // namespace
 
 TWnd* NextToPaint(HWND filter) {
-    std::vector<HWND> tops = State().TopLevels;
-    for (auto it = tops.rbegin(); it != tops.rend(); ++it)
-        if (TWnd* t = Find(*it))
+    // Read in place, bottom window first: finding the window to paint draws frames but sends nothing,
+    // so the list cannot change under the loop, and a copy per message retrieval would allocate.
+    const std::vector<HWND>& tops = State().TopLevels;
+    for (size_t i = tops.size(); i-- > 0;)
+        if (TWnd* t = Find(tops[i]))
             if (TWnd* found = FirstToPaint(t, filter)) return found;
     return nullptr;
 }
@@ -188,11 +190,13 @@ void RefreshDCs() {
 void PresentOverlay(TWnd* top, std::vector<RECT>& dirty);   // input_method.cpp
 
 void PresentAll() {
+    // One list for every presentation: its storage is kept, so presenting allocates nothing once grown.
+    static std::vector<RECT> dirty;
     for (HWND h : State().TopLevels) {
         TWnd* t = Find(h);
         if (!t || !t->Surface || !t->SurfaceId) continue;
         if (!t->Surface->HasDirty()) continue;
-        std::vector<RECT> dirty = t->Surface->TakeDirty();
+        t->Surface->TakeDirty(dirty);
         PresentOverlay(t, dirty);
     }
 }

@@ -107,8 +107,12 @@ TEST(FaultInjection, EveryRequestOfEveryKindFailingOnceIsSurvivedWithoutLeaks)
                 injected += last - from;
                 break;
             }
-            ADD_FAILURE() << kind.Name << " failing at request " << last << ": the program crashed (signal "
-                          << run.Signal << ")";
+            if (run.Crashed)
+                ADD_FAILURE() << kind.Name << " failing at request " << last << ": the program crashed (signal "
+                              << run.Signal << ")";
+            else
+                ADD_FAILURE() << kind.Name << " failing at request " << last << ": the run stopped with exit code "
+                              << run.ExitCode << " (a sanitizer report, above)";
             ++crashes;
             injected += last - from + 1;
             from = last + 1;

@@ -2,6 +2,8 @@
 // region, and nothing written outside the surface whatever the coordinates.
 #include "pixel_check.h"
 
+#include <algorithm>
+
 #include "platform/gdi/gdi.h"
 
 using gditest::MatchesPicture;
@@ -83,6 +85,50 @@ TEST(Clipping, DirtyRectanglesCoverWhatWasDrawnAndMerge) {
     SetPixel(dc, 600, 400, RGB(0, 0, 0));
     EXPECT_EQ(s.TakeDirty().size(), 2u);
     gdi::DeleteSurfaceDC(dc);
+}
+
+// A rubber-band preview across the surface (a 2-pixel R2_NOT line or frame, the window's top strip
+// excluded) leaves dirty rectangles that cover every changed pixel, and not the whole surface: the
+// display would otherwise be sent the full picture at each mouse move.
+TEST(Clipping, PreviewDirtyRectanglesCoverTheChangeTightly) {
+    struct { const char* Name; bool Line; long MaxArea; } cases[] = {
+        {"diagonal line", true, 640L * 400 / 4}, {"frame", false, 5L * 2 * (624 + 392) * 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        gdi::TSurface s(640, 440, 0);
+        gditest::FillPattern(s);
+        const gdi::TSurface before = s;
+        s.TakeDirty();
+        HDC dc = gditest::WholeSurfaceDC(s);
+        ExcludeClipRect(dc, 0, 0, 640, 36);
+        HPEN pen = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
+        SelectObject(dc, pen);
+        SelectObject(dc, HBRUSH(GetStockObject(NULL_BRUSH)));
+        SetROP2(dc, R2_NOT);
+        if (c.Line) {
+            MoveTo(dc, 8, 20);
+            LineTo(dc, 632, 428);
+        } else {
+            Rectangle(dc, 8, 20, 632, 428);
+        }
+        std::vector<RECT> dirty = s.TakeDirty();
+        long area = 0;
+        for (const RECT& r : dirty) area += long(r.right - r.left) * (r.bottom - r.top);
+        EXPECT_LE(area, c.MaxArea);
+        int changed = 0;
+        for (int y = 0; y < s.Height(); ++y)
+            for (int x = 0; x < s.Width(); ++x)
+                if (s.At(x, y) != before.At(x, y)) {
+                    ++changed;
+                    auto holds = [&](const RECT& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; };
+                    ASSERT_TRUE(std::any_of(dirty.begin(), dirty.end(), holds))
+                        << "pixel " << x << "," << y << " changed outside every dirty rectangle";
+                }
+        EXPECT_GT(changed, 1000);
+        SelectObject(dc, HPEN(GetStockObject(BLACK_PEN)));
+        DeleteObject(pen);
+        gdi::DeleteSurfaceDC(dc);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // join their neighbours, the fallback font for codes outside JIS X 0208, and placeholders.
 #include "pixel_check.h"
 
+#include <filesystem>
+
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi.h"
 
@@ -192,6 +194,30 @@ TEST(Text, ClippedCellsShowTheVisiblePartOfTheWholeCell) {
 
 TEST(FontFiles, MissingFileNamesThePackage) {
     EXPECT_EXIT(gdi::LoadFontsOrExit({"/nonexistent-font-dir"}), testing::ExitedWithCode(2), "xfonts-shinonome");
+}
+
+// A directory holding links to the installed Shinonome files, and to Unifont when asked.
+std::string FontDirWith(bool unifont) {
+    std::string dir = testing::TempDir() + "fonts_" + (unifont ? "all" : "no_unifont");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::vector<std::string> files = {"shnmk16.pcf.gz", "shnm8x16r.pcf.gz"};
+    if (unifont) files.push_back("unifont.pcf.gz");
+    for (const std::string& f : files) std::filesystem::create_symlink("/usr/share/fonts/X11/misc/" + f, dir + "/" + f);
+    return dir;
+}
+
+TEST(FontFiles, MissingUnifontIsReportedAtLoadAndAtFirstUse) {
+    EXPECT_EXIT(gdi::LoadFontsOrExit({FontDirWith(false)}), testing::ExitedWithCode(2), "unifont.pcf.gz.*xfonts-unifont");
+    // Present at start, gone when a character outside the Shinonome fonts is first drawn (0xFB40: IBM kanji).
+    std::string dir = FontDirWith(true);
+    EXPECT_EXIT(
+        {
+            gdi::LoadFontsOrExit({dir});
+            std::filesystem::remove(dir + "/unifont.pcf.gz");
+            gdi::DoubleByteGlyph(0xFB, 0x40);
+        },
+        testing::ExitedWithCode(2), "xfonts-unifont");
 }
 
 }  // namespace
