@@ -28,7 +28,8 @@ e2e_need_tools() {
 e2e_start_xvfb() {
     local fifo="$E2E_DIR/displayfd"
     rm -f "$fifo"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$E2E_DIR/xvfb.log" &
+    # -noreset: the server keeps root properties (Xft.dpi) when its last client disconnects
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" 2>"$E2E_DIR/xvfb.log" &
     E2E_XVFB_PID=$!
     local i
     for i in $(seq 100); do [ -s "$fifo" ] && break; sleep 0.05; done
