@@ -38,7 +38,7 @@ void TSurface::Resize(int newWidth, int newHeight, uint32_t fill) {
     newHeight = std::max(newHeight, 0);
     std::vector<uint32_t> next(static_cast<size_t>(newWidth) * newHeight, fill);
     int w = std::min(width, newWidth);
-    for (int y = 0; y < std::min(height, newHeight); ++y)
+    for (int y = 0; w > 0 && y < std::min(height, newHeight); ++y)   // nothing to keep at width 0
         std::copy_n(&pixels[static_cast<size_t>(y) * width], w, &next[static_cast<size_t>(y) * newWidth]);
     pixels.swap(next);
     width = newWidth;

@@ -23,6 +23,20 @@ TEST(MaskedImage, DrawsKeepsOrInvertsPerPixelInsideTheClip) {
     gdi::DeleteSurfaceDC(dc);
 }
 
+TEST(Surface, ResizeKeepsTheTopLeftAndSurvivesAZeroSide) {
+    gdi::TSurface s(3, 2, 0x111111);
+    s.Pixels()[1] = 0xABCDEF;            // (1, 0)
+    s.Resize(0, 2);                      // a window shrunk to no width by the desktop
+    EXPECT_EQ(s.Width(), 0);
+    s.Resize(2, 0);
+    s.Resize(4, 3, 0x222222);
+    EXPECT_EQ(s.At(1, 0), 0x222222u);    // nothing survived the zero-size steps
+    s.Pixels()[1] = 0xABCDEF;
+    s.Resize(2, 1);
+    EXPECT_EQ(s.At(1, 0), 0xABCDEFu);
+    EXPECT_EQ(s.At(0, 0), 0x222222u);
+}
+
 TEST(Png, WrittenFileReadsBackTheSamePixels) {
     gdi::TSurface s(3, 2);
     const uint32_t pixels[] = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF, 0x000000};
