@@ -20,6 +20,75 @@ std::vector<int>& Scratch() {
     return table;
 }
 
+// The run of each row of the 1-pixel line from (x0, y0) to (x1, y1), its end point left out, for the
+// rows [runFirst, runFirst + runRows) only; other entries are left as they are. The line steps one
+// point at a time along its major axis and takes a minor step at iteration k when the error says so;
+// that condition solved for k gives each row's run (or each row's single point) by arithmetic, so the
+// cost is a few operations per row, not per point.
+// Returns the number of rows filled, counted from the first kept line row; they are consecutive.
+int LineRuns(int x0, int y0, int x1, int y1, int runFirst, int runRows, int* runLo, int* runHi) {
+    const long long d = std::abs(x1 - x0), e = std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    // Line rows m = 0 .. e lie at y0 + sy * m; keep those inside the window.
+    int mFirst, mLast;
+    if (sy > 0) mFirst = runFirst - y0, mLast = runFirst + runRows - 1 - y0;
+    else mFirst = y0 - (runFirst + runRows - 1), mLast = y0 - runFirst;
+    mFirst = std::max(mFirst, 0);
+    mLast = static_cast<int>(std::min<long long>(mLast, e));
+    if (mFirst > mLast) return 0;
+    int* lo = runLo + (y0 + sy * mFirst - runFirst);
+    int* hi = runHi + (y0 + sy * mFirst - runFirst);
+    const int di = static_cast<int>(d), ei = static_cast<int>(e);
+    if (d >= e) {
+        // Every iteration steps x; row m < e ends at offset floor(((2m + 1) d - 1) / 2e), the last row
+        // at d - 1 (the end point is left out). Offsets are kept along the direction of x.
+        const int twoE = 2 * ei;
+        int q = 0, r = 0, prev = -1;   // q, r: the quotient and remainder of row m's numerator
+        if (e > 0) {
+            const long long num = (2LL * mFirst + 1) * d - 1;
+            q = static_cast<int>(num / twoE), r = static_cast<int>(num % twoE);
+            if (mFirst > 0) prev = static_cast<int>(((2LL * mFirst - 1) * d - 1) / twoE);
+        }
+        const int stepQ = e > 0 ? 2 * di / twoE : 0, stepR = e > 0 ? 2 * di % twoE : 0;
+        const int lastFull = std::min(mLast, ei - 1);
+        int m = mFirst;
+        if (sx > 0) {
+            for (; m <= lastFull; ++m, lo += sy, hi += sy) {
+                *lo = x0 + prev + 1, *hi = x0 + q;   // never empty: d >= e gives each such row a point
+                prev = q;
+                q += stepQ, r += stepR;
+                if (r >= twoE) r -= twoE, ++q;
+            }
+        } else {
+            for (; m <= lastFull; ++m, lo += sy, hi += sy) {
+                *lo = x0 - q, *hi = x0 - prev - 1;
+                prev = q;
+                q += stepQ, r += stepR;
+                if (r >= twoE) r -= twoE, ++q;
+            }
+        }
+        if (m == ei && m <= mLast && prev + 1 <= di - 1) {   // the end row, when it holds more than the end
+            const int a = x0 + sx * (prev + 1), z = x0 + sx * (di - 1);
+            *lo = std::min(a, z), *hi = std::max(a, z);
+            ++m;
+        }
+        return m - mFirst;
+    } else {
+        // Every iteration steps y: row m < e holds one point, at x offset floor((2 d m + e) / 2e); the
+        // last row holds only the end point, left out.
+        const int twoE = 2 * ei;
+        const long long num = 2 * d * mFirst + e;
+        int q = static_cast<int>(num / twoE), r = static_cast<int>(num % twoE);
+        const int last = std::min(mLast, ei - 1);
+        for (int m = mFirst; m <= last; ++m, lo += sy, hi += sy) {
+            *lo = *hi = x0 + sx * q;
+            r += 2 * di;
+            if (r >= twoE) r -= twoE, ++q;
+        }
+        return std::max(last - mFirst + 1, 0);
+    }
+}
+
 void DrawLine(TDeviceContext& c, int x0, int y0, int x1, int y1) {
     const TGdiObject* pen = LookupObject(c.Pen);
     if (pen == nullptr || pen->Hollow || c.Rop2 == R2_NOP || c.Surface == nullptr) return;
@@ -41,36 +110,33 @@ void DrawLine(TDeviceContext& c, int x0, int y0, int x1, int y1) {
     // Empty runs: a low end far above any high end, by bytes so that it costs one memset each.
     std::memset(runLo, 0x7F, sizeof(int) * static_cast<size_t>(runRows));
     std::memset(runHi, 0x80, sizeof(int) * static_cast<size_t>(runRows));
-    // The points of one row of the 1-pixel line (its end point left out) form a run; the line is
-    // monotone, so a run is its first and last point. The walk takes max(dx, dy) steps.
-    {
-        const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-        const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-        int err = dx + dy, x = x0, y = y0, runStart = x0, px = x0;
-        auto keep = [&](int row, int a, int b) {
-            const unsigned i = static_cast<unsigned>(row - runFirst);
-            if (i < static_cast<unsigned>(runRows)) runLo[i] = std::min(a, b), runHi[i] = std::max(a, b);
-        };
-        for (int n = std::max(dx, -dy); n > 0; --n) {
-            px = x;
-            const int e2 = 2 * err;
-            if (e2 >= dy) err += dy, x += sx;
-            if (e2 <= dx) {
-                err += dx;
-                keep(y, runStart, px);
-                y += sy;
-                runStart = x;
-            }
-        }
-        if (runStart != x) keep(y, runStart, px);   // the last row's run, when the end point shares its row
-    }
+    const int filled = LineRuns(x0, y0, x1, y1, runFirst, runRows, runLo, runHi);
+    // The rows filled, as table indices [fillLow, fillHigh]: the line runs one way, up or down.
+    const int firstKept = y0 < y1 ? std::max(runFirst, y0) : std::min(runFirst + runRows - 1, y0);
+    const int fillLow = y0 < y1 ? firstKept - runFirst : firstKept - runFirst - filled + 1;
+    const int fillHigh = fillLow + filled - 1;
     // Per output row the covered columns form one interval: the union of w consecutive runs, widened
     // by the square. Empty stays empty (low end above high end).
     if (w == 1) {
         for (int r = 0; r < rows; ++r) minX[r] = runLo[r], maxX[r] = runHi[r] + 1;
     } else if (w == 2) {
-        for (int r = 0; r < rows; ++r)
+        // Output row r joins runs r and r + 1. Where both are filled, the line being monotone, the
+        // union's ends are one run's low end and the other's high end; elsewhere both ends are compared.
+        auto general = [&](int r) {
             minX[r] = std::min(runLo[r], runLo[r + 1]) - 1, maxX[r] = std::max(runHi[r], runHi[r + 1]) + 1;
+        };
+        const int inFirst = std::max(fillLow, 0), inEnd = std::min(fillHigh, rows);   // r and r + 1 filled
+        if (filled < 2 || inFirst >= inEnd) {
+            for (int r = 0; r < rows; ++r) general(r);
+        } else {
+            for (int r = 0; r < inFirst; ++r) general(r);
+            if ((x0 < x1) == (y0 < y1)) {   // x grows with the row
+                for (int r = inFirst; r < inEnd; ++r) minX[r] = runLo[r] - 1, maxX[r] = runHi[r + 1] + 1;
+            } else {
+                for (int r = inFirst; r < inEnd; ++r) minX[r] = runLo[r + 1] - 1, maxX[r] = runHi[r] + 1;
+            }
+            for (int r = inEnd; r < rows; ++r) general(r);
+        }
     } else {
         for (int r = 0; r < rows; ++r) {
             int lo = runLo[r], hi = runHi[r];

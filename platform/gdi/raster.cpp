@@ -66,23 +66,30 @@ inline void MixRun(uint32_t* p, int n, M mix) {
 void TRaster::Spans(int top, const int* minX, const int* maxX, int rows, int rop2, uint32_t pixel) {
     if (rop2 == R2_NOP || rows <= 0 || surface == nullptr) return;
     // Rows above and below the surface are skipped without looking at them.
-    const int first = std::max(0, -top), end = std::min(rows, surface->Height() - top);
+    const int first = std::max(top, 0), end = std::min(top + rows, surface->Height());
+    if (first >= end) return;
+    const int width = surface->Width();
     WithMix(rop2, pixel, [&](auto mix) {
-        // Bands lie on fixed rows of the surface, so the boxes of a preview drawn and erased coincide.
-        for (int band = first, bandEnd; band < end; band = bandEnd) {
-            bandEnd = std::min((top + band) / SPAN_BAND * SPAN_BAND + SPAN_BAND - top, end);
-            int left = INT32_MAX, right = INT32_MIN;
-            for (int i = band; i < bandEnd; ++i)
-                if (minX[i] < maxX[i]) left = std::min(left, minX[i]), right = std::max(right, maxX[i]);
-            if (left >= right) continue;
-            ForEachClip(left, top + band, right, top + bandEnd, [&](int l, int t, int r, int b) {
-                const int width = surface->Width();
-                uint32_t* row = surface->Pixels() + static_cast<size_t>(t) * width;
-                for (int y = t; y < b; ++y, row += width) {
-                    const int x0 = std::max(minX[y - top], l), x1 = std::min(maxX[y - top], r);
-                    if (x0 < x1) MixRun(row + x0, x1 - x0, mix);
+        for (const RECT& c : dc.Clip.Rects()) {
+            const int l = std::max<int>(c.left, 0), r = std::min<int>(c.right, width);
+            const int t = std::max<int>(c.top, first), b = std::min<int>(c.bottom, end);
+            if (l >= r || t >= b) continue;
+            // One box per band of the rows mixed, its sides what was mixed there. Bands lie on fixed
+            // rows of the surface, so the boxes of a preview drawn and erased coincide.
+            uint32_t* row = surface->Pixels() + static_cast<size_t>(t) * width;
+            const int* lo = minX + (t - top);
+            const int* hi = maxX + (t - top);
+            for (int band = t, bandEnd; band < b; band = bandEnd) {
+                bandEnd = std::min(band / SPAN_BAND * SPAN_BAND + SPAN_BAND, b);
+                int left = INT32_MAX, right = INT32_MIN;
+                for (int y = band; y < bandEnd; ++y, row += width, ++lo, ++hi) {
+                    const int x0 = std::max(*lo, l), x1 = std::min(*hi, r);
+                    if (x0 >= x1) continue;
+                    MixRun(row + x0, x1 - x0, mix);
+                    left = std::min(left, x0), right = std::max(right, x1);
                 }
-            });
+                if (left < right) Touch(left, band, right, bandEnd);
+            }
         }
     });
 }
