@@ -1,6 +1,7 @@
 /* A preload library that times the phases of a program's start-up from outside: when the libraries
- * are loaded (this library's constructor), and the start and end of SDL_Init, SDL_CreateWindow,
- * SDL_ShowWindow, each FT_New_Face and each SDL_UpdateWindowSurfaceRects, one line each on stderr:
+ * are loaded (this library's constructor), and the start and end of SDL_Init, XOpenIM (inside it: the
+ * Compose table is read there), SDL_CreateWindow, SDL_SetWindowSize, SDL_ShowWindow, each FT_New_Face
+ * and FT_New_Memory_Face and each SDL_UpdateWindowSurfaceRects, one line each on stderr:
  *   TL <name> <start ns> <end ns> [<detail>]     (CLOCK_MONOTONIC)
  * It changes nothing the program does.
  * Build: cc -shared -fPIC -O2 startup_timeline.c -o startup_timeline.so -ldl */
@@ -83,5 +84,38 @@ int SDL_UpdateWindowSurfaceRects(void* window, const void* rects, int count)
     long long start = Now();
     int result = real ? real(window, rects, count) : -1;
     Line("SDL_UpdateWindowSurfaceRects", start, NULL);
+    return result;
+}
+
+void* XOpenIM(void* display, void* database, char* name, char* className)
+{
+    static void* (*real)(void*, void*, char*, char*);
+    if (!real)
+        real = (void* (*)(void*, void*, char*, char*))Real("XOpenIM");
+    long long start = Now();
+    void* result = real ? real(display, database, name, className) : NULL;
+    Line("XOpenIM", start, NULL);
+    return result;
+}
+
+void SDL_SetWindowSize(void* window, int w, int h)
+{
+    static void (*real)(void*, int, int);
+    if (!real)
+        real = (void (*)(void*, int, int))Real("SDL_SetWindowSize");
+    long long start = Now();
+    if (real)
+        real(window, w, h);
+    Line("SDL_SetWindowSize", start, NULL);
+}
+
+int FT_New_Memory_Face(void* library, const void* base, long size, long index, void* face)
+{
+    static int (*real)(void*, const void*, long, long, void*);
+    if (!real)
+        real = (int (*)(void*, const void*, long, long, void*))Real("FT_New_Memory_Face");
+    long long start = Now();
+    int result = real ? real(library, base, size, index, face) : -1;
+    Line("FT_New_Memory_Face", start, NULL);
     return result;
 }

@@ -5,12 +5,14 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_GZIP_H
 #include <iconv.h>
 
 #include <array>
 #include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sys/stat.h>
 
 #include "platform/gdi/gdi.h"
@@ -45,6 +47,56 @@ struct TCacheEntry {
 std::array<TCacheEntry, 60 * 256> doubleCache{};
 std::array<TCacheEntry, 256> singleCache{};
 
+// The bytes of faces opened from memory: FreeType reads them in place for as long as the face lives.
+std::map<FT_Face, std::vector<FT_Byte>> faceBytes;
+
+void* FtAlloc(FT_Memory, long size) { return std::malloc(static_cast<size_t>(size)); }
+void FtFree(FT_Memory, void* block) { std::free(block); }
+void* FtRealloc(FT_Memory, long, long size, void* block) { return std::realloc(block, static_cast<size_t>(size)); }
+
+// A gzip-compressed font read through FreeType's stream is inflated again from its start at every seek
+// backwards (each glyph load): a file small enough is inflated once into memory instead. Empty when the
+// file is not such a file (too large, not gzip, unreadable); the caller then opens it as a stream.
+std::vector<FT_Byte> InflatedFile(const std::string& path) {
+    constexpr FT_ULong IN_MEMORY_LIMIT = 2u << 20;
+    std::vector<FT_Byte> packed, bytes;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return bytes;
+    FT_Byte head[2] = {}, tail[4] = {};   // the gzip magic; the uncompressed size, modulo 2^32
+    long packedSize = -1;
+    if (std::fread(head, 1, 2, f) == 2 && head[0] == 0x1F && head[1] == 0x8B && std::fseek(f, -4, SEEK_END) == 0 &&
+        std::fread(tail, 1, 4, f) == 4)
+        packedSize = std::ftell(f);
+    FT_ULong size = tail[0] | tail[1] << 8 | tail[2] << 16 | static_cast<FT_ULong>(tail[3]) << 24;
+    if (packedSize >= 18 && size > 0 && size <= IN_MEMORY_LIMIT) {
+        packed.resize(static_cast<size_t>(packedSize));
+        if (std::fseek(f, 0, SEEK_SET) != 0 || std::fread(packed.data(), 1, packed.size(), f) != packed.size())
+            packed.clear();
+    }
+    std::fclose(f);
+    if (packed.empty()) return bytes;
+    bytes.resize(size);
+    FT_MemoryRec_ memory{nullptr, FtAlloc, FtFree, FtRealloc};
+    FT_ULong length = size;
+    if (FT_Gzip_Uncompress(&memory, bytes.data(), &length, packed.data(), packed.size()) != 0 || length != size)
+        bytes.clear();
+    return bytes;
+}
+
+FT_Error NewFace(const std::string& path, FT_Face* face) {
+    std::vector<FT_Byte> bytes = InflatedFile(path);
+    if (bytes.empty()) return FT_New_Face(fonts.Library, path.c_str(), 0, face);
+    FT_Error error =
+        FT_New_Memory_Face(fonts.Library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, face);
+    if (error == 0) faceBytes[*face] = std::move(bytes);
+    return error;
+}
+
+void DoneFace(FT_Face face) {
+    FT_Done_Face(face);
+    faceBytes.erase(face);
+}
+
 [[noreturn]] void MissingFont(const char* file, const char* package) {
     std::fprintf(stderr, "kivrel: font file %s not found; install the package %s\n", file, package);
     std::exit(2);
@@ -56,7 +108,7 @@ FT_Face OpenFace(const std::vector<std::string>& dirs, const char* file, const c
         struct stat st;
         if (stat(path.c_str(), &st) != 0) continue;
         FT_Face face = nullptr;
-        if (FT_New_Face(fonts.Library, path.c_str(), 0, &face) != 0) continue;
+        if (NewFace(path, &face) != 0) continue;
         // A fresh face has no charmap selected: every lookup would give glyph 0.
         if (face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
         return face;
@@ -150,7 +202,7 @@ void LoadFontsOrExit(const std::vector<std::string>& dirs) {
     }
     // Loading again (from other directories) first lets go of what the last load opened.
     for (FT_Face* face : {&fonts.Kanji, &fonts.Roman, &fonts.Unifont})
-        if (*face != nullptr) FT_Done_Face(*face), *face = nullptr;
+        if (*face != nullptr) DoneFace(*face), *face = nullptr;
     if (fonts.ToUtf32 != reinterpret_cast<iconv_t>(-1)) iconv_close(fonts.ToUtf32);
     fonts.ToUtf32 = reinterpret_cast<iconv_t>(-1);
     fonts.Kanji = OpenFace(dirs, "shnmk16.pcf.gz", "xfonts-shinonome");
