@@ -80,25 +80,25 @@ int wsprintf(LPSTR out, LPCSTR format, ...) {
             result += *f;
             continue;
         }
-        std::string spec = "%";
+        std::string conversion = "%";
         ++f;
-        while (*f == '-' || *f == '0' || *f == '#') spec += *f++;
-        while (*f >= '0' && *f <= '9') spec += *f++;
+        while (*f == '-' || *f == '0' || *f == '#') conversion += *f++;
+        while (*f >= '0' && *f <= '9') conversion += *f++;
         if (*f == 'l') ++f;   // LONG is 32 bits, as int is: both read the same
         char buffer[64];
         switch (*f) {
             case 'd':
             case 'i':
-                spec += "ld";
-                std::snprintf(buffer, sizeof buffer, spec.c_str(), static_cast<long>(va_arg(args, LONG)));
+                conversion += "ld";
+                std::snprintf(buffer, sizeof buffer, conversion.c_str(), static_cast<long>(va_arg(args, LONG)));
                 result += buffer;
                 break;
             case 'u':
             case 'x':
             case 'X':
-                spec += 'l';
-                spec += *f;
-                std::snprintf(buffer, sizeof buffer, spec.c_str(),
+                conversion += 'l';
+                conversion += *f;
+                std::snprintf(buffer, sizeof buffer, conversion.c_str(),
                               static_cast<unsigned long>(va_arg(args, DWORD)));
                 result += buffer;
                 break;
@@ -106,11 +106,11 @@ int wsprintf(LPSTR out, LPCSTR format, ...) {
             case 's': {
                 const char* s = va_arg(args, const char*);
                 std::string text = s ? s : "(null)";
-                spec += 's';
-                int width = std::atoi(spec.c_str() + 1 + (spec[1] == '-'));
+                conversion += 's';
+                int width = std::atoi(conversion.c_str() + 1 + (conversion[1] == '-'));
                 if (static_cast<int>(text.size()) < width) {
                     std::string pad(width - text.size(), ' ');
-                    text = spec[1] == '-' ? text + pad : pad + text;
+                    text = conversion[1] == '-' ? text + pad : pad + text;
                 }
                 result += text;
                 break;
