@@ -89,25 +89,12 @@ void Click(HWND hwnd) { NotifyParent(hwnd, BN_CLICKED); }
 }  // namespace
 
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    TButtonState* s = Buttons.Get(hwnd);
-    switch (message) {
-    case WM_NCCREATE:
-        Buttons.Make(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_NCDESTROY:
-        Buttons.Drop(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
+    TButtonState* s = Buttons.Track(hwnd, message);
+    if (!s || message == WM_NCCREATE) return DefWindowProc(hwnd, message, wParam, lParam);
 
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, dc, *s);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintBetweenBeginAndEnd(hwnd, [&](HDC dc) { Paint(hwnd, dc, *s); });
     case WM_ERASEBKGND:
         return TRUE;
     case WM_GETDLGCODE:

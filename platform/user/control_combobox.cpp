@@ -369,16 +369,8 @@ LRESULT ComboMessage(HWND hwnd, TComboState& s, UINT message, WPARAM wParam, LPA
 }  // namespace
 
 LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    TComboState* s = Combos.Get(hwnd);
-    switch (message) {
-    case WM_NCCREATE:
-        Combos.Make(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_NCDESTROY:
-        Combos.Drop(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
+    TComboState* s = Combos.Track(hwnd, message);
+    if (!s || message == WM_NCCREATE) return DefWindowProc(hwnd, message, wParam, lParam);
 
     switch (message) {
     case WM_CREATE:
@@ -392,13 +384,8 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (s->Dropped) CloseUp(hwnd, *s);
         if (message == WM_SIZE) Resized(hwnd, *s);
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, dc, *s);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintBetweenBeginAndEnd(hwnd, [&](HDC dc) { Paint(hwnd, dc, *s); });
     case WM_ERASEBKGND:
         return TRUE;
     case WM_SETFOCUS:

@@ -26,10 +26,30 @@ public:
         return it == items.end() ? nullptr : it->second.get();
     }
     void Drop(HWND hwnd) { items.erase(hwnd.Value); }
+    // The state a window procedure works on for this message: made fresh at WM_NCCREATE, dropped (and
+    // none answered) at WM_NCDESTROY, else the window's record, if any.
+    T* Track(HWND hwnd, UINT message) {
+        if (message == WM_NCCREATE) return Make(hwnd);
+        if (message == WM_NCDESTROY) {
+            Drop(hwnd);
+            return nullptr;
+        }
+        return Get(hwnd);
+    }
 
 private:
     std::unordered_map<WORD, std::unique_ptr<T>> items;
 };
+
+// WM_PAINT answered by drawing the update through paint(dc) between BeginPaint and EndPaint.
+template <class F>
+LRESULT PaintBetweenBeginAndEnd(HWND hwnd, F&& paint) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    paint(dc);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
 
 // WM_COMMAND (id, control and code) to the control's parent. The parent may destroy the control while
 // handling it: callers touch nothing of the control's state afterwards unless IsWindow says it lives.

@@ -408,28 +408,16 @@ LRESULT FocusMessage(HWND hwnd, TEditState& s, bool gained) {
 }  // namespace
 
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    TEditState* s = Edits.Get(hwnd);
-    switch (message) {
-    case WM_NCCREATE: {
-        TEditState* made = Edits.Make(hwnd);
+    TEditState* s = Edits.Track(hwnd, message);
+    if (s && message == WM_NCCREATE) {
         auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        if (cs && cs->lpszName) made->Text = cs->lpszName;
-        return DefWindowProc(hwnd, message, wParam, lParam);
+        if (cs && cs->lpszName) s->Text = cs->lpszName;
     }
-    case WM_NCDESTROY:
-        Edits.Drop(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
+    if (!s || message == WM_NCCREATE) return DefWindowProc(hwnd, message, wParam, lParam);
 
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, dc, *s);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintBetweenBeginAndEnd(hwnd, [&](HDC dc) { Paint(hwnd, dc, *s); });
     case WM_ERASEBKGND:
         return TRUE;
     case WM_SIZE:

@@ -255,25 +255,12 @@ LRESULT Mouse(HWND hwnd, TListState& s, UINT message, LPARAM lParam) {
 }  // namespace
 
 LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    TListState* s = Lists.Get(hwnd);
-    switch (message) {
-    case WM_NCCREATE:
-        Lists.Make(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_NCDESTROY:
-        Lists.Drop(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
+    TListState* s = Lists.Track(hwnd, message);
+    if (!s || message == WM_NCCREATE) return DefWindowProc(hwnd, message, wParam, lParam);
 
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, dc, *s);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintBetweenBeginAndEnd(hwnd, [&](HDC dc) { Paint(hwnd, dc, *s); });
     case WM_ERASEBKGND:
         return TRUE;
     case WM_SIZE:

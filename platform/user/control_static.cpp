@@ -60,30 +60,18 @@ void Paint(HWND hwnd, HDC dc, const TStaticState& s) {
 }  // namespace
 
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    TStaticState* s = Statics.Get(hwnd);
-    switch (message) {
-    case WM_NCCREATE: {
-        TStaticState* made = Statics.Make(hwnd);
-        made->Module = reinterpret_cast<const CREATESTRUCT*>(lParam)->hInstance;
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    TStaticState* s = Statics.Track(hwnd, message);
+    if (s && message == WM_NCCREATE) {
+        s->Module = reinterpret_cast<const CREATESTRUCT*>(lParam)->hInstance;
     }
-    case WM_NCDESTROY:
-        Statics.Drop(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
+    if (!s || message == WM_NCCREATE) return DefWindowProc(hwnd, message, wParam, lParam);
 
     switch (message) {
     case WM_CREATE:
         if (Kind(hwnd) == SS_ICON) LoadNamedIcon(hwnd, *s, reinterpret_cast<const CREATESTRUCT*>(lParam)->lpszName);
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, dc, *s);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintBetweenBeginAndEnd(hwnd, [&](HDC dc) { Paint(hwnd, dc, *s); });
     case WM_ERASEBKGND:
         return TRUE;
     case WM_GETDLGCODE:
