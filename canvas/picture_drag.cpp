@@ -106,30 +106,15 @@ void TPictureWindow::WMLButtonUp(TMessage& msg)
     const TCellPos cell = PointCell(*this, msg);
     SetBrushChar();
     // The preview always goes first: a cell drawn before it would be inverted again by the erasing stroke.
+    ErasePreview();
     const PlotFn plot = MakePlotFn<&TPictureWindow::PlotCell>(this);
     switch (CurrentTool) {
-    case TOOL_LINE:
-        DrawPreviewLine(LastPreview);
-        PlotLine(Anchor.Col, Anchor.Row, cell.Col, cell.Row, plot);
-        break;
-    case TOOL_FRAME:
-        DrawPreviewRect(LastPreview);
-        PlotFrame(Anchor.Col, Anchor.Row, cell.Col, cell.Row, plot);
-        break;
-    case TOOL_BLOCK:
-        DrawPreviewRect(LastPreview);
-        PlotBlock(Anchor.Col, Anchor.Row, cell.Col, cell.Row, plot);
-        break;
-    case TOOL_ELLIPSE:
-        DrawPreviewRect(LastPreview);
-        PlotEllipse(Anchor.Col, Anchor.Row, cell.Col, cell.Row, plot);
-        break;
-    case TOOL_COPY:
-        DrawPreviewRect(LastPreview);
-        CopyToClipboard(cell);
-        break;
-    default:   // the pen plotted its cells at the press and at every move
-        break;
+    case TOOL_LINE: PlotLine(Anchor.Col, Anchor.Row, cell.Col, cell.Row, plot); break;
+    case TOOL_FRAME: PlotFrame(Anchor.Col, Anchor.Row, cell.Col, cell.Row, plot); break;
+    case TOOL_BLOCK: PlotBlock(Anchor.Col, Anchor.Row, cell.Col, cell.Row, plot); break;
+    case TOOL_ELLIPSE: PlotEllipse(Anchor.Col, Anchor.Row, cell.Col, cell.Row, plot); break;
+    case TOOL_COPY: CopyToClipboard(cell); break;
+    default: break;   // the pen plotted its cells at the press and at every move
     }
     ReleaseDC(HWindow, DragDC);
     DragDC = HDC();
