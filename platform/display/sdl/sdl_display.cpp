@@ -6,12 +6,11 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <string>
 
 #include "platform/display/sdl/sdl_convert.h"
+#include "platform/display/sdl/sdl_environment.h"
 #include "platform/display/sdl/sdl_x11.h"
 
 namespace display {
@@ -58,19 +57,9 @@ void SetPlainName(SDL_Window* window, const std::string& utf8) {
 
 }  // namespace
 
-// Without a session bus (none named, none at $XDG_RUNTIME_DIR/bus) SDL's D-Bus start would spawn
-// dbus-launch, which costs milliseconds and leaves a bus daemon running after the program: say there is none.
-void NoBusAutolaunch() {
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address && *address) return;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat st;
-    if (runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &st) == 0) return;
-    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
-}
-
 std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error) {
-    NoBusAutolaunch();
+    sdlenv::NoBusAutolaunch();
+    sdlenv::UseComposeCache();
     SetHints();
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     if (!chosen || !*chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, DesktopDrivers());

@@ -1,0 +1,15 @@
+// The process environment SDL and Xlib read when they start, set up before SDL_Init: only variables the
+// user has not set themselves are given a value.
+#pragma once
+
+namespace display::sdlenv {
+
+// Without a session bus (none named, none at $XDG_RUNTIME_DIR/bus) SDL's D-Bus start would spawn
+// dbus-launch, which costs milliseconds and leaves a bus daemon running after the program: say there is none.
+void NoBusAutolaunch();
+
+// Gives Xlib a private directory to keep its compiled Compose table in (XCOMPOSECACHE), unless the user
+// has one (XCOMPOSECACHE or ~/.compose-cache).
+void UseComposeCache();
+
+}  // namespace display::sdlenv
