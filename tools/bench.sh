@@ -148,11 +148,17 @@ awk -v steps="$steps" -v outdir="$out" '
         row("start-up to first frame, headless, instructions", sprintf("%.0f", ir(outdir "/callgrind.startup.out")),
             "(reference)", "-", "-")
         ratio = p["xlogo_frame_ms"] > 0 ? p["kivrel_frame_ms"] / p["xlogo_frame_ms"] : 0
-        row("start-up to first frame, Xvfb (median)", sprintf("%.1f ms", p["kivrel_frame_ms"]),
+        row("start-up to first frame, Xvfb, as " p["startup_user"] " (median)", sprintf("%.1f ms", p["kivrel_frame_ms"]),
             sprintf("<= 2 x xlogo (%.1f ms)", p["xlogo_frame_ms"]), sprintf("%.1f x xlogo", ratio), met(ratio <= 2, "kivrel_frame_ms xlogo_frame_ms"))
+        if ("kivrel_root_frame_ms" in have)
+            row("start-up to first frame, run as root (median)", sprintf("%.1f ms", p["kivrel_root_frame_ms"]),
+                "(Xlib keeps no Compose cache for root)", sprintf("%.1f x xlogo", p["xlogo_frame_ms"] > 0 ? p["kivrel_root_frame_ms"] / p["xlogo_frame_ms"] : 0), "-")
+        row("floor: empty program linking SDL2, fork to exit", sprintf("%.1f ms", p["sdl_floor_exit_ms"]),
+            sprintf("what loading Debian SDL2 costs before main (2 x xlogo = %.1f ms)", 2 * p["xlogo_frame_ms"]),
+            sprintf("%.1f x xlogo", p["xlogo_frame_ms"] > 0 ? p["sdl_floor_exit_ms"] / p["xlogo_frame_ms"] : 0), "-")
         row("start-up to window mapped, Xvfb (median)", sprintf("%.1f ms", p["kivrel_mapped_ms"]),
             sprintf("xlogo %.1f ms", p["xlogo_mapped_ms"]), sprintf("%.1f x xlogo", p["xlogo_mapped_ms"] > 0 ? p["kivrel_mapped_ms"] / p["xlogo_mapped_ms"] : 0), "-")
-        row("start-up phases (ms from fork)", sprintf("libraries loaded %.1f, SDL_Init %.1f, fonts %.1f, first present %.1f",
+        row("start-up phases (ms from fork)", sprintf("libraries loaded %.1f, SDL_Init %.1f, fonts read (own thread) %.1f, first present %.1f",
             p["startup_libraries_loaded_ms"], p["startup_sdl_init_ms"], p["startup_fonts_ms"], p["startup_first_present_ms"]),
             "(where the time goes)", "-", "-")
         row("peak resident memory", sprintf("%.1f MiB", p["peak_rss_kb"] / 1024),

@@ -1,7 +1,8 @@
 /* A preload library that times the phases of a program's start-up from outside: when the libraries
  * are loaded (this library's constructor), and the start and end of SDL_Init, XOpenIM (inside it: the
  * Compose table is read there), SDL_CreateWindow, SDL_SetWindowSize, SDL_ShowWindow, each FT_New_Face
- * and FT_New_Memory_Face and each SDL_UpdateWindowSurfaceRects, one line each on stderr:
+ * and FT_New_Memory_Face, each FT_Gzip_Uncompress (the font files inflated, on a thread of their own) and
+ * each SDL_UpdateWindowSurfaceRects, one line each on stderr:
  *   TL <name> <start ns> <end ns> [<detail>]     (CLOCK_MONOTONIC)
  * It changes nothing the program does.
  * Build: cc -shared -fPIC -O2 startup_timeline.c -o startup_timeline.so -ldl */
@@ -117,5 +118,16 @@ int FT_New_Memory_Face(void* library, const void* base, long size, long index, v
     long long start = Now();
     int result = real ? real(library, base, size, index, face) : -1;
     Line("FT_New_Memory_Face", start, NULL);
+    return result;
+}
+
+int FT_Gzip_Uncompress(void* memory, void* output, void* outputLength, const void* input, unsigned long inputLength)
+{
+    static int (*real)(void*, void*, void*, const void*, unsigned long);
+    if (!real)
+        real = (int (*)(void*, void*, void*, const void*, unsigned long))Real("FT_Gzip_Uncompress");
+    long long start = Now();
+    int result = real ? real(memory, output, outputLength, input, inputLength) : -1;
+    Line("FT_Gzip_Uncompress", start, NULL);
     return result;
 }
