@@ -7,12 +7,10 @@
 #include "app/resources/resources.h"
 #include "app/win_main.h"
 #include "platform/display/sdl/sdl_display.h"
-#include "platform/gdi/fonts.h"
 #include "platform/user/resources.h"
 
 int main(int argc, char** argv)
 {
-    gdi::PrefetchFonts();   // reading the fonts takes as long as connecting to the display: both at once
     std::string error;
     std::unique_ptr<display::IDisplay> desktop = display::OpenSdlDisplay(error);
     if (!desktop) {
