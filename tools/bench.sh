@@ -158,7 +158,7 @@ awk -v steps="$steps" -v outdir="$out" '
             sprintf("%.1f x xlogo", p["xlogo_frame_ms"] > 0 ? p["sdl_floor_exit_ms"] / p["xlogo_frame_ms"] : 0), "-")
         row("start-up to window mapped, Xvfb (median)", sprintf("%.1f ms", p["kivrel_mapped_ms"]),
             sprintf("xlogo %.1f ms", p["xlogo_mapped_ms"]), sprintf("%.1f x xlogo", p["xlogo_mapped_ms"] > 0 ? p["kivrel_mapped_ms"] / p["xlogo_mapped_ms"] : 0), "-")
-        row("start-up phases (ms from fork)", sprintf("libraries loaded %.1f, SDL_Init %.1f, fonts read (own thread) %.1f, first present %.1f",
+        row("start-up phases (ms from fork)", sprintf("libraries loaded %.1f, SDL_Init %.1f, fonts read %.1f, first present %.1f",
             p["startup_libraries_loaded_ms"], p["startup_sdl_init_ms"], p["startup_fonts_ms"], p["startup_first_present_ms"]),
             "(where the time goes)", "-", "-")
         row("peak resident memory", sprintf("%.1f MiB", p["peak_rss_kb"] / 1024),

@@ -1,7 +1,7 @@
 /* A preload library that times the phases of a program's start-up from outside: when the libraries
  * are loaded (this library's constructor), and the start and end of SDL_Init, XOpenIM (inside it: the
  * Compose table is read there), SDL_CreateWindow, SDL_SetWindowSize, SDL_ShowWindow, each FT_New_Face
- * and FT_New_Memory_Face, each FT_Gzip_Uncompress (the font files inflated, on a thread of their own) and
+ * and FT_New_Memory_Face, each FT_Gzip_Uncompress (the font files inflated into memory) and
  * each SDL_UpdateWindowSurfaceRects, one line each on stderr:
  *   TL <name> <start ns> <end ns> [<detail>]     (CLOCK_MONOTONIC)
  * It changes nothing the program does.
