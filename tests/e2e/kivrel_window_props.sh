@@ -1,7 +1,8 @@
 #!/bin/bash
 # What the desktop reads from kivrel's main window: its title in UTF-8 in both WM_NAME and _NET_WM_NAME,
 # so tools that match WM_NAME (xdotool search --name) find "キブレル"; and its icon (_NET_WM_ICON), 32 x 32,
-# transparent around the picture and opaque in colours of the 16-colour palette.
+# transparent around the picture and opaque in colours of the 16-colour palette. And that a termination
+# signal ends it.
 source "$(dirname "$0")/e2e_lib.bash"
 e2e_setup kivrel_window_props
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
@@ -37,5 +38,24 @@ e2e_check "every icon pixel is transparent or an opaque palette colour" only_pal
 both_kinds() { pixels | grep -qx '0x0' && pixels | grep -qx '0xff[0-9a-f]*'; }
 e2e_check "the icon is transparent around its picture and opaque in it" both_kinds
 
-kill "$KIVREL_PID" 2>/dev/null
+# A termination request (logging out, kill) ends the program at once and cleanly, also when it comes
+# while the program is still busy showing its first frame.
+ends_on_term() {   # ends_on_term PID: SIGTERM, then the exit status within 5 s must be 0
+    kill -TERM "$1" 2>/dev/null
+    local i
+    for i in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.05; done
+    if kill -0 "$1" 2>/dev/null; then kill -KILL "$1"; wait "$1" 2>/dev/null; return 1; fi
+    wait "$1"
+}
+e2e_check "SIGTERM ends kivrel with status 0" ends_on_term "$KIVREL_PID"
+term_right_after_start() {
+    local n pid
+    for n in $(seq 10); do
+        KIVREL_SCALE=1 "$KIVREL_BIN" >/dev/null 2>&1 &
+        pid=$!
+        timeout 10 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null || { kill -KILL "$pid"; return 1; }
+        ends_on_term "$pid" || { echo "start $n did not end"; return 1; }
+    done
+}
+e2e_check "... ten times, each as soon as its window shows" term_right_after_start
 e2e_finish

@@ -11,6 +11,7 @@
 
 #include "platform/display/sdl/sdl_convert.h"
 #include "platform/display/sdl/sdl_environment.h"
+#include "platform/display/sdl/sdl_signals.h"
 #include "platform/display/sdl/sdl_x11.h"
 
 namespace display {
@@ -63,11 +64,14 @@ std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error) {
     SetHints();
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     if (!chosen || !*chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, DesktopDrivers());
+    sdlsignals::BlockQuitSignals();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = chosen && *chosen ? std::string(SDL_GetError()) : WhyNoDisplay();
         SDL_Quit();
+        sdlsignals::UnblockQuitSignals();
         return nullptr;
     }
+    sdlsignals::StartQuitWatcher();
     SDL_StopTextInput();  // on only where the window layer asks for it
     sdlx11::Open(SDL_GetCurrentVideoDriver());
     int scale =
@@ -87,6 +91,7 @@ TSdlDisplay::~TSdlDisplay() {
     for (auto& [key, cursor] : cursors) SDL_FreeCursor(cursor);
     for (auto& [id, w] : windows) SDL_DestroyWindow(w.Window);
     sdlx11::Close();
+    sdlsignals::StopQuitWatcher();
     SDL_Quit();
 }
 

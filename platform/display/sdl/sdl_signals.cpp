@@ -1,0 +1,80 @@
+// SIGTERM and SIGINT waited for by a thread of their own (sigwait) and handed to SDL as SDL_QUIT.
+#include "platform/display/sdl/sdl_signals.h"
+
+#include <SDL2/SDL.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace display::sdlsignals {
+
+namespace {
+
+sigset_t QuitSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    return set;
+}
+
+sigset_t previousMask;
+bool blocked = false;
+
+std::thread watcher;
+std::mutex gate;       // held while an event is pushed, so that stopping never races a push
+bool stopping = false;
+
+void Watch() {
+    const sigset_t set = QuitSignals();
+    for (;;) {
+        int signal = 0;
+        if (sigwait(&set, &signal) != 0) continue;
+        std::lock_guard<std::mutex> lock(gate);
+        if (stopping) return;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+}
+
+}  // namespace
+
+void BlockQuitSignals() {
+    if (blocked) return;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const sigset_t set = QuitSignals();
+    blocked = pthread_sigmask(SIG_BLOCK, &set, &previousMask) == 0;
+}
+
+void UnblockQuitSignals() {
+    if (!blocked) return;
+    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    blocked = false;
+}
+
+void StartQuitWatcher() {
+    if (!blocked || watcher.joinable()) return;
+    stopping = false;
+    try {
+        watcher = std::thread(Watch);
+    } catch (const std::system_error&) {
+        // No thread to be had: the signals end the program the plain way, as if nobody handled them.
+        UnblockQuitSignals();
+    }
+}
+
+void StopQuitWatcher() {
+    if (!watcher.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(gate);
+        stopping = true;
+    }
+    pthread_kill(watcher.native_handle(), SIGTERM);   // blocked there, so sigwait takes it and returns
+    watcher.join();
+}
+
+}  // namespace display::sdlsignals
