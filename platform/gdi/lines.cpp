@@ -2,10 +2,7 @@
 // stamps a w x w square at every point of the 1-pixel line, its top left at (x - w/2, y - w/2); the
 // union of the squares is computed first and each pixel is mixed exactly once, so R2_NOT twice restores.
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
-#include <cstring>
-#include <vector>
 
 #include "platform/gdi/raster.h"
 
@@ -13,79 +10,109 @@ namespace gdi {
 
 namespace {
 
-// Scratch tables kept between calls (drawing happens on one thread): a line allocates nothing once they
-// have grown to the tallest line drawn.
-std::vector<int>& Scratch() {
-    static std::vector<int> table;
-    return table;
-}
+// The rows of a pen line, one output row after another, straight from the slope. The 1-pixel line
+// steps one point at a time along its major axis; its row m (at y0 + sy m) holds the points at offsets
+// [S(m), E(m)] from x0 along the direction of x, both never decreasing with m. Output row Y is covered
+// by the squares of the w line rows of a window [k, k + w - 1], so its span is [S(k), E(k + w - 1)]
+// widened by the square. Both are floor((a k + b) / c) with their own b, the end's b larger by
+// dq c + dr: the end is the start plus dq, plus one when the start's remainder is at least c - dr.
+// The start is kept by addition as k steps, so a row costs a few operations and no division. Past
+// the ends of the line the sequences run on; the x extent of the whole stroke (the walk's left and
+// right) cuts them off, as S below 0 and E beyond the last row's end are exactly what lies outside it.
+// Down: y1 < y0, so k falls as the output row grows. XGrows: x0 < x1.
+template <bool Down, bool XGrows>
+struct TLineRows {
+    long long A, StartB, C;   // S(k) = floor((A k + StartB) / C)
+    long long KAtTop;         // k of surface row 0
+    long long Lo0, Hi0;       // the span is [Lo0 + S, Hi0 + E), or [Lo0 - E, Hi0 - S) when x falls
+    long long Dq, Dr;         // E(k + w - 1) - S(k) is Dq, or Dq + 1 by the remainder
+    long long Left, Right;    // the x extent of the whole stroke
+    long long InnerTop, InnerBottom;   // the surface rows whose window lies inside the line's rows
+    // V: the end of the span set by S alone (Lo0 + S, or Hi0 - S when x falls); R: S's remainder,
+    // kept as C - 1 - remainder when k falls so that every step has the same form.
+    long long V = 0, R = 0, StepQ = 0, StepR = 0, CarryAt = 0, Width = 0;
 
-// The run of each row of the 1-pixel line from (x0, y0) to (x1, y1), its end point left out, for the
-// rows [runFirst, runFirst + runRows) only; other entries are left as they are. The line steps one
-// point at a time along its major axis and takes a minor step at iteration k when the error says so;
-// that condition solved for k gives each row's run (or each row's single point) by arithmetic, so the
-// cost is a few operations per row, not per point.
-// Returns the number of rows filled, counted from the first kept line row; they are consecutive.
-int LineRuns(int x0, int y0, int x1, int y1, int runFirst, int runRows, int* runLo, int* runHi) {
-    const long long d = std::abs(x1 - x0), e = std::abs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    // Line rows m = 0 .. e lie at y0 + sy * m; keep those inside the window.
-    int mFirst, mLast;
-    if (sy > 0) mFirst = runFirst - y0, mLast = runFirst + runRows - 1 - y0;
-    else mFirst = y0 - (runFirst + runRows - 1), mLast = y0 - runFirst;
-    mFirst = std::max(mFirst, 0);
-    mLast = static_cast<int>(std::min<long long>(mLast, e));
-    if (mFirst > mLast) return 0;
-    int* lo = runLo + (y0 + sy * mFirst - runFirst);
-    int* hi = runHi + (y0 + sy * mFirst - runFirst);
-    const int di = static_cast<int>(d), ei = static_cast<int>(e);
-    if (d >= e) {
-        // Every iteration steps x; row m < e ends at offset floor(((2m + 1) d - 1) / 2e), the last row
-        // at d - 1 (the end point is left out). Offsets are kept along the direction of x.
-        const int twoE = 2 * ei;
-        int q = 0, r = 0, prev = -1;   // q, r: the quotient and remainder of row m's numerator
-        if (e > 0) {
-            const long long num = (2LL * mFirst + 1) * d - 1;
-            q = static_cast<int>(num / twoE), r = static_cast<int>(num % twoE);
-            if (mFirst > 0) prev = static_cast<int>(((2LL * mFirst - 1) * d - 1) / twoE);
-        }
-        const int stepQ = e > 0 ? 2 * di / twoE : 0, stepR = e > 0 ? 2 * di % twoE : 0;
-        const int lastFull = std::min(mLast, ei - 1);
-        int m = mFirst;
-        if (sx > 0) {
-            for (; m <= lastFull; ++m, lo += sy, hi += sy) {
-                *lo = x0 + prev + 1, *hi = x0 + q;   // never empty: d >= e gives each such row a point
-                prev = q;
-                q += stepQ, r += stepR;
-                if (r >= twoE) r -= twoE, ++q;
-            }
+    void Seek(int y) {
+        const long long n = A * (Down ? KAtTop - y : KAtTop + y) + StartB;
+        long long q = n / C, r = n % C;
+        if (r < 0) r += C, --q;   // floor, not truncation, for numerators below zero
+        if (Down) r = C - 1 - r;
+        V = XGrows ? Lo0 + q : Hi0 - q, R = r;
+        StepQ = A / C, StepR = A % C;
+        CarryAt = Down ? Dr : C - Dr;
+        Width = Hi0 - Lo0 + Dq;   // the span's width, but for the remainder's one
+    }
+    // The span [lo, hi) of the current row.
+    void Span(long long& lo, long long& hi) const {
+        const long long width = Width + (Down ? R < CarryAt : R >= CarryAt);
+        if (XGrows) {
+            lo = V, hi = V + width;
         } else {
-            for (; m <= lastFull; ++m, lo += sy, hi += sy) {
-                *lo = x0 - q, *hi = x0 - prev - 1;
-                prev = q;
-                q += stepQ, r += stepR;
-                if (r >= twoE) r -= twoE, ++q;
+            lo = V - width, hi = V;
+        }
+    }
+    // Moves to the next output row: V moves by the quotient, one more when the remainder wraps.
+    void Step() {
+        constexpr long long sign = Down == XGrows ? -1 : 1;
+        V += sign * StepQ, R += StepR;
+        if (R >= C) R -= C, V += sign;
+    }
+};
+
+// Rows per dirty box: the surface's own bands, so each box lands in one band, where the box of the
+// same preview drawn before lies. 16 rows keep a slanted line's boxes narrow (the display copies
+// little besides what changed) and few (a full-window diagonal gives about 25).
+constexpr int LINE_BAND = TSurface::DIRTY_BAND;
+
+// Mixes the rows [top, bottom) of the line within [left, right) and each clip rectangle, one box per
+// band. The spans' ends never fall (or never rise) from one surface row to the next, so a band's box
+// is the first row's span joined to the last row's: what lies between is inside it.
+template <bool Down, bool XGrows, class M>
+void WalkLine(TSurface& surface, const TRegion& clip, TLineRows<Down, XGrows>& rows, int left, int top, int right,
+              int bottom, M mix) {
+    constexpr bool rightward = XGrows != Down;   // x grows with the surface row
+    const long long width = surface.Width();
+    for (const RECT& c : clip.Rects()) {
+        const long long l = std::max<int>(c.left, left), r = std::min<int>(c.right, right);
+        const int t = std::max<int>(c.top, top), b = std::min<int>(c.bottom, bottom);
+        if (l >= r || t >= b) continue;
+        // Where the stroke is cut by neither the clip's sides nor its own ends, its spans need no
+        // clipping and are never empty.
+        const bool sidesInside = l <= rows.Left && r >= rows.Right;
+        rows.Seek(t);
+        uint32_t* row = surface.Pixels() + t * width;
+        for (int band = t, bandEnd; band < b; band = bandEnd) {
+            bandEnd = std::min(band / LINE_BAND * LINE_BAND + LINE_BAND, b);
+            long long firstLo, firstHi, lo = 0, hi = 0;
+            rows.Span(firstLo, firstHi);
+            uint32_t* const end = row + (bandEnd - band) * width;
+            if (sidesInside && band >= rows.InnerTop && bandEnd <= rows.InnerBottom) {
+                if (rows.Width >= 4 && rows.Width < 8) {   // spans of Width or Width + 1 pixels: a thin pen
+                    for (; row != end; row += width) {
+                        rows.Span(lo, hi);
+                        rows.Step();
+                        MixFew(row + lo, static_cast<int>(hi - lo), mix);
+                    }
+                } else {
+                    for (; row != end; row += width) {
+                        rows.Span(lo, hi);
+                        rows.Step();
+                        MixRun(row + lo, static_cast<int>(hi - lo), mix);
+                    }
+                }
+            } else {
+                for (; row != end; row += width) {
+                    rows.Span(lo, hi);
+                    rows.Step();
+                    const long long x0 = std::max(lo, l), x1 = std::min(hi, r);
+                    if (x0 < x1) MixRun(row + x0, static_cast<int>(x1 - x0), mix);
+                }
             }
+            const long long boxLeft = std::max(rightward ? firstLo : lo, l);
+            const long long boxRight = std::min(rightward ? hi : firstHi, r);
+            if (boxLeft < boxRight)
+                surface.MarkBandDirty(static_cast<int>(boxLeft), band, static_cast<int>(boxRight), bandEnd);
         }
-        if (m == ei && m <= mLast && prev + 1 <= di - 1) {   // the end row, when it holds more than the end
-            const int a = x0 + sx * (prev + 1), z = x0 + sx * (di - 1);
-            *lo = std::min(a, z), *hi = std::max(a, z);
-            ++m;
-        }
-        return m - mFirst;
-    } else {
-        // Every iteration steps y: row m < e holds one point, at x offset floor((2 d m + e) / 2e); the
-        // last row holds only the end point, left out.
-        const int twoE = 2 * ei;
-        const long long num = 2 * d * mFirst + e;
-        int q = static_cast<int>(num / twoE), r = static_cast<int>(num % twoE);
-        const int last = std::min(mLast, ei - 1);
-        for (int m = mFirst; m <= last; ++m, lo += sy, hi += sy) {
-            *lo = *hi = x0 + sx * q;
-            r += 2 * di;
-            if (r >= twoE) r -= twoE, ++q;
-        }
-        return std::max(last - mFirst + 1, 0);
     }
 }
 
@@ -93,60 +120,60 @@ void DrawLine(TDeviceContext& c, int x0, int y0, int x1, int y1) {
     const TGdiObject* pen = LookupObject(c.Pen);
     if (pen == nullptr || pen->Hollow || c.Rop2 == R2_NOP || c.Surface == nullptr) return;
     if (x0 == x1 && y0 == y1) return;
-    const int w = pen->PenWidth < 1 ? 1 : pen->PenWidth;
-    const int off = w / 2;
-    // Output rows [first, end): only those on the surface. Output row Y is covered by the squares of the
-    // line rows Y + off - (w - 1) .. Y + off, so the line rows kept are [runFirst, runFirst + runRows).
-    const int first = std::max(std::min(y0, y1) - off, 0);
-    const int end = std::min(std::max(y0, y1) - off + w, c.Surface->Height());
-    if (first >= end) return;
-    const int rows = end - first, runFirst = first + off - (w - 1), runRows = rows + w - 1;
-    std::vector<int>& table = Scratch();
-    table.resize(2 * static_cast<size_t>(runRows) + 2 * static_cast<size_t>(rows));
-    int* runLo = table.data();
-    int* runHi = runLo + runRows;
-    int* minX = runHi + runRows;
-    int* maxX = minX + rows;
-    // Empty runs: a low end far above any high end, by bytes so that it costs one memset each.
-    std::memset(runLo, 0x7F, sizeof(int) * static_cast<size_t>(runRows));
-    std::memset(runHi, 0x80, sizeof(int) * static_cast<size_t>(runRows));
-    const int filled = LineRuns(x0, y0, x1, y1, runFirst, runRows, runLo, runHi);
-    // The rows filled, as table indices [fillLow, fillHigh]: the line runs one way, up or down.
-    const int firstKept = y0 < y1 ? std::max(runFirst, y0) : std::min(runFirst + runRows - 1, y0);
-    const int fillLow = y0 < y1 ? firstKept - runFirst : firstKept - runFirst - filled + 1;
-    const int fillHigh = fillLow + filled - 1;
-    // Per output row the covered columns form one interval: the union of w consecutive runs, widened
-    // by the square. Empty stays empty (low end above high end).
-    if (w == 1) {
-        for (int r = 0; r < rows; ++r) minX[r] = runLo[r], maxX[r] = runHi[r] + 1;
-    } else if (w == 2) {
-        // Output row r joins runs r and r + 1. Where both are filled, the line being monotone, the
-        // union's ends are one run's low end and the other's high end; elsewhere both ends are compared.
-        auto general = [&](int r) {
-            minX[r] = std::min(runLo[r], runLo[r + 1]) - 1, maxX[r] = std::max(runHi[r], runHi[r + 1]) + 1;
-        };
-        const int inFirst = std::max(fillLow, 0), inEnd = std::min(fillHigh, rows);   // r and r + 1 filled
-        if (filled < 2 || inFirst >= inEnd) {
-            for (int r = 0; r < rows; ++r) general(r);
-        } else {
-            for (int r = 0; r < inFirst; ++r) general(r);
-            if ((x0 < x1) == (y0 < y1)) {   // x grows with the row
-                for (int r = inFirst; r < inEnd; ++r) minX[r] = runLo[r] - 1, maxX[r] = runHi[r + 1] + 1;
-            } else {
-                for (int r = inFirst; r < inEnd; ++r) minX[r] = runLo[r + 1] - 1, maxX[r] = runHi[r] + 1;
-            }
-            for (int r = inEnd; r < rows; ++r) general(r);
-        }
+    const long long w = pen->PenWidth < 1 ? 1 : pen->PenWidth, off = w / 2;
+    const long long d = std::abs(x1 - x0), e = std::abs(y1 - y0);
+    // The floor sequences, and the offset range [0, eMax] of the whole line, mEnd its last row with a
+    // point (the end point itself is left out).
+    long long a = 2 * d, startB, endB, cc = 2 * e, eMax;
+    int mEnd;
+    if (e == 0) {   // one row: offsets 0 .. d - 1
+        a = 0, cc = 1, startB = 0, endB = d - 1, eMax = d - 1, mEnd = 0;
+    } else if (d >= e) {
+        // Every iteration steps x: row m < e ends at offset floor(((2m + 1) d - 1) / 2e) and the next
+        // begins one further; the last row ends at d - 1 and is empty when the row before reaches it.
+        startB = 2 * e - d - 1;                       // S(k) = E(k - 1) + 1
+        endB = d - 1 + 2 * d * (w - 1);               // E(k + w - 1)
+        eMax = d - 1;
+        mEnd = (((2 * e - 1) * d - 1) / (2 * e) + 1 <= d - 1) ? static_cast<int>(e) : static_cast<int>(e - 1);
     } else {
-        for (int r = 0; r < rows; ++r) {
-            int lo = runLo[r], hi = runHi[r];
-            for (int i = 1; i < w; ++i) lo = std::min(lo, runLo[r + i]), hi = std::max(hi, runHi[r + i]);
-            minX[r] = lo - off;
-            maxX[r] = hi - off + w;
-        }
+        // Every iteration steps y: row m < e holds one point, at offset floor((2 d m + e) / 2e); the
+        // last row holds only the end point, left out.
+        startB = e;
+        endB = e + 2 * d * (w - 1);
+        eMax = (2 * d * (e - 1) + e) / (2 * e);
+        mEnd = static_cast<int>(e - 1);
     }
-    TRaster raster(c);
-    raster.Spans(first, minX, maxX, rows, c.Rop2, PixelOf(pen->Colour));
+    // Output rows with a window meeting rows 0 .. mEnd, i.e. k in [1 - w, mEnd].
+    const bool down = y1 < y0 || (e == 0);
+    const long long yTop = down ? y0 - off - mEnd : y0 - off;
+    const long long yEnd = down ? y0 - off + w : y0 - off + w + mEnd;
+    // Left and right of the whole stroke: offsets 0 .. eMax widened by the square.
+    const long long xLeft = x1 > x0 ? x0 - off : x0 - eMax - off;
+    const long long xRight = x1 > x0 ? x0 + eMax - off + w : x0 - off + w;
+    const int height = c.Surface->Height(), width = c.Surface->Width();
+    const int top = static_cast<int>(std::clamp<long long>(yTop, 0, height));
+    const int bottom = static_cast<int>(std::clamp<long long>(yEnd, 0, height));
+    const int left = static_cast<int>(std::clamp<long long>(xLeft, 0, width));
+    const int right = static_cast<int>(std::clamp<long long>(xRight, 0, width));
+    if (top >= bottom || left >= right) return;
+    const uint32_t pixel = PixelOf(pen->Colour);
+    auto walk = [&](auto rows) {
+        rows.A = a, rows.StartB = startB, rows.C = cc;
+        rows.Dq = (endB - startB) / cc, rows.Dr = (endB - startB) % cc;   // endB >= startB
+        rows.KAtTop = down ? y0 - off : off - w + 1 - y0;
+        rows.Left = xLeft, rows.Right = xRight;
+        // k in [1, e - w]: the window holds neither the first row (whose start the sequence may put
+        // before the line's) nor the last (whose end is the line's end, not the sequence's)
+        rows.InnerTop = down ? rows.KAtTop - (e - w) : 1 - rows.KAtTop;
+        rows.InnerBottom = down ? rows.KAtTop : e - w + 1 - rows.KAtTop;
+        rows.Lo0 = x0 - off, rows.Hi0 = x0 - off + w;
+        WithMix(c.Rop2, pixel, [&](auto mix) { WalkLine(*c.Surface, c.Clip, rows, left, top, right, bottom, mix); });
+    };
+    if (down) {
+        if (x1 > x0) walk(TLineRows<true, true>{}); else walk(TLineRows<true, false>{});
+    } else {
+        if (x1 > x0) walk(TLineRows<false, true>{}); else walk(TLineRows<false, false>{});
+    }
 }
 
 }  // namespace

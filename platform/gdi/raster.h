@@ -3,6 +3,8 @@
 // as a few dirty boxes per primitive. Not a shape generator: shapes are made elsewhere.
 #pragma once
 
+#include <cstring>
+
 #include "platform/gdi/device_context.h"
 
 namespace gdi {
@@ -16,6 +18,55 @@ inline uint32_t Mix(int rop2, uint32_t p, uint32_t d) {
     if (code & 2) r |= ~p & d;
     if (code & 1) r |= ~p & ~d;
     return r & 0xFFFFFF;
+}
+
+// Calls f with the mix mode as a pixel operation, so the mode is chosen once per primitive, not per row.
+template <class F>
+void WithMix(int rop2, uint32_t pixel, F&& f) {
+    switch (rop2) {
+    case R2_COPYPEN: f([pixel](uint32_t) { return pixel; }); break;
+    case R2_NOT: f([](uint32_t d) { return ~d & 0xFFFFFFu; }); break;
+    default: f([rop2, pixel](uint32_t d) { return Mix(rop2, pixel, d); });
+    }
+}
+
+// n pixels from p through mix, 4 <= n <= 8: the first four and the last four, both read before either
+// is written, so where they overlap each pixel is still mixed once from its old value.
+template <class M>
+inline void MixFew(uint32_t* p, int n, M mix) {
+    uint32_t head[4], tail[4];
+    std::memcpy(head, p, sizeof head);
+    std::memcpy(tail, p + n - 4, sizeof tail);
+    for (uint32_t& v : head) v = mix(v);
+    for (uint32_t& v : tail) v = mix(v);
+    std::memcpy(p, head, sizeof head);
+    std::memcpy(p + n - 4, tail, sizeof tail);
+}
+
+// n pixels from p through mix, four at a time: straight-line groups the compiler turns into vector
+// operations. The last four are read before anything is written, so the final group may overlap the
+// one before it; a thin line's row of 1 to 8 pixels costs no loop.
+template <class M>
+inline void MixRun(uint32_t* p, int n, M mix) {
+    if (n < 4) {
+        if (n <= 0) return;
+        const uint32_t a = mix(p[0]), b = mix(p[n > 1]), c = mix(p[n - 1]);   // n 1 to 3, overlapping
+        p[0] = a, p[n > 1] = b, p[n - 1] = c;
+        return;
+    }
+    if (n <= 8) {
+        MixFew(p, n, mix);
+        return;
+    }
+    uint32_t tail[4], group[4];
+    std::memcpy(tail, p + n - 4, sizeof tail);
+    for (uint32_t& v : tail) v = mix(v);
+    for (int x = 0; x < n - 4; x += 4) {
+        std::memcpy(group, p + x, sizeof group);
+        for (uint32_t& v : group) v = mix(v);
+        std::memcpy(p + x, group, sizeof group);
+    }
+    std::memcpy(p + n - 4, tail, sizeof tail);
 }
 
 // Brush colour as a pixel; false for a hollow brush or a bad handle. Accepts COLOR_xxx + 1.
@@ -34,9 +85,6 @@ public:
     // Half-open rectangle, surface coordinates.
     void Fill(int left, int top, int right, int bottom, int rop2, uint32_t pixel);
     void Plot(int x, int y, int rop2, uint32_t pixel) { Span(y, x, x + 1, rop2, pixel); }
-    // One span per row from row top on: [minX[i], maxX[i]) of row top + i; rows with minX >= maxX skipped.
-    // Dirty boxes are taken per band of rows, so a slanted line is not one box around its whole extent.
-    void Spans(int top, const int* minX, const int* maxX, int rows, int rop2, uint32_t pixel);
     // The clip rectangles met with the surface, for primitives with their own inner loops.
     template <class F> void ForEachClip(int left, int top, int right, int bottom, F&& f);
     // Records a drawn box: merged into the last one when that wastes little, else kept apart.
@@ -46,7 +94,7 @@ public:
 private:
     TDeviceContext& dc;
     TSurface* surface;
-    static constexpr int BOX_LIMIT = 16;   // when full, further boxes widen the last one
+    static constexpr int BOX_LIMIT = 16;   // when full, the boxes go to the surface and the list restarts
     RECT boxes[BOX_LIMIT];
     int boxCount = 0;
 };

@@ -23,26 +23,78 @@ public:
     void MarkDirty(const RECT& r);                                 // clipped to the surface
     std::vector<RECT> TakeDirty();                                 // merged, and cleared
     void TakeDirty(std::vector<RECT>& out);                        // the same into out (its storage reused)
-    bool HasDirty() const { return !dirty.empty(); }
+    bool HasDirty() const { return !dirty.empty() || dirtyFirst <= dirtyLast; }
+
+    // A dirty box within one band of DIRTY_BAND rows (from row 0) is kept with its band, among a few
+    // boxes of the band's rows: boxes drawn on the same rows (a preview erased and drawn again) meet
+    // without a search, and taking them walks the bands once, joining each band's boxes to the ones
+    // above they continue. Taller boxes (cells, windows, a frame's sides) go to a plain list.
+    static constexpr int DIRTY_BAND = 16;
+    // MarkDirty for a box known to lie on the surface and within one band (a slanted line's boxes).
+    void MarkBandDirty(int left, int top, int right, int bottom);
 
 private:
+    static constexpr int BAND_BOXES = 4;   // when full, a new box widens the box it grows least
+    struct TDirtyBand {
+        int Count = 0;
+        RECT Boxes[BAND_BOXES];
+    };
+    void AddToBand(TDirtyBand& band, const RECT& r);   // a band that holds boxes already
+
     int width;
     int height;
     std::vector<uint32_t> pixels;
-    std::vector<RECT> dirty;
+    std::vector<RECT> dirty;             // boxes over more than one band
+    std::vector<TDirtyBand> bands;       // (height + DIRTY_BAND - 1) / DIRTY_BAND
+    int dirtyFirst = 0, dirtyLast = -1;  // the bands that may hold boxes
 };
+
+// Slack of MergeIfCheap: one cell's area, so two cells merge when close but a frame's far sides, or
+// the band boxes of a slanted line one above the other, stay apart.
+constexpr long MERGE_SLACK = 256;
 
 // Widens into to cover r when their bounding box costs little more to present than the two apart.
 inline bool MergeIfCheap(RECT& into, const RECT& r) {
-    const int16_t l = into.left < r.left ? into.left : r.left, t = into.top < r.top ? into.top : r.top;
-    const int16_t rt = into.right > r.right ? into.right : r.right;
-    const int16_t b = into.bottom > r.bottom ? into.bottom : r.bottom;
-    auto area = [](int w, int h) { return long(w) * h; };
-    if (area(rt - l, b - t) > area(into.right - into.left, into.bottom - into.top) +
-                                  area(r.right - r.left, r.bottom - r.top) + 256)   // one cell of slack
-        return false;
-    into = RECT{l, t, rt, b};
+    const int l = into.left < r.left ? into.left : r.left, rt = into.right > r.right ? into.right : r.right;
+    if (into.top == r.top && into.bottom == r.bottom) {   // the same rows: only the widths count
+        const long rows = into.bottom - into.top;
+        if ((rt - l) * rows > ((into.right - into.left) + (r.right - r.left)) * rows + MERGE_SLACK) return false;
+        into.left = static_cast<int16_t>(l), into.right = static_cast<int16_t>(rt);
+        return true;
+    }
+    const int t = into.top < r.top ? into.top : r.top, b = into.bottom > r.bottom ? into.bottom : r.bottom;
+    const long apart = long(into.right - into.left) * (into.bottom - into.top) + long(r.right - r.left) * (r.bottom - r.top);
+    if (long(rt - l) * (b - t) > apart + MERGE_SLACK) return false;
+    into = RECT{static_cast<int16_t>(l), static_cast<int16_t>(t), static_cast<int16_t>(rt), static_cast<int16_t>(b)};
     return true;
+}
+
+inline void TSurface::MarkBandDirty(int left, int top, int right, int bottom) {
+    const RECT r{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
+                 static_cast<int16_t>(bottom)};
+    const int b = top / DIRTY_BAND;
+    TDirtyBand& band = bands[b];
+    if (band.Count == 0) {
+        band.Boxes[0] = r, band.Count = 1;
+        if (dirtyFirst > dirtyLast) {
+            dirtyFirst = dirtyLast = b;
+        } else {
+            dirtyFirst = b < dirtyFirst ? b : dirtyFirst, dirtyLast = b > dirtyLast ? b : dirtyLast;
+        }
+        return;
+    }
+    // The band's latest box on the same rows (the same band of a preview drawn before): only the
+    // widths count, as in MergeIfCheap.
+    RECT& last = band.Boxes[band.Count - 1];
+    if (last.top == top && last.bottom == bottom) {
+        const int l = last.left < left ? last.left : left, rt = last.right > right ? last.right : right;
+        const long rows = bottom - top;
+        if ((rt - l) * rows <= ((last.right - last.left) + (right - left)) * rows + MERGE_SLACK) {
+            last.left = static_cast<int16_t>(l), last.right = static_cast<int16_t>(rt);
+            return;
+        }
+    }
+    AddToBand(band, r);
 }
 
 // A set of non-overlapping rectangles (surface coordinates, right and bottom exclusive).

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 namespace display {
 
@@ -88,6 +90,45 @@ void THeadlessDisplay::RaiseSurface(TSurfaceId id) {
     focused = id;
 }
 
+namespace {
+
+// Copies rows of n pixels, inline with the work chosen once per rectangle: the narrow boxes of a
+// slanted line or a frame's sides would otherwise cost a library call a row, more than the copy.
+// Rows under 8 pixels copy as one block of their known size; up to 64 as Blocks blocks of 8 pixels,
+// the last one ending at the row's end (it may overlap the one before); wider rows go to the library.
+template <size_t... I>
+inline void CopyBlocks(uint32_t* to, const uint32_t* from, int n, std::index_sequence<I...>) {
+    (std::memcpy(to + 8 * I, from + 8 * I, 8 * sizeof(uint32_t)), ...);
+    std::memcpy(to + n - 8, from + n - 8, 8 * sizeof(uint32_t));
+}
+
+template <int Pixels>
+void CopyNarrowRows(uint32_t* to, int toStride, const uint32_t* from, int fromStride, int, int rows) {
+    for (; rows > 0; --rows, from += fromStride, to += toStride) std::memcpy(to, from, Pixels * sizeof(uint32_t));
+}
+
+template <int Blocks>
+void CopyRows(uint32_t* to, int toStride, const uint32_t* from, int fromStride, int n, int rows) {
+    for (; rows > 0; --rows, from += fromStride, to += toStride) {
+        if constexpr (Blocks > 8) {
+            std::memcpy(to, from, n * sizeof(uint32_t));
+        } else {
+            CopyBlocks(to, from, n, std::make_index_sequence<Blocks - 1>());
+        }
+    }
+}
+
+void CopyRect(uint32_t* to, int toStride, const uint32_t* from, int fromStride, int n, int rows) {
+    using TCopy = void (*)(uint32_t*, int, const uint32_t*, int, int, int);
+    static constexpr TCopy NARROW[] = {nullptr, CopyNarrowRows<1>, CopyNarrowRows<2>, CopyNarrowRows<3>,
+                                       CopyNarrowRows<4>, CopyNarrowRows<5>, CopyNarrowRows<6>, CopyNarrowRows<7>};
+    static constexpr TCopy BY_BLOCKS[] = {CopyRows<1>, CopyRows<2>, CopyRows<3>, CopyRows<4>, CopyRows<5>,
+                                          CopyRows<6>, CopyRows<7>, CopyRows<8>, CopyRows<9>};
+    (n < 8 ? NARROW[n] : BY_BLOCKS[n <= 64 ? (n + 7) / 8 - 1 : 8])(to, toStride, from, fromStride, n, rows);
+}
+
+}  // namespace
+
 void THeadlessDisplay::Present(TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) {
     auto it = surfaces.find(id);
     if (it == surfaces.end()) return;
@@ -95,20 +136,12 @@ void THeadlessDisplay::Present(TSurfaceId id, const gdi::TSurface& pixels, const
     if (frame.Width() != pixels.Width() || frame.Height() != pixels.Height())
         frame.Resize(pixels.Width(), pixels.Height());
     for (const RECT& r : dirty) {
-        int left = std::max<int>(r.left, 0), top = std::max<int>(r.top, 0);
-        int right = std::min<int>(r.right, pixels.Width()), bottom = std::min<int>(r.bottom, pixels.Height());
-        const int n = right - left;
+        const int left = std::max<int>(r.left, 0), top = std::max<int>(r.top, 0);
+        const int right = std::min<int>(r.right, pixels.Width()), bottom = std::min<int>(r.bottom, pixels.Height());
+        if (left >= right || top >= bottom) continue;
         const int fromStride = pixels.Width(), toStride = frame.Width();
-        const uint32_t* from = pixels.Pixels() + top * fromStride + left;
-        uint32_t* to = frame.Pixels() + top * toStride + left;
-        if (n <= 2) {   // a pen's vertical edge: a call per row would cost more than the copy
-            for (int y = top; y < bottom; ++y, from += fromStride, to += toStride) {
-                to[0] = from[0];
-                if (n == 2) to[1] = from[1];
-            }
-        } else {
-            for (int y = top; y < bottom; ++y, from += fromStride, to += toStride) std::copy(from, from + n, to);
-        }
+        CopyRect(frame.Pixels() + top * toStride + left, toStride, pixels.Pixels() + top * fromStride + left, fromStride,
+                 right - left, bottom - top);
     }
     ++presents;
     if (!frameDir.empty()) SaveFrame(id, frame);

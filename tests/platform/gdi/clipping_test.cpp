@@ -3,6 +3,7 @@
 #include "pixel_check.h"
 
 #include <algorithm>
+#include <random>
 
 #include "platform/gdi/gdi.h"
 
@@ -115,6 +116,7 @@ TEST(Clipping, PreviewDirtyRectanglesCoverTheChangeTightly) {
         long area = 0;
         for (const RECT& r : dirty) area += long(r.right - r.left) * (r.bottom - r.top);
         EXPECT_LE(area, c.MaxArea);
+        EXPECT_LE(dirty.size(), 40u) << "a display call each: a few dozen at most";
         int changed = 0;
         for (int y = 0; y < s.Height(); ++y)
             for (int x = 0; x < s.Width(); ++x)
@@ -129,6 +131,61 @@ TEST(Clipping, PreviewDirtyRectanglesCoverTheChangeTightly) {
         DeleteObject(pen);
         gdi::DeleteSurfaceDC(dc);
     }
+}
+
+// Boxes of every shape (within one band of rows or over many, overlapping, touching, off the surface)
+// come back covering every pixel marked, inside the surface, and the list is empty afterwards.
+TEST(Clipping, TakenDirtyRectanglesCoverEveryMarkedBox) {
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> xs(-10, 110), ys(-10, 90), sizes(1, 40), small(1, 6);
+    for (int round = 0; round < 200; ++round) {
+        gdi::TSurface s(100, 80);
+        s.TakeDirty();
+        std::vector<RECT> marked;
+        const int count = round % 40 + 1;
+        for (int i = 0; i < count; ++i) {
+            const int x = xs(rng), y = ys(rng), w = i % 2 ? small(rng) : sizes(rng), h = i % 3 ? small(rng) : sizes(rng);
+            marked.push_back(RECT{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + w),
+                                  static_cast<int16_t>(y + h)});
+            s.MarkDirty(marked.back());
+        }
+        const std::vector<RECT> dirty = s.TakeDirty();
+        EXPECT_FALSE(s.HasDirty());
+        EXPECT_TRUE(s.TakeDirty().empty());
+        for (const RECT& d : dirty)
+            ASSERT_TRUE(d.left >= 0 && d.top >= 0 && d.right <= 100 && d.bottom <= 80 && d.left < d.right && d.top < d.bottom);
+        for (const RECT& m : marked)
+            for (int y = std::max<int>(m.top, 0); y < std::min<int>(m.bottom, 80); ++y)
+                for (int x = std::max<int>(m.left, 0); x < std::min<int>(m.right, 100); ++x) {
+                    auto holds = [&](const RECT& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; };
+                    ASSERT_TRUE(std::any_of(dirty.begin(), dirty.end(), holds)) << "round " << round << " pixel " << x << "," << y;
+                }
+    }
+}
+
+// A vertical line and a column of boxes each come back as one rectangle, whatever rows they cross.
+TEST(Clipping, ColumnsComeBackWhole) {
+    gdi::TSurface s(64, 300);
+    s.TakeDirty();
+    HDC dc = gditest::WholeSurfaceDC(s);
+    HPEN pen = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
+    SelectObject(dc, pen);
+    SetROP2(dc, R2_NOT);
+    MoveTo(dc, 20, 3);
+    LineTo(dc, 20, 290);   // rows 3 .. 289, the square one up and one left
+    std::vector<RECT> dirty = s.TakeDirty();
+    auto same = [](const RECT& a, const RECT& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    ASSERT_EQ(dirty.size(), 1u);
+    EXPECT_TRUE(same(dirty[0], RECT{19, 2, 21, 290}));
+    for (int y = 5; y < 290; y += 5) s.MarkDirty(RECT{40, static_cast<int16_t>(y), 44, static_cast<int16_t>(y + 5)});
+    dirty = s.TakeDirty();
+    ASSERT_EQ(dirty.size(), 1u);
+    EXPECT_TRUE(same(dirty[0], RECT{40, 5, 44, 290}));
+    SelectObject(dc, HPEN(GetStockObject(BLACK_PEN)));
+    DeleteObject(pen);
+    gdi::DeleteSurfaceDC(dc);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Pen lines against a plain model of the rule: step the 1-pixel line point by point (start in, end
 // out), stamp a w x w square at each point into a set, then invert that set once within the clip.
-// Thousands of random lines of widths 1-3 in every direction, on and off the surface, with clip regions.
+// Thousands of random lines of widths 1-3 in every direction, on and off the surface, with clip regions,
+// and fewer of wider pens (rows of more than eight pixels, the ends' rows cut off by the stroke's box).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,14 +16,16 @@ namespace {
 
 using TPixelSet = std::set<std::pair<int, int>>;
 
-// The pixels a pen of width w covers from (x0, y0) to (x1, y1), before any clipping.
-TPixelSet ModelLine(int x0, int y0, int x1, int y1, int w) {
+// The pixels a pen of width w covers from (x0, y0) to (x1, y1), before any clipping; squares of points
+// far outside [0, width) x [0, height) are left out, as they cannot reach it.
+TPixelSet ModelLine(int x0, int y0, int x1, int y1, int w, int width, int height) {
     TPixelSet covered;
     const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
     const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
     int err = dx + dy, x = x0, y = y0;
     while (x != x1 || y != y1) {
-        for (int i = 0; i < w; ++i)
+        const bool near = x > -w && y > -w && x < width + w && y < height + w;
+        for (int i = 0; i < w && near; ++i)
             for (int j = 0; j < w; ++j) covered.insert({x - w / 2 + j, y - w / 2 + i});
         const int e2 = 2 * err;
         if (e2 >= dy) err += dy, x += sx;
@@ -53,8 +56,8 @@ struct TLineRun {
     MoveTo(dc, run.X0, run.Y0);
     LineTo(dc, run.X1, run.Y1);
     const std::vector<RECT> dirty = surface.TakeDirty();
-    const TPixelSet model =
-        ModelLine(run.X0 + run.Origin.x, run.Y0 + run.Origin.y, run.X1 + run.Origin.x, run.Y1 + run.Origin.y, run.Width);
+    const TPixelSet model = ModelLine(run.X0 + run.Origin.x, run.Y0 + run.Origin.y, run.X1 + run.Origin.x,
+                                      run.Y1 + run.Origin.y, run.Width, width, height);
     ::testing::AssertionResult result = ::testing::AssertionSuccess();
     for (int y = 0; y < height && result; ++y)
         for (int x = 0; x < width && result; ++x) {
@@ -94,7 +97,7 @@ RECT RandomRect(std::mt19937& rng, int width, int height) {
 TEST(LinesModel, EveryShortLineMatches) {
     const int size = 24;
     const std::vector<RECT> whole{RECT{0, 0, size, size}};
-    for (int w = 1; w <= 3; ++w)
+    for (int w = 1; w <= 4; ++w)
         for (int dy = -9; dy <= 9; ++dy)
             for (int dx = -9; dx <= 9; ++dx)
                 ASSERT_TRUE(SameAsModel(TLineRun{w, 12, 12, 12 + dx, 12 + dy, POINT{}, whole}, size, size));
@@ -113,6 +116,53 @@ TEST(LinesModel, RandomClippedLinesMatch) {
         if (rects == 0) run.Clip.push_back(RECT{0, 0, width, height});
         for (int k = 0; k < rects; ++k) run.Clip.push_back(RandomRect(rng, width, height));
         ASSERT_TRUE(SameAsModel(run, width, height));
+    }
+}
+
+// Wide pens, on and off the surface, through clip regions of up to three rectangles.
+TEST(LinesModel, WidePensMatch) {
+    std::mt19937 rng(41);
+    const int width = 60, height = 70;
+    std::uniform_int_distribution<int> xs(-20, width + 20), ys(-20, height + 20), widths(4, 12), counts(1, 3);
+    for (int i = 0; i < 400; ++i) {
+        TLineRun run{widths(rng), xs(rng), ys(rng), xs(rng), ys(rng), POINT{}, {}};
+        const int rects = i % 2 ? counts(rng) : 0;
+        if (rects == 0) run.Clip.push_back(RECT{0, 0, width, height});
+        for (int k = 0; k < rects; ++k) run.Clip.push_back(RandomRect(rng, width, height));
+        ASSERT_TRUE(SameAsModel(run, width, height));
+    }
+}
+
+// Far ends: the row arithmetic must not overflow (the sanitizer build also catches a stray write).
+TEST(LinesModel, FarEndsMatch) {
+    const std::vector<RECT> whole{RECT{0, 0, 40, 48}};
+    const TLineRun runs[] = {{9, -32000, -31000, 32000, 31000, POINT{}, whole}, {2, 31000, 5, -31000, 40, POINT{}, whole},
+                             {5, 20, -32000, 22, 32000, POINT{}, whole}, {3, -32000, 32000, 32000, -32000, POINT{}, whole}};
+    for (const TLineRun& run : runs) ASSERT_TRUE(SameAsModel(run, 40, 48));
+}
+
+// A pen far wider than the surface, its line far off it: every pixel is inverted once, then restored.
+TEST(LinesModel, PenWiderThanTheSurfaceInvertsItOnce) {
+    struct { int X0, Y0, X1, Y1; } cases[] = {{-32000, 10, 32000, 12}, {20, -32000, 22, 32000}, {-200, -190, 200, 210}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.X0);
+        gdi::TSurface s(40, 48);
+        gditest::FillPattern(s);
+        const gdi::TSurface before = s;
+        HDC dc = gditest::WholeSurfaceDC(s);
+        HPEN pen = CreatePen(PS_SOLID, 300, RGB(0, 0, 0));
+        SelectObject(dc, pen);
+        SetROP2(dc, R2_NOT);
+        MoveTo(dc, c.X0, c.Y0);
+        LineTo(dc, c.X1, c.Y1);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 40; ++x) ASSERT_EQ(s.At(x, y), ~before.At(x, y) & 0xFFFFFF) << x << "," << y;
+        MoveTo(dc, c.X0, c.Y0);
+        LineTo(dc, c.X1, c.Y1);
+        EXPECT_TRUE(gditest::SameSurface(s, before));
+        SelectObject(dc, HPEN(GetStockObject(BLACK_PEN)));
+        DeleteObject(pen);
+        gdi::DeleteSurfaceDC(dc);
     }
 }
 
