@@ -38,17 +38,20 @@ void MergeExhaustively(std::vector<RECT>& list) {
 }  // namespace
 
 TSurface::TSurface(int w, int h, uint32_t fill)
-    : width(std::max(w, 0)), height(std::max(h, 0)), pixels(static_cast<size_t>(width) * height, fill),
+    : width(std::max(w, 0)), height(std::max(h, 0)), fill(fill),
       bands((height + DIRTY_BAND - 1) / DIRTY_BAND) {}
 
 void TSurface::Resize(int newWidth, int newHeight, uint32_t fill) {
     newWidth = std::max(newWidth, 0);
     newHeight = std::max(newHeight, 0);
-    std::vector<uint32_t> next(static_cast<size_t>(newWidth) * newHeight, fill);
-    int w = std::min(width, newWidth);
-    for (int y = 0; w > 0 && y < std::min(height, newHeight); ++y)   // nothing to keep at width 0
-        std::copy_n(&pixels[static_cast<size_t>(y) * width], w, &next[static_cast<size_t>(y) * newWidth]);
-    pixels.swap(next);
+    this->fill = fill;
+    if (!pixels.empty()) {   // else nothing was made, so nothing is kept: the new size is made at first use
+        std::vector<uint32_t> next(static_cast<size_t>(newWidth) * newHeight, fill);
+        int w = std::min(width, newWidth);
+        for (int y = 0; w > 0 && y < std::min(height, newHeight); ++y)   // nothing to keep at width 0
+            std::copy_n(&pixels[static_cast<size_t>(y) * width], w, &next[static_cast<size_t>(y) * newWidth]);
+        pixels.swap(next);
+    }
     width = newWidth;
     height = newHeight;
     bands.assign((height + DIRTY_BAND - 1) / DIRTY_BAND, TDirtyBand{});

@@ -16,9 +16,10 @@ public:
     TSurface(int width, int height, uint32_t fill = 0);
     int Width() const { return width; }
     int Height() const { return height; }
-    uint32_t* Pixels() { return pixels.data(); }
-    const uint32_t* Pixels() const { return pixels.data(); }
-    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    // The pixels are made at first use: a window sized twice before it is drawn fills its memory once.
+    uint32_t* Pixels() { return Made(); }
+    const uint32_t* Pixels() const { return Made(); }
+    uint32_t At(int x, int y) const { return Made()[static_cast<size_t>(y) * width + x]; }
     void Resize(int newWidth, int newHeight, uint32_t fill = 0);  // keeps what fits, top left
     void MarkDirty(const RECT& r);                                 // clipped to the surface
     std::vector<RECT> TakeDirty();                                 // merged, and cleared
@@ -41,9 +42,15 @@ private:
     };
     void AddToBand(TDirtyBand& band, const RECT& r);   // a band that holds boxes already
 
+    uint32_t* Made() const {
+        if (pixels.empty() && width > 0 && height > 0) pixels.assign(static_cast<size_t>(width) * height, fill);
+        return pixels.data();
+    }
+
     int width;
     int height;
-    std::vector<uint32_t> pixels;
+    uint32_t fill;                          // the colour of pixels not made yet
+    mutable std::vector<uint32_t> pixels;   // empty until first used
     std::vector<RECT> dirty;             // boxes over more than one band
     std::vector<TDirtyBand> bands;       // (height + DIRTY_BAND - 1) / DIRTY_BAND
     int dirtyFirst = 0, dirtyLast = -1;  // the bands that may hold boxes

@@ -37,6 +37,22 @@ TEST(Surface, ResizeKeepsTheTopLeftAndSurvivesAZeroSide) {
     EXPECT_EQ(s.At(0, 0), 0x222222u);
 }
 
+TEST(Surface, PixelsNotYetUsedTakeTheLatestSizeAndColour) {
+    gdi::TSurface s(300, 200, 0x111111);
+    s.Resize(4, 3, 0x222222);            // resized before anything drew on it: nothing to keep
+    EXPECT_EQ(s.At(3, 2), 0x222222u);
+    EXPECT_TRUE(s.HasDirty());
+    const std::vector<RECT> dirty = s.TakeDirty();
+    ASSERT_EQ(dirty.size(), 1u);         // the whole new size is to be shown
+    EXPECT_EQ(dirty[0].right, 4);
+    EXPECT_EQ(dirty[0].bottom, 3);
+    s.Pixels()[0] = 0xABCDEF;            // now made: a resize keeps them
+    s.Resize(5, 3, 0x333333);
+    EXPECT_EQ(s.At(0, 0), 0xABCDEFu);
+    EXPECT_EQ(s.At(1, 0), 0x222222u);
+    EXPECT_EQ(s.At(4, 0), 0x333333u);
+}
+
 TEST(Png, WrittenFileReadsBackTheSamePixels) {
     gdi::TSurface s(3, 2);
     const uint32_t pixels[] = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF, 0x000000};
