@@ -9,11 +9,13 @@
 #include <iconv.h>
 
 #include <array>
+#include <future>
 #include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sys/stat.h>
+#include <system_error>
 
 #include "platform/gdi/gdi.h"
 
@@ -83,8 +85,24 @@ std::vector<FT_Byte> InflatedFile(const std::string& path) {
     return bytes;
 }
 
+// Font files read and inflated ahead on a thread of their own (see PrefetchFonts), by path.
+struct TPrefetchedFile {
+    std::string Path;
+    std::vector<FT_Byte> Bytes;
+};
+std::future<std::vector<TPrefetchedFile>> prefetch;
+std::vector<TPrefetchedFile> prefetched;
+
+// The bytes read ahead for path, if any (taken: each is used once).
+std::vector<FT_Byte> TakePrefetched(const std::string& path) {
+    for (TPrefetchedFile& f : prefetched)
+        if (f.Path == path) return std::move(f.Bytes);
+    return {};
+}
+
 FT_Error NewFace(const std::string& path, FT_Face* face) {
-    std::vector<FT_Byte> bytes = InflatedFile(path);
+    std::vector<FT_Byte> bytes = TakePrefetched(path);
+    if (bytes.empty()) bytes = InflatedFile(path);
     if (bytes.empty()) return FT_New_Face(fonts.Library, path.c_str(), 0, face);
     FT_Error error =
         FT_New_Memory_Face(fonts.Library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, face);
@@ -116,13 +134,19 @@ FT_Face OpenFace(const std::vector<std::string>& dirs, const char* file, const c
     MissingFont(file, package);
 }
 
+// The first existing copy of file in dirs, where OpenFace would look first; empty when there is none.
+std::string FirstPath(const std::vector<std::string>& dirs, const char* file) {
+    for (const std::string& dir : dirs) {
+        std::string path = dir + "/" + file;
+        struct stat st;
+        if (stat(path.c_str(), &st) == 0) return path;
+    }
+    return {};
+}
+
 // Only looks: a missing package is reported at start, before the file is first needed.
 void RequireFile(const std::vector<std::string>& dirs, const char* file, const char* package) {
-    for (const std::string& dir : dirs) {
-        struct stat st;
-        if (stat((dir + "/" + file).c_str(), &st) == 0) return;
-    }
-    MissingFont(file, package);
+    if (FirstPath(dirs, file).empty()) MissingFont(file, package);
 }
 
 // Unifont is large (tens of thousands of glyphs read through gzip) and few pictures need it: it is opened
@@ -205,8 +229,10 @@ void LoadFontsOrExit(const std::vector<std::string>& dirs) {
         if (*face != nullptr) DoneFace(*face), *face = nullptr;
     if (fonts.ToUtf32 != reinterpret_cast<iconv_t>(-1)) iconv_close(fonts.ToUtf32);
     fonts.ToUtf32 = reinterpret_cast<iconv_t>(-1);
+    if (prefetch.valid()) prefetched = prefetch.get();   // files read elsewhere are only used if found here too
     fonts.Kanji = OpenFace(dirs, "shnmk16.pcf.gz", "xfonts-shinonome");
     fonts.Roman = OpenFace(dirs, "shnm8x16r.pcf.gz", "xfonts-shinonome");
+    prefetched.clear();
     RequireFile(dirs, "unifont.pcf.gz", "xfonts-unifont");
     fontDirs = dirs;
     fonts.ToUtf32 = iconv_open("UTF-32BE", "CP932");
@@ -247,6 +273,22 @@ const TGlyph& DoubleByteGlyph(uint8_t lead, uint8_t trail) {
         e.Ready = true;
     }
     return e.Glyph;
+}
+
+void PrefetchFonts() {
+    if (loaded || prefetch.valid()) return;
+    try {
+        prefetch = std::async(std::launch::async, [] {
+            std::vector<TPrefetchedFile> files;
+            for (const char* file : {"shnmk16.pcf.gz", "shnm8x16r.pcf.gz"}) {
+                std::string path = FirstPath(X11_FONT_DIRS, file);
+                if (!path.empty()) files.push_back(TPrefetchedFile{path, InflatedFile(path)});
+            }
+            return files;
+        });
+    } catch (const std::system_error&) {
+        // No second thread to be had: the fonts are read when first needed, as without a prefetch.
+    }
 }
 
 }  // namespace gdi

@@ -33,4 +33,9 @@ bool SjisToJis(uint8_t lead, uint8_t trail, uint16_t& jis);
 // a message naming the package to install. Called on the first glyph with the X11 font directories.
 void LoadFontsOrExit(const std::vector<std::string>& dirs);
 
+// Starts reading and inflating the 16-dot font files of the X11 font directories on a second thread, so
+// that the work overlaps other start-up work; the first glyph then only opens them. Reading ahead
+// changes nothing else: a file missing is reported by LoadFontsOrExit as before.
+void PrefetchFonts();
+
 }  // namespace gdi
