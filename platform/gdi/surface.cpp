@@ -135,21 +135,7 @@ void TSurface::TakeDirty(std::vector<RECT>& out) {
                 const RECT box = band->Boxes[i];
                 bool joined = false;
                 for (size_t j = n, from = n - std::min(n - tall, size_t(BAND_BOXES)); j-- > from && !joined;) {
-                    RECT& above = o[j];
-                    if (above.bottom != box.top) continue;
-                    const int aboveRows = above.bottom - above.top, boxRows = box.bottom - box.top;
-                    if (aboveRows == boxRows) {
-                        // MergeIfCheap for two boxes of h rows, one on the other: 2h x joined width
-                        // against h x both widths, and the slack.
-                        const int l = std::min(above.left, box.left), r = std::max(above.right, box.right);
-                        const long h = boxRows;
-                        if (2 * h * (r - l) > h * ((above.right - above.left) + (box.right - box.left)) + MERGE_SLACK)
-                            continue;
-                        above = RECT{static_cast<int16_t>(l), above.top, static_cast<int16_t>(r), box.bottom};
-                        joined = true;
-                    } else {
-                        joined = MergeIfCheap(above, box);
-                    }
+                    if (o[j].bottom == box.top) joined = MergeIfCheap(o[j], box);
                 }
                 if (!joined) o[n++] = box;
             }

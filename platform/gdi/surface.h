@@ -90,17 +90,6 @@ inline void TSurface::MarkBandDirty(int left, int top, int right, int bottom) {
         }
         return;
     }
-    // The band's latest box on the same rows (the same band of a preview drawn before): only the
-    // widths count, as in MergeIfCheap.
-    RECT& last = band.Boxes[band.Count - 1];
-    if (last.top == top && last.bottom == bottom) {
-        const int l = last.left < left ? last.left : left, rt = last.right > right ? last.right : right;
-        const long rows = bottom - top;
-        if ((rt - l) * rows <= ((last.right - last.left) + (right - left)) * rows + MERGE_SLACK) {
-            last.left = static_cast<int16_t>(l), last.right = static_cast<int16_t>(rt);
-            return;
-        }
-    }
     AddToBand(band, r);
 }
 
