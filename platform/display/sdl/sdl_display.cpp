@@ -61,7 +61,6 @@ void SetPlainName(SDL_Window* window, const std::string& utf8) {
 
 std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error) {
     sdlenv::NoBusAutolaunch();
-    sdlenv::UseComposeCache();
     SetHints();
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     if (!chosen || !*chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, DesktopDrivers());
