@@ -3,7 +3,8 @@
 #include <array>
 
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/surface.h"
+#include "platform/gdi/sys_color_hook.h"
+#include "platform/gdi/test_overrides.h"
 
 namespace {
 

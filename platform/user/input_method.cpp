@@ -3,6 +3,8 @@
 // trail byte), and the composition string shown underlined beside the focused window while composing.
 #include <algorithm>
 
+#include "platform/gdi/region.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/user/input_method.h"
 #include "platform/user/window_state.h"
 

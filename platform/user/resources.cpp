@@ -2,6 +2,8 @@
 // LoadCursor/LoadIcon/SetCursor/DrawIcon, and the standard 16-colour palette.
 #include <map>
 
+#include "platform/gdi/masked_image.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/user/faults.h"
 #include "platform/user/names.h"
 #include "platform/user/resources.h"

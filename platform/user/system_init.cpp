@@ -1,6 +1,7 @@
 // Start-up of the window layer: the system classes (through the controls' hook), the system-colour hook
 // that broadcasts WM_SYSCOLORCHANGE to the top-level windows and repaints them, and the brush of control
 // colours.
+#include "platform/gdi/sys_color_hook.h"
 #include "platform/user/system_classes.h"
 #include "platform/user/window_state.h"
 

@@ -1,6 +1,7 @@
 // The test reset of the window layer. See testing.h.
 #include "platform/user/testing.h"
 
+#include "platform/gdi/surface_dc.h"
 #include "platform/user/window_state.h"
 
 namespace user {

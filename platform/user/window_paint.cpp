@@ -4,6 +4,8 @@
 // layer marks what it draws as dirty).
 #include <algorithm>
 
+#include "platform/gdi/region.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/user/faults.h"
 #include "platform/user/window_state.h"
 

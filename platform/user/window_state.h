@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
 #include "platform/user/handle_table.h"
 #include "platform/user/user.h"

@@ -13,6 +13,7 @@
 #include "app/win_main.h"
 #include "panel/panel_ids.h"
 #include "platform/display/headless/headless_display.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/user/resources.h"
 #include "platform/user/testing.h"
 

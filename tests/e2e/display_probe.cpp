@@ -12,6 +12,7 @@
 
 #include "platform/display/sdl/sdl_display.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/png_output.h"
 
 namespace {
 

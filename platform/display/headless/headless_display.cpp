@@ -1,5 +1,6 @@
 // The headless display: surfaces and events in memory. See headless_display.h.
 #include "platform/display/headless/headless_display.h"
+#include "platform/gdi/png_output.h"
 
 #include <algorithm>
 #include <cstdio>

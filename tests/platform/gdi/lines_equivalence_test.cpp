@@ -11,6 +11,8 @@
 
 #include "pixel_check.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/region.h"
+#include "platform/gdi/surface_dc.h"
 
 namespace {
 

@@ -8,6 +8,10 @@
 #include "pixel_check.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/masked_image.h"
+#include "platform/gdi/png_output.h"
+#include "platform/gdi/region.h"
+#include "platform/gdi/surface_dc.h"
 
 namespace {
 

@@ -1,5 +1,8 @@
 // Picture comparison with PNG output on failure (see pixel_check.h).
 #include "pixel_check.h"
+#include "platform/gdi/png_output.h"
+#include "platform/gdi/region.h"
+#include "platform/gdi/surface_dc.h"
 
 #include <cstdlib>
 #include <sstream>

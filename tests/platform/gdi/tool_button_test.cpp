@@ -4,6 +4,8 @@
 
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/surface_dc.h"
+#include "platform/gdi/test_overrides.h"
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/gdi/live_counts.h"
+#include "platform/gdi/test_overrides.h"
 #include "tests/platform/user/user_fixture.h"
 
 namespace usertest {
