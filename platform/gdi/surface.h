@@ -21,7 +21,9 @@ public:
     uint32_t* Pixels() { return Made(); }
     const uint32_t* Pixels() const { return Made(); }
     uint32_t At(int x, int y) const { return Made()[static_cast<size_t>(y) * width + x]; }
-    void Resize(int newWidth, int newHeight, uint32_t fill = 0);  // keeps what fits, top left; all dirty
+    // Keeps what fits, top left, and marks all of it dirty. False when the memory for the new size cannot
+    // be had: the surface then keeps its old size and pixels.
+    bool Resize(int newWidth, int newHeight, uint32_t fill = 0);
 
     // The boxes changed since the display last took them.
     static constexpr int DIRTY_BAND = TDirtyList::BAND_ROWS;
