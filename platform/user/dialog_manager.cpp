@@ -10,7 +10,6 @@ namespace {
 
 constexpr WORD DC_HASDEFID = 0x534B;
 
-TControlTable<TDialogState> Dialogs;
 
 HWND DefaultButton(HWND dialog, const TDialogState& s) { return s.DefaultId ? GetDlgItem(dialog, s.DefaultId) : HWND(); }
 
@@ -57,7 +56,7 @@ LRESULT DefaultAnswer(HWND dialog, TDialogState* s, UINT message, WPARAM wParam,
     case WM_COMMAND:
         return 0;
     case WM_NCDESTROY:
-        Dialogs.Drop(dialog);
+        State().Controls.Dialogs.Drop(dialog);
         break;
     }
     if (!s) return DefWindowProc(dialog, message, wParam, lParam);
@@ -89,11 +88,11 @@ LRESULT DefaultAnswer(HWND dialog, TDialogState* s, UINT message, WPARAM wParam,
 
 }  // namespace
 
-TDialogState* DialogStateOf(HWND dialog) { return Dialogs.Get(dialog); }
+TDialogState* DialogStateOf(HWND dialog) { return State().Controls.Dialogs.Get(dialog); }
 
 TDialogState* MakeDialogState(HWND dialog) {
-    TDialogState* s = Dialogs.Get(dialog);
-    return s ? s : Dialogs.Make(dialog);
+    TDialogState* s = State().Controls.Dialogs.Get(dialog);
+    return s ? s : State().Controls.Dialogs.Make(dialog);
 }
 
 HWND TopLevelOwner(HWND window) {
@@ -188,7 +187,7 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         BOOL handled = s->Proc(dialog, message, wParam, lParam);
         if (handled) {
             if (AnswersDirectly(message)) return handled;
-            if (message == WM_NCDESTROY) Dialogs.Drop(dialog);
+            if (message == WM_NCDESTROY) State().Controls.Dialogs.Drop(dialog);
             return IsWindow(dialog) ? GetWindowLongPtr(dialog, DWL_MSGRESULT) : 0;
         }
         if (!IsWindow(dialog)) return 0;

@@ -189,11 +189,10 @@ void RefreshDCs() {
     }
 }
 
-void PresentOverlay(TWnd* top, std::vector<RECT>& dirty);   // input_method.cpp
 
 void PresentAll() {
     // One list for every presentation: its storage is kept, so presenting allocates nothing once grown.
-    static std::vector<RECT> dirty;
+    std::vector<RECT>& dirty = State().PresentBoxes;
     for (HWND h : State().TopLevels) {
         TWnd* t = Find(h);
         if (!t || !t->Surface || !t->SurfaceId) continue;

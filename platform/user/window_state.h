@@ -12,6 +12,7 @@
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
 #include "platform/user/handle_table.h"
+#include "platform/user/layer_records.h"
 #include "platform/user/user.h"
 
 namespace user {
@@ -75,8 +76,23 @@ struct TState {
     std::vector<TOpenDC> OpenDCs;
     std::string Composition;
     int CompositionCursor = 0;
+
+    // The rest of the layer, one record per concern (layer_records.h).
+    TControlStates Controls;
+    TClipboard Clipboard;
+    THandleTable<TGlobalBlock> Blocks;
+    TResources Resources;
+    TFaultSwitches Faults;
+    TTextInput TextInput;
+    TCompositionOverlay Overlay;
+    TLastClick LastClick;
+    bool ActivationSetsFocus = true;     // off while SetFocus activates a window on its way
+    bool SystemClassesRegistered = false;
+    std::vector<RECT> PresentBoxes;      // PresentAll's list; its storage is kept from one present to the next
 };
 
+// The window layer's state: one object. ResetForTest (testing.h) releases what it holds and replaces it
+// with a fresh one.
 TState& State();
 TWnd* Find(HWND hwnd);                      // null for a stale, foreign or dying-and-gone window
 inline bool IsChildWnd(const TWnd* w) { return (w->Style & WS_CHILD) != 0; }
@@ -98,6 +114,7 @@ void InvalidateTree(TWnd* w);               // the window and every descendant, 
 void ForgetDCs(TWnd* w);
 void RefreshDCs();                          // window layout changed: recompute every open DC's clip
 void PresentAll();
+void PresentOverlay(TWnd* top, std::vector<RECT>& dirty);   // the composition over its host (input_method.cpp)
 TWnd* NextToPaint(HWND filter = HWND());   // the first window with an update region, parents first
 void DrawFrame(TWnd* w);
 
@@ -126,6 +143,9 @@ void RegisterSystemClassesOnce();
 std::string ToUtf8(const std::string& cp932);               // bytes that do not convert become U+FFFD
 bool ToCp932(const std::string& utf8, std::string& cp932);  // false if any character has no CP932 form
 std::shared_ptr<TClass> FindClass(LPCSTR name);
+void RemoveClass(const std::shared_ptr<TClass>& c);        // deletes its background brush
+void FreeGlobalBlock(HGLOBAL block);                        // even if locked: the clipboard owns it
+void ReleaseControlColourBrush();
 bool RegisterClassAs(const WNDCLASS* wc, bool system);
 
 }  // namespace user
