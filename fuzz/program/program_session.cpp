@@ -296,7 +296,7 @@ TSessionResult RunProgramSession(const uint8_t* data, size_t size, const TSessio
         // keeps is made.
         display::THeadlessDisplay warmScreen(1024, 768);   // its own, so nothing it queued reaches the real run
         display::SetDisplay(&warmScreen);   // the reset destroys what a run left through the display
-        user::ResetForTest();
+        framework::ResetForTest();
         auto warmProgram = std::make_unique<harness::TProgramModule>(warmScreen);
         const uint8_t aboutOpenedAndClosed[] = {13, 0, 0, 13, 0, 0, 13, 0, 0, 13, 1, 0, 13, 0, 0, 13, 2, 0,
                                                 12, 1, 0, 0x80, 5, 5, 5, 0, 0, 7, 0, 0};
@@ -349,7 +349,7 @@ TSessionResult RunProgramSession(const uint8_t* data, size_t size, const TSessio
                    gdi::LiveObjectCount() == objects && user::LiveGlobalBlockCount() == blocks &&
                    user::LiveModuleCount() == 0;
     if (!result.Clean) {   // start the next run from scratch
-        user::ResetForTest();
+        framework::ResetForTest();
         warmed = false;
     }
     return result;

@@ -265,4 +265,7 @@ TApplication* GetApplicationObject();
 namespace framework {
 void FailNextProcInstance(bool fail);        // the application object's window-procedure instance (-4)
 void FailNextWindowAllocation(bool fail);    // the next window object allocation gives null
+// Starts a test clean: the window layer's reset (user::ResetForTest), then the framework's own state
+// (application, registered classes, live objects, fault switches).
+void ResetForTest();
 }

@@ -107,6 +107,8 @@ void SetSystemMetricForTest(int index, int value) {
     if (index >= 0 && index < SM_COUNT) metricOverride[index] = value;
 }
 
+void ResetSystemMetricsForTest() { metricOverride.fill(-1); }
+
 void ResetSysColorsForTest() { colours = DEFAULT_COLOURS; }
 
 }  // namespace gdi

@@ -2,6 +2,7 @@
 #include "platform/user/testing.h"
 
 #include "platform/gdi/surface_dc.h"
+#include "platform/gdi/test_overrides.h"
 #include "platform/user/window_state.h"
 
 namespace user {
@@ -19,8 +20,11 @@ void ResetForTest() {
     for (const auto& c : classes)
         if (!c->System) RemoveClass(c);
     ReleaseControlColourBrush();
-    // Then the whole state at once: every table, the clipboard, global memory, modules, faults, input.
+    // Then the whole state at once: every table, the clipboard, global memory, modules, faults, input;
+    // and the graphics layer's test overrides of colours and metrics.
     s = TState{};
+    gdi::ResetSysColorsForTest();
+    gdi::ResetSystemMetricsForTest();
 }
 
 }  // namespace user

@@ -108,7 +108,7 @@ TCellGrid WithShape(TCellGrid grid, int16_t tool, TCellPos a, TCellPos b, Cell c
 
 void TProgramTest::SetUp()
 {
-    user::ResetForTest();
+    framework::ResetForTest();
     gdi::ResetSysColorsForTest();
     Display = new display::THeadlessDisplay(1024, 768);
     Program = new harness::TProgramModule(*Display);
@@ -122,7 +122,7 @@ void TProgramTest::TearDown()
     Program = nullptr;
     delete Display;
     Display = nullptr;
-    user::ResetForTest();
+    framework::ResetForTest();
     gdi::ResetSysColorsForTest();
     for (int metric : {SM_CYMENU, SM_CYHSCROLL})
         gdi::SetSystemMetricForTest(metric, -1);
