@@ -4,10 +4,11 @@
 
 namespace framework {
 
-TFrameworkState& State() {
-    static TFrameworkState state;
-    return state;
-}
+namespace {
+TFrameworkState state;   // nothing uses it before main or after exit
+}  // namespace
+
+TFrameworkState& State() { return state; }
 
 void ResetForTest() {
     user::ResetForTest();

@@ -74,10 +74,11 @@ RECT DrawComposition(TWnd* focus, gdi::TSurface& copy) {
 }  // namespace
 
 void PresentOverlay(TWnd* top, std::vector<RECT>& dirty) {
-    TCompositionOverlay& overlay = State().Overlay;
+    TState& s = State();
+    TCompositionOverlay& overlay = s.Overlay;
     auto& d = display::CurrentDisplay();
-    TWnd* focus = Find(State().Focus);
-    bool here = focus && HostOf(focus) == top && !State().Composition.empty();
+    TWnd* focus = Find(s.Focus);
+    bool here = focus && HostOf(focus) == top && !s.Composition.empty();
     if (top->SurfaceId == overlay.Surface && !IsRectEmpty(&overlay.Shown)) dirty.push_back(overlay.Shown);
     if (!here) {
         if (top->SurfaceId == overlay.Surface) overlay = TCompositionOverlay{};

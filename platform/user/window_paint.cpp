@@ -192,8 +192,9 @@ void RefreshDCs() {
 
 void PresentAll() {
     // One list for every presentation: its storage is kept, so presenting allocates nothing once grown.
-    std::vector<RECT>& dirty = State().PresentBoxes;
-    for (HWND h : State().TopLevels) {
+    TState& s = State();
+    std::vector<RECT>& dirty = s.PresentBoxes;
+    for (HWND h : s.TopLevels) {
         TWnd* t = Find(h);
         if (!t || !t->Surface || !t->SurfaceId) continue;
         if (!t->Surface->HasDirty()) continue;
