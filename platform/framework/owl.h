@@ -181,13 +181,10 @@ public:
     LPCSTR GetClassName() override;   // "LISTBOX"
     virtual int AddString(LPCSTR s);
     virtual int InsertString(LPCSTR s, int index);
-    virtual int DeleteString(int index);
-    virtual void ClearList();
     virtual int GetCount();
     virtual int FindString(LPCSTR s, int start);
     virtual int SetSelString(LPCSTR s, int start);
     virtual int GetString(LPSTR buffer, int index);
-    virtual int GetStringLen(int index);
     virtual int GetSelIndex();
     virtual int SetSelIndex(int index);
 

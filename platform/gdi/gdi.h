@@ -156,7 +156,6 @@ int GetClipBox(HDC dc, RECT* rect);
 
 // Drawing.
 DWORD MoveTo(HDC dc, int x, int y);                 // returns the previous position, x low word, y high word
-BOOL MoveToEx(HDC dc, int x, int y, POINT* previous);
 BOOL LineTo(HDC dc, int x, int y);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);

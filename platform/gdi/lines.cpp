@@ -209,15 +209,6 @@ DWORD MoveTo(HDC dc, int x, int y) {
     return previous;
 }
 
-BOOL MoveToEx(HDC dc, int x, int y, POINT* previous) {
-    TDeviceContext* c = LookupDC(dc);
-    if (c == nullptr) return FALSE;
-    if (previous) *previous = POINT{static_cast<int16_t>(c->CurX), static_cast<int16_t>(c->CurY)};
-    c->CurX = static_cast<int16_t>(x);
-    c->CurY = static_cast<int16_t>(y);
-    return TRUE;
-}
-
 BOOL LineTo(HDC dc, int x, int y) {
     TDeviceContext* c = LookupDC(dc);
     if (c == nullptr) return FALSE;

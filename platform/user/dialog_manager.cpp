@@ -10,7 +10,6 @@ namespace {
 
 constexpr WORD DC_HASDEFID = 0x534B;
 
-
 HWND DefaultButton(HWND dialog, const TDialogState& s) { return s.DefaultId ? GetDlgItem(dialog, s.DefaultId) : HWND(); }
 
 // Shows `shown` (or no button, if null) as the default push button among the dialog's buttons.
@@ -203,14 +202,6 @@ void EndDialog(HWND dialog, int result) {
     s->Result = result;
 }
 
-void MapDialogRect(HWND, RECT* rect) {
-    if (!rect) return;
-    rect->left = static_cast<int16_t>(rect->left * 8 / 4);
-    rect->right = static_cast<int16_t>(rect->right * 8 / 4);
-    rect->top = static_cast<int16_t>(rect->top * 16 / 8);
-    rect->bottom = static_cast<int16_t>(rect->bottom * 16 / 8);
-}
-
 int GetDlgItemText(HWND dialog, int id, LPSTR buffer, int maxCount) {
     HWND item = GetDlgItem(dialog, id);
     if (!item) {
@@ -218,11 +209,6 @@ int GetDlgItemText(HWND dialog, int id, LPSTR buffer, int maxCount) {
         return 0;
     }
     return GetWindowText(item, buffer, maxCount);
-}
-
-BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text) {
-    HWND item = GetDlgItem(dialog, id);
-    return item ? SetWindowText(item, text) : FALSE;
 }
 
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -165,8 +165,6 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPA
     return proc(hwnd, message, wParam, lParam);
 }
 
-BOOL InSendMessage() { return FALSE; }   // one thread: no message ever comes from another
-
 namespace user {
 
 bool PumpMessages() {

@@ -45,7 +45,8 @@ std::string OutputPath(const std::string& tag, const char* kind)
     for (char& c : name)
         if (c == '/')
             c = '_';
-    return std::string(dir ? dir : "/tmp") + "/" + name + (tag.empty() ? "" : "-" + tag) + "-" + kind + ".png";
+    const std::string temp = ::testing::TempDir();   // the test runner's own, ending in '/'
+    return (dir ? std::string(dir) + "/" : temp) + name + (tag.empty() ? "" : "-" + tag) + "-" + kind + ".png";
 }
 
 }  // namespace

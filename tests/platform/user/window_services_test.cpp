@@ -261,7 +261,7 @@ TEST_F(UserTest, ResetLeavesNothingForTheNextTest) {
 
 // KIVREL_SAVE_FRAMES=dir: every presented frame is written there as a PNG with the presented pixels.
 TEST(HeadlessFrames, SavingSwitchWritesEachPresentedFrame) {
-    std::string dir = "/tmp/kivrel-frames-" + std::to_string(getpid());
+    std::string dir = ::testing::TempDir() + "kivrel-frames-" + std::to_string(getpid());
     std::filesystem::create_directories(dir);
     setenv("KIVREL_SAVE_FRAMES", dir.c_str(), 1);
     {
