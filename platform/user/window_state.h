@@ -130,6 +130,7 @@ void RouteKey(const display::TEvent& e);
 void DeliverText(const std::string& utf8);
 void ComposeText(const std::string& utf8, int cursor);
 void Activate(TWnd* w, WPARAM how, bool keepFocus);
+void DeactivateApp(TWnd* w);               // the desktop took the activation elsewhere
 void UpdateTextInput();
 bool TextInputActive();
 void ForgetTextInput();
@@ -139,6 +140,7 @@ void ApplyCursor(HCURSOR cursor);
 // Layout (window_geometry.cpp).
 RECT FrameInsets(DWORD style, DWORD exStyle, bool child);
 void PlaceWindow(TWnd* w, RECT window, bool notify);   // sets Window and Client; sizes the surface
+void HideWindow(TWnd* w);                  // off the screen without messages of its own (window_show.cpp)
 void RegisterSystemClassesOnce();
 std::string ToUtf8(const std::string& cp932);               // bytes that do not convert become U+FFFD
 bool ToCp932(const std::string& utf8, std::string& cp932);  // false if any character has no CP932 form
