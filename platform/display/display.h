@@ -21,6 +21,7 @@ struct TSurfaceDesc {
     bool Resizable = false;
     bool Minimizable = false;
     bool Maximizable = false;
+    bool Closable = false;       // a system menu with its close box
     bool Dialog = false;         // a modal dialog or message box, owned by Owner
     TSurfaceId Owner = 0;
 };

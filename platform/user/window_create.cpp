@@ -72,6 +72,7 @@ void MakeSurface(TWnd* w) {
     d.Resizable = (w->Style & WS_THICKFRAME) != 0;
     d.Minimizable = (w->Style & WS_MINIMIZEBOX) && (w->Style & WS_SYSMENU);
     d.Maximizable = (w->Style & WS_MAXIMIZEBOX) && (w->Style & WS_SYSMENU);
+    d.Closable = (w->Style & WS_SYSMENU) != 0;
     TWnd* owner = Find(w->Owner);
     d.Dialog = (w->Style & WS_POPUP) != 0 && owner;
     if (owner) d.Owner = HostOf(owner)->SurfaceId;

@@ -48,11 +48,14 @@ std::string WhyNoDisplay() {
     return why;
 }
 
+bool X11Of(SDL_Window* window, SDL_SysWMinfo& info) {
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
 // WM_NAME as UTF-8 too (SDL sets it to UTF-8 bytes typed Latin-1), after SDL has set its own.
 void SetPlainName(SDL_Window* window, const std::string& utf8) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+    if (SDL_SysWMinfo info; X11Of(window, info))
         sdlx11::SetPlainName(info.info.x11.display, info.info.x11.window, utf8);
 }
 
@@ -60,7 +63,6 @@ void SetPlainName(SDL_Window* window, const std::string& utf8) {
 
 std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error) {
     sdlenv::NoBusAutolaunch();
-    sdlenv::UseComposeCache();
     SetHints();
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     if (!chosen || !*chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, DesktopDrivers());
@@ -89,6 +91,7 @@ TSdlDisplay::TSdlDisplay(int scale) : scale(scale) {}
 TSdlDisplay::~TSdlDisplay() {
     SDL_SetCursor(SDL_GetDefaultCursor());
     for (auto& [key, cursor] : cursors) SDL_FreeCursor(cursor);
+    if (arrow) SDL_FreeCursor(arrow);
     for (auto& [id, w] : windows) SDL_DestroyWindow(w.Window);
     sdlx11::Close();
     sdlsignals::StopQuitWatcher();
@@ -110,9 +113,7 @@ uint32_t TSdlDisplay::NativeWindowId(TSurfaceId id) const {
     auto it = windows.find(id);
     if (it == windows.end()) return 0;
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(it->second.Window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
-    return static_cast<uint32_t>(info.info.x11.window);
+    return X11Of(it->second.Window, info) ? static_cast<uint32_t>(info.info.x11.window) : 0;
 }
 
 TSurfaceId TSdlDisplay::CreateSurface(const TSurfaceDesc& desc) {
@@ -122,6 +123,8 @@ TSurfaceId TSdlDisplay::CreateSurface(const TSurfaceDesc& desc) {
         SDL_CreateWindow(desc.TitleUtf8.c_str(), desc.X * scale, desc.Y * scale, w * scale, h * scale, flags);
     if (!window) return 0;
     SetPlainName(window, desc.TitleUtf8);
+    if (SDL_SysWMinfo info; X11Of(window, info))
+        sdlx11::SetWindowManagerHints(info.info.x11.display, info.info.x11.window, desc);
     TSurfaceId id = nextId++;
     TWindowState& state = windows[id];
     state.Window = window;

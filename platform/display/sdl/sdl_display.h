@@ -21,7 +21,7 @@
 //      focused one, else Surface 0), so no button or key stays held.
 //  [x] Keyboard as virtual keys (Shift, Control, Alt as their own keys), repeats, modifier flags.
 //  [x] Text input and composition from the input method (IBus or Fcitx through SDL); caret in bytes.
-//  [x] Cursors from AND/XOR masks, scaled, cached per shape.
+//  [x] Cursors from AND/XOR masks, scaled, cached per shape; the arrow is the desktop's own.
 //  [x] Clipboard text (UTF-8, LF line endings, up to the first NUL); the bell through X11 when present.
 // Does not:
 //  [ ] Invert the screen under a cursor: SDL has no XOR cursor on X11; those pixels show opaque black.
@@ -94,12 +94,14 @@ private:
     void ApplyPendingFocus();
     void TakeLostRelease();
     void AimRelease(TEvent& up, TSurfaceId preferred, int screenX, int screenY);
+    void ShowArrow();
     void CopyRect(TWindowState& w, const gdi::TSurface& pixels, const RECT& r, void* surface);
 
     int scale;
     TSurfaceId nextId = 1;
     std::map<TSurfaceId, TWindowState> windows;
     std::map<std::string, SDL_Cursor*> cursors;
+    SDL_Cursor* arrow = nullptr;  // the desktop's arrow, made at first use
     TSurfaceId capture = 0;      // set by SetCapture
     bool sdlCaptureOn = false;   // SDL_CaptureMouse accepted the last request
     TSurfaceId dragOwner = 0;    // the surface a held button went down on
