@@ -86,6 +86,7 @@ private:
 
     TWindowState* Find(TSurfaceId id);
     TSurfaceId SurfaceOfWindow(uint32_t windowId) const;
+    TSurfaceId SurfaceAtScreen(int x, int y) const;
     bool Translate(const SDL_Event& e, TEvent& out);
     bool TranslateWindowEvent(const SDL_Event& e, TEvent& out);
     bool TranslateMouse(uint32_t windowId, int x, int y, TEvent& out);
