@@ -185,6 +185,13 @@ void THeadlessDisplay::PublishClipboardText(const std::string& utf8) {
     ++publications;
 }
 
+TDesktopText THeadlessDisplay::ReadClipboardText(std::string& utf8) {
+    utf8 = clipboard;
+    return clipboard.empty() ? TDesktopText::NoText : TDesktopText::Text;
+}
+
+void THeadlessDisplay::OtherProgramCopies(const std::string& utf8) { clipboard = utf8; }
+
 void THeadlessDisplay::Beep() { ++beeps; }
 
 void THeadlessDisplay::ScreenSize(int& width, int& height) {

@@ -42,6 +42,7 @@ public:
     void SetCapture(TSurfaceId id) override;
     void SetTextInput(TSurfaceId id, bool on, const RECT& area) override;
     void PublishClipboardText(const std::string& utf8) override;
+    TDesktopText ReadClipboardText(std::string& utf8) override;
     void Beep() override;
     void ScreenSize(int& width, int& height) override;
 
@@ -60,6 +61,7 @@ public:
     void Move(TSurfaceId id, int x, int y);        // the user moves a surface
     void Expose(TSurfaceId id);
     void EndSession();                             // a Quit event
+    void OtherProgramCopies(const std::string& utf8);   // another program takes the clipboard ("": no text)
     void Push(const TEvent& event);                // any event, as is
     // Runs when a wait finds the queue empty; one callback per idle point, in the order given.
     void WhenIdle(std::function<void()> callback);
@@ -79,7 +81,7 @@ public:
     TSurfaceId CaptureSurface() const { return capture; }
     bool TextInputOn(TSurfaceId id) const;
     RECT TextInputArea(TSurfaceId id) const;
-    const std::string& ClipboardText() const { return clipboard; }
+    const std::string& ClipboardText() const { return clipboard; }   // the desktop's, whoever put it there
     int ClipboardPublications() const { return publications; }
     int BeepCount() const { return beeps; }
     int PresentCount() const { return presents; }

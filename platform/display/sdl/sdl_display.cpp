@@ -257,6 +257,14 @@ void TSdlDisplay::PublishClipboardText(const std::string& utf8) {
     SDL_SetClipboardText(sdlconvert::DesktopClipboardText(utf8).c_str());
 }
 
+// SDL asks the selection's owner (waiting a bounded time for it); an empty answer means no text.
+TDesktopText TSdlDisplay::ReadClipboardText(std::string& utf8) {
+    char* text = SDL_GetClipboardText();
+    utf8 = text ? text : "";
+    SDL_free(text);
+    return utf8.empty() ? TDesktopText::NoText : TDesktopText::Text;
+}
+
 void TSdlDisplay::Beep() { sdlx11::Bell(); }
 
 void TSdlDisplay::ScreenSize(int& width, int& height) {

@@ -22,7 +22,8 @@
 //  [x] Keyboard as virtual keys (Shift, Control, Alt as their own keys), repeats, modifier flags.
 //  [x] Text input and composition from the input method (IBus or Fcitx through SDL); caret in bytes.
 //  [x] Cursors from AND/XOR masks, scaled, cached per shape; the arrow is the desktop's own.
-//  [x] Clipboard text (UTF-8, LF line endings, up to the first NUL); the bell through X11 when present.
+//  [x] Clipboard text (UTF-8, LF line endings, up to the first NUL) published, and read back from
+//      whichever program holds the clipboard now; the bell through X11 when present.
 // Does not:
 //  [ ] Invert the screen under a cursor: SDL has no XOR cursor on X11; those pixels show opaque black.
 //  [ ] Keep the clipboard after the program exits (that is a clipboard manager's work).
@@ -64,6 +65,7 @@ public:
     void SetCapture(TSurfaceId id) override;
     void SetTextInput(TSurfaceId id, bool on, const RECT& area) override;
     void PublishClipboardText(const std::string& utf8) override;
+    TDesktopText ReadClipboardText(std::string& utf8) override;
     void Beep() override;
     void ScreenSize(int& width, int& height) override;
 
