@@ -88,7 +88,15 @@ std::string NoDisplayMessage(const std::string& program, const std::string& erro
 
 TSdlDisplay::TSdlDisplay(int scale) : scale(scale) {}
 
+// Text this program put on the clipboard and still holds there goes to the clipboard manager, so it
+// outlives the program; the wait is bounded so that quitting stays quick.
 TSdlDisplay::~TSdlDisplay() {
+    constexpr int MANAGER_WAIT_MS = 1000;
+    if (!published.empty()) {
+        std::string now;
+        if (ReadClipboardText(now) == TDesktopText::Text && now == published)
+            sdlx11::HandToClipboardManager(published, MANAGER_WAIT_MS);
+    }
     SDL_SetCursor(SDL_GetDefaultCursor());
     for (auto& [key, cursor] : cursors) SDL_FreeCursor(cursor);
     if (arrow) SDL_FreeCursor(arrow);
@@ -254,7 +262,8 @@ void TSdlDisplay::SetTextInput(TSurfaceId id, bool on, const RECT& area) {
 }
 
 void TSdlDisplay::PublishClipboardText(const std::string& utf8) {
-    SDL_SetClipboardText(sdlconvert::DesktopClipboardText(utf8).c_str());
+    published = sdlconvert::DesktopClipboardText(utf8);
+    SDL_SetClipboardText(published.c_str());
 }
 
 // SDL asks the selection's owner (waiting a bounded time for it); an empty answer means no text.

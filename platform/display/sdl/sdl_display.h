@@ -26,7 +26,7 @@
 //      whichever program holds the clipboard now; the bell through X11 when present.
 // Does not:
 //  [ ] Invert the screen under a cursor: SDL has no XOR cursor on X11; those pixels show opaque black.
-//  [ ] Keep the clipboard after the program exits (that is a clipboard manager's work).
+//  [x] Text still on the clipboard at exit handed to the desktop's clipboard manager (X11), within 1 s.
 //  [ ] Show a top-level surface without giving it the focus (SDL focuses every window it shows), nor
 //      offer popup surfaces: a drop-down list is composed into its owner's framebuffer.
 //  [ ] Remove the maximize box of a resizable window (SDL has no such hint).
@@ -114,6 +114,7 @@ private:
     std::deque<TEvent> pending;      // releases found lost, delivered before SDL's next events
     uint64_t bytesPresented = 0;
     std::vector<SDL_Rect> updateRects;  // scratch of Present
+    std::string published;              // the text last put on the desktop's clipboard
 };
 
 // Opens the desktop display, or answers null with the reason in error.

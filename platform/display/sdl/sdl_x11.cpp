@@ -114,6 +114,10 @@ void SetWindowManagerHints(void* sdlDisplay, unsigned long window, const TSurfac
     x11.Flush(sdlDisplay);
 }
 
+void* Connection() { return x11.Display; }
+
+void* Symbol(const char* name) { return x11.Library ? dlsym(x11.Library, name) : nullptr; }
+
 int DesktopDpi() { return x11.Display ? sdlconvert::DpiFromResources(x11.ResourceString(x11.Display)) : 0; }
 
 }  // namespace display::sdlx11

@@ -23,4 +23,12 @@ void SetPlainName(void* sdlDisplay, unsigned long window, const std::string& utf
 // dialog, its type (_NET_WM_WINDOW_TYPE_DIALOG). On SDL's connection, before the window is first mapped.
 void SetWindowManagerHints(void* sdlDisplay, unsigned long window, const TSurfaceDesc& desc);
 
+// Hands utf8 to the desktop's clipboard manager (CLIPBOARD_MANAGER, SAVE_TARGETS), waiting at most
+// timeoutMs for it to confirm. False without a manager, or when it did not confirm in time.
+bool HandToClipboardManager(const std::string& utf8, int timeoutMs);
+
+// For the X11 files of this folder: our own connection (null when not open) and a libX11 symbol.
+void* Connection();
+void* Symbol(const char* name);
+
 }  // namespace display::sdlx11
