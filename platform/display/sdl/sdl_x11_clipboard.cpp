@@ -33,6 +33,7 @@ struct TCalls {
     int (*Pending)(Display*);
     int (*NextEvent)(Display*, XEvent*);
     int (*Flush)(Display*);
+    int (*Sync)(Display*, Bool);
     int (*ConnectionFd)(Display*);
     Window (*RootOf)(Display*);
     XErrorHandler (*SetErrorHandler)(XErrorHandler);
@@ -54,7 +55,7 @@ bool LoadCalls(TCalls& c) {
            Load(c.DestroyWindow, "XDestroyWindow") && Load(c.ConvertSelection, "XConvertSelection") &&
            Load(c.ChangeProperty, "XChangeProperty") && Load(c.GetWindowProperty, "XGetWindowProperty") &&
            Load(c.Free, "XFree") && Load(c.SendEvent, "XSendEvent") && Load(c.Pending, "XPending") &&
-           Load(c.NextEvent, "XNextEvent") && Load(c.Flush, "XFlush") &&
+           Load(c.NextEvent, "XNextEvent") && Load(c.Flush, "XFlush") && Load(c.Sync, "XSync") &&
            Load(c.ConnectionFd, "XConnectionNumber") && Load(c.RootOf, "XDefaultRootWindow") &&
            Load(c.SetErrorHandler, "XSetErrorHandler");
 }
@@ -88,7 +89,7 @@ public:
             saved = WaitForManager(timeoutMs);
         }
         x.DestroyWindow(display, window);
-        x.Flush(display);
+        x.Sync(display, False);   // every error of the hand-over arrives while it is still ignored
         return saved;
     }
 
