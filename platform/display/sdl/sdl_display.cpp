@@ -6,7 +6,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/display/sdl/sdl_convert.h"
@@ -19,9 +21,6 @@ namespace display {
 namespace {
 
 void SetHints() {
-    // The window surface is X11's own image (XShm), so updating a rectangle sends only that rectangle;
-    // a texture-backed surface would redraw the whole window through OpenGL on every update.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");                // the input method's own candidate window
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");  // long compositions are not cut at 32 bytes
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // closing is the program's decision
@@ -74,6 +73,11 @@ std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error) {
         return nullptr;
     }
     sdlsignals::StartQuitWatcher();
+    // On X11 the window surface is X11's own image (XShm), so updating a rectangle sends only that
+    // rectangle; a texture-backed surface would redraw the whole window through OpenGL on every update.
+    // Wayland has no such image: there the surface must be texture-backed, SDL's default.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_StopTextInput();  // on only where the window layer asks for it
     sdlx11::Open(SDL_GetCurrentVideoDriver());
     int scale =
@@ -130,6 +134,11 @@ TSurfaceId TSdlDisplay::CreateSurface(const TSurfaceDesc& desc) {
     SDL_Window* window =
         SDL_CreateWindow(desc.TitleUtf8.c_str(), desc.X * scale, desc.Y * scale, w * scale, h * scale, flags);
     if (!window) return 0;
+    if (!SDL_GetWindowSurface(window)) {   // nothing could ever be shown in it: say why, and make none
+        std::fprintf(stderr, "display: no pixels can be shown in a window: %s\n", SDL_GetError());
+        SDL_DestroyWindow(window);
+        return 0;
+    }
     SetPlainName(window, desc.TitleUtf8);
     if (SDL_SysWMinfo info; X11Of(window, info))
         sdlx11::SetWindowManagerHints(info.info.x11.display, info.info.x11.window, desc);

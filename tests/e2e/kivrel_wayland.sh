@@ -1,0 +1,128 @@
+#!/bin/bash
+# kivrel on native Wayland, under a real compositor: weston with its X11 backend on Xvfb (it has a seat
+# there; Debian's SDL crashes without one) and libdecor's frame. The first frame equals the one kivrel
+# shows on X11, pixel for pixel (the pointer kept away from the window); a drag with the mouse draws;
+# the keyboard opens and closes the character list; the copy tool's text is read back with wl-paste; a
+# cursor shows over the canvas and over the panel; 終 ends it with status 0.
+source "$(dirname "$0")/e2e_lib.bash"
+source "$(dirname "$0")/e2e_desktop.bash"
+e2e_setup kivrel_wayland
+: "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
+: "${IMAGE_FIND_BIN:?IMAGE_FIND_BIN must name the picture finder}"
+for t in weston wl-paste; do
+    command -v "$t" >/dev/null || { echo "SKIP: needs $t (tools/deps.sh test installs it)"; exit 77; }
+done
+e2e_start_xvfb
+e2e_desktop_load
+export LC_ALL=C.UTF-8
+AWAY_X=600 AWAY_Y=5   # over weston's panel, where no window is placed
+
+# ---- The reference: the first frame on X11.
+xdotool mousemove $AWAY_X $AWAY_Y
+e2e_spawn "$E2E_DIR/kivrel-x11.txt" env KIVREL_SCALE=1 "$KIVREL_BIN"
+pid=$E2E_LAST_PID
+WID=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
+[ -n "$WID" ] || { echo "FAIL: no window on X11"; cat "$E2E_DIR/kivrel-x11.txt"; exit 1; }
+sleep 0.5
+e2e_capture "$WID" "$E2E_DIR/x11.png"
+e2e_end "$pid"
+read -r W H < <(identify -format '%w %h' "$E2E_DIR/x11.png")
+convert "$E2E_DIR/x11.png" "rgb:$E2E_DIR/x11.rgb"
+
+# ---- weston, and kivrel on it.
+export XDG_RUNTIME_DIR="$E2E_DIR/xdg"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+e2e_spawn "$E2E_DIR/weston.txt" weston --backend=x11-backend.so --socket=kivrel-e2e --use-pixman --idle-time=0 \
+    --width=1024 --height=768
+for i in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/kivrel-e2e" ] && break; sleep 0.1; done
+[ -S "$XDG_RUNTIME_DIR/kivrel-e2e" ] || { echo "FAIL: weston did not start"; cat "$E2E_DIR/weston.txt"; exit 1; }
+OUT=$(timeout 10 xdotool search --sync --onlyvisible --class weston | head -n1)
+e2e_client_origin "$OUT"
+OX=$CX OY=$CY   # weston's output on the X screen
+xdotool mousemove $((OX + AWAY_X)) $((OY + AWAY_Y))
+e2e_spawn "$E2E_DIR/kivrel-wayland.txt" env WAYLAND_DISPLAY=kivrel-e2e SDL_VIDEODRIVER=wayland KIVREL_SCALE=1 "$KIVREL_BIN"
+KIVREL_PID=$E2E_LAST_PID
+
+shot() {   # shot NAME: weston's output as NAME.png and NAME.rgb
+    import -window root -crop 1024x768+$OX+$OY +repage "$E2E_DIR/$1.png"
+    convert "$E2E_DIR/$1.png" "rgb:$E2E_DIR/$1.rgb"
+}
+found=
+for i in $(seq 50); do
+    shot first
+    if found=$("$IMAGE_FIND_BIN" "$E2E_DIR/first.rgb" 1024 768 "$E2E_DIR/x11.rgb" "$W" "$H"); then break; fi
+    kill -0 "$KIVREL_PID" 2>/dev/null || break
+    sleep 0.2
+done
+e2e_check "the first frame on Wayland equals the X11 one pixel for pixel" test -n "$found"
+[ -n "$found" ] || { cat "$E2E_DIR/kivrel-wayland.txt"; e2e_finish; }
+read -r CX CY <<<"$found"
+echo "client area at $CX,$CY in weston's output"
+at() { echo $((OX + CX + $1)) $((OY + CY + $2)); }           # at X Y: screen point of a client point
+cell_xy() { at $(($1 * 16 + 8)) $((36 + $2 * 16 + 8)); }
+pixel() { e2e_pixel "$E2E_DIR/$1.png" $((CX + $2)) $((CY + $3)); }
+
+# A drag with the mouse: the pen from (2,2) to (8,2).
+xdotool mousemove $(cell_xy 2 2) mousedown 1
+sleep 0.2
+xdotool mousemove $(cell_xy 5 2)
+sleep 0.2
+xdotool mousemove $(cell_xy 8 2)
+sleep 0.2
+xdotool mouseup 1
+sleep 0.5
+shot drawn
+row_drawn() { local c; for c in 2 3 4 5 6 7 8; do [ "$(pixel drawn $((c * 16 + 8)) $((36 + 2 * 16 + 8)))" = 000000 ] || return 1; done; }
+e2e_check "a drag with the mouse drew ● along the row" row_drawn
+
+# The keyboard: F4 drops the character list below the box, Escape closes it.
+crop() { convert "$E2E_DIR/$1.png" -crop 64x40+$((CX + 160))+$((CY + 40)) +repage "$E2E_DIR/$1-list.png"; }
+xdotool key F4
+sleep 0.5
+shot listed
+xdotool key Escape
+sleep 0.5
+shot closed
+crop drawn
+crop listed
+crop closed
+e2e_check "F4 showed the character list" eval '! e2e_same_pixels "$E2E_DIR/listed-list.png" "$E2E_DIR/drawn-list.png" >/dev/null'
+e2e_check "Escape closed it" e2e_same_pixels "$E2E_DIR/closed-list.png" "$E2E_DIR/drawn-list.png"
+
+# The clipboard: the copy tool's text of (2,2)-(3,2), read by wl-paste.
+xdotool mousemove $(at $((11 * 40 + 20)) 18) click 1
+sleep 0.3
+xdotool mousemove $(cell_xy 2 2) mousedown 1
+sleep 0.2
+xdotool mousemove $(cell_xy 3 2)
+sleep 0.2
+xdotool mouseup 1
+pasted() {
+    local i
+    for i in $(seq 50); do
+        [ "$(WAYLAND_DISPLAY=kivrel-e2e timeout 5 wl-paste --no-newline 2>/dev/null)" = "●●" ] && return 0
+        sleep 0.1
+    done
+    echo "  wl-paste gave '$(WAYLAND_DISPLAY=kivrel-e2e timeout 5 wl-paste --no-newline 2>&1)'"
+    return 1
+}
+e2e_check "wl-paste reads the copied text ●●" pasted
+
+# Cursors: something is drawn at the pointer over an empty canvas cell and over the panel strip, and the
+# two differ (the copy tool's cross and the arrow).
+cursor_crop() {   # cursor_crop NAME X Y: the pointer at client point (X, Y), a 24 x 24 crop there
+    xdotool mousemove $(at "$2" "$3")
+    sleep 0.4
+    shot "$1"
+    convert "$E2E_DIR/$1.png" -crop 24x24+$((CX + $2 - 4))+$((CY + $3 - 4)) +repage "$E2E_DIR/$1-cursor.png"
+}
+cursor_crop over-canvas 300 300
+cursor_crop over-panel 600 18
+colours() { convert "$E2E_DIR/$1-cursor.png" -format '%k' info:; }
+e2e_check "a cursor shows over the canvas" test "$(colours over-canvas)" -gt 1
+e2e_check "a cursor shows over the panel strip" test "$(colours over-panel)" -gt 1
+e2e_check "... and they are not the same" eval '! e2e_same_pixels "$E2E_DIR/over-canvas-cursor.png" "$E2E_DIR/over-panel-cursor.png" >/dev/null'
+
+xdotool mousemove $(at 20 18) click 1   # 終
+e2e_check "the quit button ends kivrel with status 0" test "$(e2e_wait_exit "$KIVREL_PID" 10)" = 0
+e2e_finish
