@@ -3,7 +3,8 @@
 # there; Debian's SDL crashes without one) and libdecor's frame. The first frame equals the one kivrel
 # shows on X11, pixel for pixel (the pointer kept away from the window); a drag with the mouse draws;
 # the keyboard opens and closes the character list; the copy tool's text is read back with wl-paste; a
-# cursor shows over the canvas and over the panel; 終 ends it with status 0.
+# cursor shows over the canvas and over the panel; 終 ends it with status 0. And a window surface that
+# cannot be had is reported.
 source "$(dirname "$0")/e2e_lib.bash"
 source "$(dirname "$0")/e2e_desktop.bash"
 e2e_setup kivrel_wayland
@@ -15,7 +16,10 @@ done
 e2e_start_xvfb
 e2e_desktop_load
 export LC_ALL=C.UTF-8
-AWAY_X=600 AWAY_Y=5   # over weston's panel, where no window is placed
+# weston's output is smaller than the X screen, so the pointer can be kept away from it (AWAY_X,
+# AWAY_Y): weston's X11 backend moves its pointer by the X pointer's steps, so each use of the pointer
+# starts by entering the output from there, which places weston's pointer exactly.
+OUT_W=900 OUT_H=700 AWAY_X=1000 AWAY_Y=750
 
 # ---- The reference: the first frame on X11.
 xdotool mousemove $AWAY_X $AWAY_Y
@@ -33,24 +37,25 @@ convert "$E2E_DIR/x11.png" "rgb:$E2E_DIR/x11.rgb"
 export XDG_RUNTIME_DIR="$E2E_DIR/xdg"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 e2e_spawn "$E2E_DIR/weston.txt" weston --backend=x11-backend.so --socket=kivrel-e2e --use-pixman --idle-time=0 \
-    --width=1024 --height=768
+    --width=$OUT_W --height=$OUT_H
 for i in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/kivrel-e2e" ] && break; sleep 0.1; done
 [ -S "$XDG_RUNTIME_DIR/kivrel-e2e" ] || { echo "FAIL: weston did not start"; cat "$E2E_DIR/weston.txt"; exit 1; }
 OUT=$(timeout 10 xdotool search --sync --onlyvisible --class weston | head -n1)
 e2e_client_origin "$OUT"
 OX=$CX OY=$CY   # weston's output on the X screen
-xdotool mousemove $((OX + AWAY_X)) $((OY + AWAY_Y))
+xdotool windowfocus --sync "$OUT"   # the X keyboard goes to weston wherever the pointer is
+xdotool mousemove $AWAY_X $AWAY_Y
 e2e_spawn "$E2E_DIR/kivrel-wayland.txt" env WAYLAND_DISPLAY=kivrel-e2e SDL_VIDEODRIVER=wayland KIVREL_SCALE=1 "$KIVREL_BIN"
 KIVREL_PID=$E2E_LAST_PID
 
 shot() {   # shot NAME: weston's output as NAME.png and NAME.rgb
-    import -window root -crop 1024x768+$OX+$OY +repage "$E2E_DIR/$1.png"
+    import -window root -crop ${OUT_W}x$OUT_H+$OX+$OY +repage "$E2E_DIR/$1.png"
     convert "$E2E_DIR/$1.png" "rgb:$E2E_DIR/$1.rgb"
 }
 found=
 for i in $(seq 50); do
     shot first
-    if found=$("$IMAGE_FIND_BIN" "$E2E_DIR/first.rgb" 1024 768 "$E2E_DIR/x11.rgb" "$W" "$H"); then break; fi
+    if found=$("$IMAGE_FIND_BIN" "$E2E_DIR/first.rgb" $OUT_W $OUT_H "$E2E_DIR/x11.rgb" "$W" "$H"); then break; fi
     kill -0 "$KIVREL_PID" 2>/dev/null || break
     sleep 0.2
 done
@@ -59,23 +64,11 @@ e2e_check "the first frame on Wayland equals the X11 one pixel for pixel" test -
 read -r CX CY <<<"$found"
 echo "client area at $CX,$CY in weston's output"
 at() { echo $((OX + CX + $1)) $((OY + CY + $2)); }           # at X Y: screen point of a client point
+enter() { xdotool mousemove $AWAY_X $AWAY_Y; sleep 0.1; }   # the pointer away, to enter afresh
 cell_xy() { at $(($1 * 16 + 8)) $((36 + $2 * 16 + 8)); }
 pixel() { e2e_pixel "$E2E_DIR/$1.png" $((CX + $2)) $((CY + $3)); }
 
-# A drag with the mouse: the pen from (2,2) to (8,2).
-xdotool mousemove $(cell_xy 2 2) mousedown 1
-sleep 0.2
-xdotool mousemove $(cell_xy 5 2)
-sleep 0.2
-xdotool mousemove $(cell_xy 8 2)
-sleep 0.2
-xdotool mouseup 1
-sleep 0.5
-shot drawn
-row_drawn() { local c; for c in 2 3 4 5 6 7 8; do [ "$(pixel drawn $((c * 16 + 8)) $((36 + 2 * 16 + 8)))" = 000000 ] || return 1; done; }
-e2e_check "a drag with the mouse drew ● along the row" row_drawn
-
-# The keyboard: F4 drops the character list below the box, Escape closes it.
+# The keyboard, while the character box has the focus as at start: F4 drops its list, Escape closes it.
 crop() { convert "$E2E_DIR/$1.png" -crop 64x40+$((CX + 160))+$((CY + 40)) +repage "$E2E_DIR/$1-list.png"; }
 xdotool key F4
 sleep 0.5
@@ -83,13 +76,28 @@ shot listed
 xdotool key Escape
 sleep 0.5
 shot closed
-crop drawn
+crop first
 crop listed
 crop closed
-e2e_check "F4 showed the character list" eval '! e2e_same_pixels "$E2E_DIR/listed-list.png" "$E2E_DIR/drawn-list.png" >/dev/null'
-e2e_check "Escape closed it" e2e_same_pixels "$E2E_DIR/closed-list.png" "$E2E_DIR/drawn-list.png"
+e2e_check "F4 showed the character list" eval '! e2e_same_pixels "$E2E_DIR/listed-list.png" "$E2E_DIR/first-list.png" >/dev/null'
+e2e_check "Escape closed it" e2e_same_pixels "$E2E_DIR/closed-list.png" "$E2E_DIR/first-list.png"
+
+# A drag with the mouse: the pen from (2,2) to (8,2), through every cell (it draws where the mouse is).
+enter
+xdotool mousemove $(cell_xy 2 2) mousedown 1
+for c in 3 4 5 6 7 8; do
+    sleep 0.1
+    xdotool mousemove $(cell_xy $c 2)
+done
+sleep 0.2
+xdotool mouseup 1
+sleep 0.5
+shot drawn
+row_drawn() { local c; for c in 2 3 4 5 6 7 8; do [ "$(pixel drawn $((c * 16 + 8)) $((36 + 2 * 16 + 8)))" = 000000 ] || return 1; done; }
+e2e_check "a drag with the mouse drew ● along the row" row_drawn
 
 # The clipboard: the copy tool's text of (2,2)-(3,2), read by wl-paste.
+enter
 xdotool mousemove $(at $((11 * 40 + 20)) 18) click 1
 sleep 0.3
 xdotool mousemove $(cell_xy 2 2) mousedown 1
@@ -111,6 +119,7 @@ e2e_check "wl-paste reads the copied text ●●" pasted
 # Cursors: something is drawn at the pointer over an empty canvas cell and over the panel strip, and the
 # two differ (the copy tool's cross and the arrow).
 cursor_crop() {   # cursor_crop NAME X Y: the pointer at client point (X, Y), a 24 x 24 crop there
+    enter
     xdotool mousemove $(at "$2" "$3")
     sleep 0.4
     shot "$1"
@@ -123,6 +132,15 @@ e2e_check "a cursor shows over the canvas" test "$(colours over-canvas)" -gt 1
 e2e_check "a cursor shows over the panel strip" test "$(colours over-panel)" -gt 1
 e2e_check "... and they are not the same" eval '! e2e_same_pixels "$E2E_DIR/over-canvas-cursor.png" "$E2E_DIR/over-panel-cursor.png" >/dev/null'
 
+enter
 xdotool mousemove $(at 20 18) click 1   # 終
 e2e_check "the quit button ends kivrel with status 0" test "$(e2e_wait_exit "$KIVREL_PID" 10)" = 0
+
+# Told to use no texture-backed surface (which Wayland needs), kivrel can show nothing: it says so.
+e2e_spawn "$E2E_DIR/kivrel-nosurface.txt" env WAYLAND_DISPLAY=kivrel-e2e SDL_VIDEODRIVER=wayland \
+    SDL_FRAMEBUFFER_ACCELERATION=0 KIVREL_SCALE=1 "$KIVREL_BIN"
+pid=$E2E_LAST_PID
+e2e_check "a window whose pixels cannot be shown is reported on stderr" \
+    e2e_wait_line "$E2E_DIR/kivrel-nosurface.txt" "no pixels can be shown in a window" 10
+e2e_end "$pid"
 e2e_finish

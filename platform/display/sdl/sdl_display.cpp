@@ -6,7 +6,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -48,6 +47,11 @@ std::string WhyNoDisplay() {
     return why;
 }
 
+bool IsX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "x11") == 0;
+}
+
 bool X11Of(SDL_Window* window, SDL_SysWMinfo& info) {
     SDL_VERSION(&info.version);
     return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
@@ -80,8 +84,7 @@ std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error) {
     // On X11 the window surface is X11's own image (XShm), so updating a rectangle sends only that
     // rectangle; a texture-backed surface would redraw the whole window through OpenGL on every update.
     // Wayland has no such image: there the surface must be texture-backed, SDL's default.
-    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (IsX11()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_StopTextInput();  // on only where the window layer asks for it
     sdlx11::Open(SDL_GetCurrentVideoDriver());
     int scale =
@@ -138,11 +141,6 @@ TSurfaceId TSdlDisplay::CreateSurface(const TSurfaceDesc& desc) {
     SDL_Window* window =
         SDL_CreateWindow(desc.TitleUtf8.c_str(), desc.X * scale, desc.Y * scale, w * scale, h * scale, flags);
     if (!window) return 0;
-    if (!SDL_GetWindowSurface(window)) {   // nothing could ever be shown in it: say why, and make none
-        std::fprintf(stderr, "display: no pixels can be shown in a window: %s\n", SDL_GetError());
-        SDL_DestroyWindow(window);
-        return 0;
-    }
     SetPlainName(window, desc.TitleUtf8);
     if (SDL_SysWMinfo info; X11Of(window, info))
         sdlx11::SetWindowManagerHints(info.info.x11.display, info.info.x11.window, desc);

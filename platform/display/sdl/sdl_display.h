@@ -84,6 +84,7 @@ private:
         int X = 0, Y = 0;           // client position last set or reported, unscaled
         bool Visible = false;
         bool Complete = false;  // the window surface holds a whole frame (it can redraw an expose)
+        bool SurfaceFailed = false;  // no window surface could be had (reported once)
     };
 
     TWindowState* Find(TSurfaceId id);

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "platform/display/sdl/sdl_display.h"
@@ -65,7 +66,14 @@ void TSdlDisplay::Present(TSurfaceId id, const gdi::TSurface& pixels, const std:
     TWindowState* w = Find(id);
     if (!w || dirty.empty()) return;
     SDL_Surface* surface = SDL_GetWindowSurface(w->Window);
-    if (!surface) return;
+    // The window surface is had at the first presentation, once the window has its size (on Wayland one
+    // made earlier keeps drawing at the size it was made with). Without one nothing reaches the screen:
+    // that is said on stderr, once per window.
+    if (!surface) {
+        if (!w->SurfaceFailed) std::fprintf(stderr, "display: no pixels can be shown in a window: %s\n", SDL_GetError());
+        w->SurfaceFailed = true;
+        return;
+    }
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     updateRects.clear();
     for (const RECT& r : dirty) CopyRect(*w, pixels, r, surface);
