@@ -8,7 +8,10 @@
 //      desktops offer no maximize box); resizes and moves by the desktop reported in unscaled pixels.
 //  [x] Titles in UTF-8 in both _NET_WM_NAME and WM_NAME (typed UTF8_STRING, not SDL's Latin-1 STRING).
 //  [x] The window's icon (the class icon) in the title bar and task bar (_NET_WM_ICON on X11).
+//  [x] What the window has told to the window manager (X11): Motif hints for move, resize, minimize,
+//      maximize and close and the frame parts, a dialog typed _NET_WM_WINDOW_TYPE_DIALOG.
 //  [x] Dialogs marked transient for their owner; when one hides, the keyboard focus returns to it.
+//  [x] X11 and native Wayland (frames from libdecor's plugin, the window surface a texture there).
 //  [x] Presentation of dirty rectangles only, into X11's own image (no OpenGL); BytesPresented() counts
 //      the pixel bytes copied; an expose is redrawn from the window surface without asking.
 //  [x] Integer scaling (KIVREL_SCALE, GDK_SCALE, else Xft.dpi / 96) with crisp pixels, mouse mapped back
@@ -29,7 +32,7 @@
 //  [x] Text still on the clipboard at exit handed to the desktop's clipboard manager (X11), within 1 s.
 //  [ ] Show a top-level surface without giving it the focus (SDL focuses every window it shows), nor
 //      offer popup surfaces: a drop-down list is composed into its owner's framebuffer.
-//  [ ] Remove the maximize box of a resizable window (SDL has no such hint).
+//  [ ] Remove the maximize box of a resizable window on Wayland (SDL tells xdg-shell only size limits).
 #pragma once
 
 #include <cstdint>
