@@ -133,8 +133,12 @@ e2e_check "a cursor shows over the panel strip" test "$(colours over-panel)" -gt
 e2e_check "... and they are not the same" eval '! e2e_same_pixels "$E2E_DIR/over-canvas-cursor.png" "$E2E_DIR/over-panel-cursor.png" >/dev/null'
 
 enter
-xdotool mousemove $(at 20 18) click 1   # 終
-e2e_check "the quit button ends kivrel with status 0" test "$(e2e_wait_exit "$KIVREL_PID" 10)" = 0
+xdotool mousemove $(at 20 18)
+sleep 0.2
+xdotool click 1   # 終
+status=$(e2e_wait_exit "$KIVREL_PID" 10)
+[ "$status" = 0 ] || { echo "  status $status"; shot quit; }
+e2e_check "the quit button ends kivrel with status 0" test "$status" = 0
 
 # Told to use no texture-backed surface (which Wayland needs), kivrel can show nothing: it says so.
 e2e_spawn "$E2E_DIR/kivrel-nosurface.txt" env WAYLAND_DISPLAY=kivrel-e2e SDL_VIDEODRIVER=wayland \

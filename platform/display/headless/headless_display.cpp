@@ -14,6 +14,10 @@ THeadlessDisplay::THeadlessDisplay(int width, int height) : screenWidth(width), 
 }
 
 TSurfaceId THeadlessDisplay::CreateSurface(const TSurfaceDesc& desc) {
+    if (refuseSurface) {
+        refuseSurface = false;
+        return 0;
+    }
     TSurfaceId id = nextId++;
     TSurfaceState& s = surfaces[id];
     s.Desc = desc;

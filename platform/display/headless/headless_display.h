@@ -62,6 +62,7 @@ public:
     void Expose(TSurfaceId id);
     void EndSession();                             // a Quit event
     void OtherProgramCopies(const std::string& utf8);   // another program takes the clipboard ("": no text)
+    void RefuseNextSurface() { refuseSurface = true; }   // the next CreateSurface fails (answers 0)
     void Push(const TEvent& event);                // any event, as is
     // Runs when a wait finds the queue empty; one callback per idle point, in the order given.
     void WhenIdle(std::function<void()> callback);
@@ -107,6 +108,7 @@ private:
     int cursorChanges = 0;
     std::string clipboard;
     int publications = 0;
+    bool refuseSurface = false;
     int beeps = 0;
     int presents = 0;
     int pointerX = 0, pointerY = 0;
