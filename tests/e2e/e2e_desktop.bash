@@ -20,18 +20,19 @@ e2e_end() {
     wait "$1" 2>/dev/null
 }
 
-# e2e_wait_exit PID [SECONDS]: waits for PID to end by itself; prints its exit status, or "timeout".
+# e2e_wait_exit PID [SECONDS]: waits for PID to end by itself and sets E2E_STATUS to its exit status, or
+# to "timeout". Not to be called in $(...): only this shell, its parent, learns the status.
 e2e_wait_exit() {
     local i
+    E2E_STATUS=timeout
     for i in $(seq $((${2:-5} * 20))); do
         if ! kill -0 "$1" 2>/dev/null; then
             wait "$1"
-            echo $?
+            E2E_STATUS=$?
             return 0
         fi
         sleep 0.05
     done
-    echo timeout
 }
 
 # The load of the racing scripts: the shared helper when the library has it, else nothing.

@@ -93,7 +93,8 @@ for n in 1 2 3; do
     e2e_check "run $n: kivrel copied ●" clipboard_is "●　"
     start=$(date +%s%N)
     e2e_click_panel "$WID" 20   # 終
-    status=$(e2e_wait_exit "$KIVREL_PID" 10)
+    e2e_wait_exit "$KIVREL_PID" 10
+    status=$E2E_STATUS
     ms=$((($(date +%s%N) - start) / 1000000))
     echo "  run $n: quit took $ms ms, status $status"
     e2e_check "run $n: the quit button ends kivrel with status 0" test "$status" = 0

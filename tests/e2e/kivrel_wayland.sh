@@ -136,7 +136,8 @@ enter
 xdotool mousemove $(at 20 18)
 sleep 0.2
 xdotool click 1   # 終
-status=$(e2e_wait_exit "$KIVREL_PID" 10)
+e2e_wait_exit "$KIVREL_PID" 10
+status=$E2E_STATUS
 [ "$status" = 0 ] || { echo "  status $status"; shot quit; }
 e2e_check "the quit button ends kivrel with status 0" test "$status" = 0
 

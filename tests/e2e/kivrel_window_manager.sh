@@ -28,7 +28,8 @@ start_kivrel() {
 
 quit_kivrel() {   # with 終; the exit status must be 0
     e2e_click_panel "$WID" 20
-    e2e_check "$1: the quit button ends kivrel with status 0" test "$(e2e_wait_exit "$KIVREL_PID" 10)" = 0
+    e2e_wait_exit "$KIVREL_PID" 10
+    e2e_check "$1: the quit button ends kivrel with status 0" test "$E2E_STATUS" = 0
 }
 
 # ---- The cursor, on the bare server (its root shows the X cursor; window managers set an arrow there).
