@@ -2,7 +2,8 @@
 # kivrel on native Wayland, under a real compositor: weston with its X11 backend on Xvfb (it has a seat
 # there; Debian's SDL crashes without one) and libdecor's frame. The first frame equals the one kivrel
 # shows on X11, pixel for pixel (the pointer kept away from the window); a drag with the mouse draws;
-# the keyboard opens and closes the character list; the copy tool's text is read back with wl-paste; a
+# the keyboard opens and closes the character list; the copy tool's text is read back with wl-paste, and
+# wl-copy's text pastes into the character box; a
 # cursor shows over the canvas and over the panel; 終 ends it with status 0. And a window surface that
 # cannot be had is reported.
 source "$(dirname "$0")/e2e_lib.bash"
@@ -105,16 +106,39 @@ sleep 0.2
 xdotool mousemove $(cell_xy 3 2)
 sleep 0.2
 xdotool mouseup 1
-pasted() {
+pasted() {   # pasted TEXT: wl-paste reads TEXT within five seconds
     local i
     for i in $(seq 50); do
-        [ "$(WAYLAND_DISPLAY=kivrel-e2e timeout 5 wl-paste --no-newline 2>/dev/null)" = "●●" ] && return 0
+        [ "$(WAYLAND_DISPLAY=kivrel-e2e timeout 5 wl-paste --no-newline 2>/dev/null)" = "$1" ] && return 0
         sleep 0.1
     done
     echo "  wl-paste gave '$(WAYLAND_DISPLAY=kivrel-e2e timeout 5 wl-paste --no-newline 2>&1)'"
     return 1
 }
-e2e_check "wl-paste reads the copied text ●●" pasted
+e2e_check "wl-paste reads the copied text ●●" pasted "●●"
+
+# And in: another Wayland program copies ★ (wl-copy); Ctrl+V in the character box takes it, the pen
+# draws it at (10,2), and the copy tool's text of (10,2)-(11,2) is "★　".
+WAYLAND_DISPLAY=kivrel-e2e wl-copy --foreground "★" >/dev/null 2>&1 &
+E2E_PIDS+=($!)
+pasted "★" >/dev/null
+enter
+xdotool mousemove $(at $((4 * 40 + 10)) 18) click 1
+sleep 0.3
+xdotool key --delay 40 End BackSpace BackSpace BackSpace ctrl+v
+sleep 0.3
+xdotool mousemove $(at $((6 * 40 + 20)) 18) click 1
+sleep 0.3
+xdotool mousemove $(cell_xy 10 2) click 1
+sleep 0.3
+xdotool mousemove $(at $((11 * 40 + 20)) 18) click 1
+sleep 0.3
+xdotool mousemove $(cell_xy 10 2) mousedown 1
+sleep 0.2
+xdotool mousemove $(cell_xy 11 2)
+sleep 0.2
+xdotool mouseup 1
+e2e_check "Ctrl+V took wl-copy's ★, and the pen drew it" pasted "★　"
 
 # Cursors: something is drawn at the pointer over an empty canvas cell and over the panel strip, and the
 # two differ (the copy tool's cross and the arrow).
@@ -146,6 +170,6 @@ e2e_spawn "$E2E_DIR/kivrel-nosurface.txt" env WAYLAND_DISPLAY=kivrel-e2e SDL_VID
     SDL_FRAMEBUFFER_ACCELERATION=0 KIVREL_SCALE=1 "$KIVREL_BIN"
 pid=$E2E_LAST_PID
 e2e_check "a window whose pixels cannot be shown is reported on stderr" \
-    e2e_wait_line "$E2E_DIR/kivrel-nosurface.txt" "no pixels can be shown in a window" 10
+    eval 'e2e_wait_line "$E2E_DIR/kivrel-nosurface.txt" "no pixels can be shown in a window" 10 >/dev/null'
 e2e_end "$pid"
 e2e_finish
