@@ -66,6 +66,9 @@ read -r CX CY <<<"$found"
 echo "client area at $CX,$CY in weston's output"
 at() { echo $((OX + CX + $1)) $((OY + CY + $2)); }           # at X Y: screen point of a client point
 enter() { xdotool mousemove $AWAY_X $AWAY_Y; sleep 0.1; }   # the pointer away, to enter afresh
+# click_at X Y: a click at a client point, once weston has the pointer there (its pointer follows the
+# X pointer's steps, so a click sent with the move can arrive before it).
+click_at() { xdotool mousemove $(at "$1" "$2"); sleep 0.2; xdotool click 1; }
 cell_xy() { at $(($1 * 16 + 8)) $((36 + $2 * 16 + 8)); }
 pixel() { e2e_pixel "$E2E_DIR/$1.png" $((CX + $2)) $((CY + $3)); }
 
@@ -85,7 +88,9 @@ e2e_check "Escape closed it" e2e_same_pixels "$E2E_DIR/closed-list.png" "$E2E_DI
 
 # A drag with the mouse: the pen from (2,2) to (8,2), through every cell (it draws where the mouse is).
 enter
-xdotool mousemove $(cell_xy 2 2) mousedown 1
+xdotool mousemove $(cell_xy 2 2)
+sleep 0.2
+xdotool mousedown 1
 for c in 3 4 5 6 7 8; do
     sleep 0.1
     xdotool mousemove $(cell_xy $c 2)
@@ -99,9 +104,11 @@ e2e_check "a drag with the mouse drew ● along the row" row_drawn
 
 # The clipboard: the copy tool's text of (2,2)-(3,2), read by wl-paste.
 enter
-xdotool mousemove $(at $((11 * 40 + 20)) 18) click 1
+click_at $((11 * 40 + 20)) 18
 sleep 0.3
-xdotool mousemove $(cell_xy 2 2) mousedown 1
+xdotool mousemove $(cell_xy 2 2)
+sleep 0.2
+xdotool mousedown 1
 sleep 0.2
 xdotool mousemove $(cell_xy 3 2)
 sleep 0.2
@@ -123,17 +130,19 @@ WAYLAND_DISPLAY=kivrel-e2e wl-copy --foreground "★" >/dev/null 2>&1 &
 E2E_PIDS+=($!)
 pasted "★" >/dev/null
 enter
-xdotool mousemove $(at $((4 * 40 + 10)) 18) click 1
+click_at $((4 * 40 + 10)) 18
 sleep 0.3
 xdotool key --delay 40 End BackSpace BackSpace BackSpace ctrl+v
 sleep 0.3
-xdotool mousemove $(at $((6 * 40 + 20)) 18) click 1
+click_at $((6 * 40 + 20)) 18
 sleep 0.3
-xdotool mousemove $(cell_xy 10 2) click 1
+click_at $((10 * 16 + 8)) $((36 + 2 * 16 + 8))
 sleep 0.3
-xdotool mousemove $(at $((11 * 40 + 20)) 18) click 1
+click_at $((11 * 40 + 20)) 18
 sleep 0.3
-xdotool mousemove $(cell_xy 10 2) mousedown 1
+xdotool mousemove $(cell_xy 10 2)
+sleep 0.2
+xdotool mousedown 1
 sleep 0.2
 xdotool mousemove $(cell_xy 11 2)
 sleep 0.2
