@@ -12,7 +12,7 @@ build_pkgs=(g++ cmake make pkg-config libsdl2-dev libfreetype-dev libpng-dev lib
 # The real desktop parts of the end-to-end tests: window managers (metacity, xfwm4), a clipboard manager
 # (xfsettingsd of xfce4-settings, on a session bus of dbus-daemon), a Wayland compositor (weston) and its
 # clipboard reader (wl-clipboard).
-test_pkgs=(xvfb xauth xdotool xclip x11-apps x11-utils imagemagick clang libclang-rt-14-dev valgrind
+test_pkgs=(xvfb xauth xdotool xclip x11-apps x11-utils x11-xserver-utils imagemagick clang libclang-rt-14-dev valgrind
            libx11-dev libxfixes-dev ibus ibus-mozc dbus-x11
            metacity xfwm4 xfce4-settings dbus-daemon weston wl-clipboard)
 
