@@ -87,7 +87,8 @@ private:
         int X = 0, Y = 0;           // client position last set or reported, unscaled
         bool Visible = false;
         bool Complete = false;  // the window surface holds a whole frame (it can redraw an expose)
-        bool SurfaceFailed = false;  // no window surface could be had (reported once)
+        bool SurfaceHad = false;     // a window surface was had at least once
+        bool SurfaceFailed = false;  // none could be had (reported once, when never had before)
     };
 
     TWindowState* Find(TSurfaceId id);
