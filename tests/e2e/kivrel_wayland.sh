@@ -46,7 +46,12 @@ e2e_client_origin "$OUT"
 OX=$CX OY=$CY   # weston's output on the X screen
 xdotool windowfocus --sync "$OUT"   # the X keyboard goes to weston wherever the pointer is
 xdotool mousemove $AWAY_X $AWAY_Y
-e2e_spawn "$E2E_DIR/kivrel-wayland.txt" env WAYLAND_DISPLAY=kivrel-e2e SDL_VIDEODRIVER=wayland KIVREL_SCALE=1 "$KIVREL_BIN"
+# Under the sanitizers the Wayland runs check no leaks: Mesa's EGL driver, libwayland and libdecor keep
+# allocations to the end, in libraries unloaded before the check can name them. The program's own memory
+# is checked by every other run.
+WAYLAND_ASAN=${ASAN_OPTIONS:-}
+[ "${E2E_SANITIZED:-0}" = 1 ] && WAYLAND_ASAN="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+e2e_spawn "$E2E_DIR/kivrel-wayland.txt" env ASAN_OPTIONS="$WAYLAND_ASAN" WAYLAND_DISPLAY=kivrel-e2e SDL_VIDEODRIVER=wayland KIVREL_SCALE=1 "$KIVREL_BIN"
 KIVREL_PID=$E2E_LAST_PID
 
 shot() {   # shot NAME: weston's output as NAME.png and NAME.rgb
@@ -175,7 +180,7 @@ status=$E2E_STATUS
 e2e_check "the quit button ends kivrel with status 0" test "$status" = 0
 
 # Told to use no texture-backed surface (which Wayland needs), kivrel can show nothing: it says so.
-e2e_spawn "$E2E_DIR/kivrel-nosurface.txt" env WAYLAND_DISPLAY=kivrel-e2e SDL_VIDEODRIVER=wayland \
+e2e_spawn "$E2E_DIR/kivrel-nosurface.txt" env ASAN_OPTIONS="$WAYLAND_ASAN" WAYLAND_DISPLAY=kivrel-e2e SDL_VIDEODRIVER=wayland \
     SDL_FRAMEBUFFER_ACCELERATION=0 KIVREL_SCALE=1 "$KIVREL_BIN"
 pid=$E2E_LAST_PID
 e2e_check "a window whose pixels cannot be shown is reported on stderr" \
