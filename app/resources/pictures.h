@@ -10,6 +10,7 @@ constexpr int PROGRAM_CURSOR_COUNT = 7;
 user::TCursorImage ProgramCursorImage(int number);   // number 0 to 6; anything else throws std::out_of_range
 
 user::TIconImage ApplicationIconImage();   // "ICON_1"
+user::TIconImage SmallApplicationIconImage();   // ICON_1 drawn at 16 x 16, for the desktop only
 user::TIconImage PublisherLogoImage();     // "ICON_2"
 
 TDialogTemplate AboutDialogTemplate();     // "ABOUTDIALOG"
