@@ -60,12 +60,14 @@ void GiveSurfaceIcon(TWnd* w) {
     display::CurrentDisplay().SetSurfaceIcon(w->SurfaceId, icon);
 }
 
-void MakeSurface(TWnd* w) {
+// defaultPosition: the window was made at CW_USEDEFAULT, so the desktop may choose where it goes.
+void MakeSurface(TWnd* w, bool defaultPosition) {
     int cw = std::max(0, w->Client.right - w->Client.left), ch = std::max(0, w->Client.bottom - w->Client.top);
     w->Surface = std::make_unique<gdi::TSurface>(cw, ch, gdi::PixelOf(GetSysColor(COLOR_WINDOW)));
     display::TSurfaceDesc d;
     d.X = w->Client.left;
     d.Y = w->Client.top;
+    d.DefaultPosition = defaultPosition;
     d.Width = cw;
     d.Height = ch;
     d.TitleUtf8 = ToUtf8(w->Text);
@@ -147,7 +149,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     w->Client = RECT{static_cast<int16_t>(outer.left + in.left), static_cast<int16_t>(outer.top + in.top),
                      static_cast<int16_t>(std::max<int>(outer.left + in.left, outer.right - in.right)),
                      static_cast<int16_t>(std::max<int>(outer.top + in.top, outer.bottom - in.bottom))};
-    if (!child && HasOwnSurface(w)) MakeSurface(w);
+    if (!child && HasOwnSurface(w)) MakeSurface(w, x == CW_USEDEFAULT);
 
     CREATESTRUCT cs;
     cs.lpCreateParams = param;

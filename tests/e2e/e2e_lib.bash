@@ -24,12 +24,13 @@ e2e_need_tools() {
     exit 77
 }
 
-# Starts Xvfb on a free display number and exports DISPLAY; it is stopped when the script exits.
+# e2e_start_xvfb [WIDTHxHEIGHT]: starts Xvfb (1024x768 unless given) on a free display number and exports
+# DISPLAY; it is stopped when the script exits.
 e2e_start_xvfb() {
     local fifo="$E2E_DIR/displayfd"
     rm -f "$fifo"
     # -noreset: the server keeps root properties (Xft.dpi) when its last client disconnects
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" 2>"$E2E_DIR/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset 3>"$fifo" 2>"$E2E_DIR/xvfb.log" &
     E2E_XVFB_PID=$!
     local i
     for i in $(seq 100); do [ -s "$fifo" ] && break; sleep 0.05; done

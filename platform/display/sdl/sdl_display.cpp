@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -48,12 +49,35 @@ std::string WhyNoDisplay() {
     return why;
 }
 
-// WM_NAME as UTF-8 too (SDL sets it to UTF-8 bytes typed Latin-1), after SDL has set its own.
-void SetPlainName(SDL_Window* window, const std::string& utf8) {
+// The X11 connection and window of an SDL window; false on other video drivers.
+bool X11WindowOf(SDL_Window* window, void*& display, unsigned long& xWindow) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-        sdlx11::SetPlainName(info.info.x11.display, info.info.x11.window, utf8);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    display = info.info.x11.display;
+    xWindow = info.info.x11.window;
+    return true;
+}
+
+// WM_NAME as UTF-8 too (SDL sets it to UTF-8 bytes typed Latin-1), after SDL has set its own.
+void SetPlainName(SDL_Window* window, const std::string& utf8) {
+    void* display = nullptr;
+    unsigned long xWindow = 0;
+    if (X11WindowOf(window, display, xWindow)) sdlx11::SetPlainName(display, xWindow, utf8);
+}
+
+// The scale for the screen's work area; an invalid or too large KIVREL_SCALE is reported on stderr once.
+int ScaleForScreen() {
+    SDL_Rect area{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0) area = SDL_Rect{0, 0, 0, 0};
+    const sdlconvert::TScaleChoice choice = sdlconvert::ChooseScale(
+        std::getenv("KIVREL_SCALE"), std::getenv("GDK_SCALE"), sdlx11::DesktopDpi(), area.w, area.h);
+    static bool warned = false;
+    if (!choice.Warning.empty() && !warned) {
+        warned = true;
+        std::fprintf(stderr, "%s\n", choice.Warning.c_str());
+    }
+    return choice.Scale;
 }
 
 }  // namespace
@@ -74,9 +98,7 @@ std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error) {
     sdlsignals::StartQuitWatcher();
     SDL_StopTextInput();  // on only where the window layer asks for it
     sdlx11::Open(SDL_GetCurrentVideoDriver());
-    int scale =
-        sdlconvert::ChooseScale(std::getenv("KIVREL_SCALE"), std::getenv("GDK_SCALE"), sdlx11::DesktopDpi());
-    return std::unique_ptr<IDisplay>(new TSdlDisplay(scale));
+    return std::unique_ptr<IDisplay>(new TSdlDisplay(ScaleForScreen()));
 }
 
 std::string NoDisplayMessage(const std::string& program, const std::string& error) {
@@ -122,6 +144,9 @@ TSurfaceId TSdlDisplay::CreateSurface(const TSurfaceDesc& desc) {
         SDL_CreateWindow(desc.TitleUtf8.c_str(), desc.X * scale, desc.Y * scale, w * scale, h * scale, flags);
     if (!window) return 0;
     SetPlainName(window, desc.TitleUtf8);
+    void* display = nullptr;
+    unsigned long xWindow = 0;
+    if (desc.DefaultPosition && X11WindowOf(window, display, xWindow)) sdlx11::LetManagerPlace(display, xWindow);
     TSurfaceId id = nextId++;
     TWindowState& state = windows[id];
     state.Window = window;
@@ -161,11 +186,34 @@ void TSdlDisplay::ShowSurface(TSurfaceId id, bool visible) {
     if (!w || w->Visible == visible) return;
     w->Visible = visible;
     if (visible) {
+        if (!w->Shown && w->Desc.DefaultPosition) KeepOnScreen(id, *w);
+        w->Shown = true;
         SDL_ShowWindow(w->Window);  // the window layer gives the focus with RaiseSurface when it activates
     } else {
         SDL_HideWindow(w->Window);
         if (keyboardFocus == id && Find(w->Desc.Owner)) FocusSurface(w->Desc.Owner);
     }
+}
+
+// Where no window manager places it, a window at the program's default position would show wherever that
+// is, even partly off the screen: it is moved inside the work area before it shows, and the window layer
+// hears of the move as from the desktop. A window manager places it anew when it maps it.
+void TSdlDisplay::KeepOnScreen(TSurfaceId id, TWindowState& w) {
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0) return;
+    const int left = sdlconvert::FloorDiv(area.x, scale), top = sdlconvert::FloorDiv(area.y, scale);
+    const int x = sdlconvert::KeptInside(w.X, w.Width, left, area.w / scale);
+    const int y = sdlconvert::KeptInside(w.Y, w.Height, top, area.h / scale);
+    if (x == w.X && y == w.Y) return;
+    SDL_SetWindowPosition(w.Window, x * scale, y * scale);
+    w.X = x;
+    w.Y = y;
+    TEvent moved;
+    moved.Kind = TEventKind::Moved;
+    moved.Surface = id;
+    moved.X = x;
+    moved.Y = y;
+    pending.push_back(moved);
 }
 
 void TSdlDisplay::MoveSurface(TSurfaceId id, int x, int y, int width, int height) {
@@ -202,6 +250,10 @@ void TSdlDisplay::SetSurfaceIcon(TSurfaceId id, const TIconShape& icon) {
     if (!s) return;
     SDL_SetWindowIcon(w->Window, s);
     SDL_FreeSurface(s);
+    void* display = nullptr;
+    unsigned long xWindow = 0;
+    if (X11WindowOf(w->Window, display, xWindow))
+        sdlx11::SetIcons(display, xWindow, sdlconvert::NetWmIcon(icon, {1, 2, 4}));
 }
 
 void TSdlDisplay::RaiseSurface(TSurfaceId id) {

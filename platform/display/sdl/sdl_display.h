@@ -6,13 +6,17 @@
 //  [x] One native window per surface, client area exactly the size asked; caption and frame from the
 //      window manager; resizable only when asked (a fixed-size window has minimum = maximum size, so
 //      desktops offer no maximize box); resizes and moves by the desktop reported in unscaled pixels.
+//  [x] A window the program made at no particular position is placed by the window manager; where none
+//      runs, it is moved inside the screen's work area when first shown.
 //  [x] Titles in UTF-8 in both _NET_WM_NAME and WM_NAME (typed UTF8_STRING, not SDL's Latin-1 STRING).
-//  [x] The window's icon (the class icon) in the title bar and task bar (_NET_WM_ICON on X11).
+//  [x] The window's icon (the class icon) in the title bar and task bar (_NET_WM_ICON on X11, at 1, 2 and
+//      4 times its size so the desktop never has to enlarge it).
 //  [x] Dialogs marked transient for their owner; when one hides, the keyboard focus returns to it.
 //  [x] Presentation of dirty rectangles only, into X11's own image (no OpenGL); BytesPresented() counts
 //      the pixel bytes copied; an expose is redrawn from the window surface without asking.
-//  [x] Integer scaling (KIVREL_SCALE, GDK_SCALE, else Xft.dpi / 96) with crisp pixels, mouse mapped back
-//      (rounding toward minus infinity).
+//  [x] Integer scaling (KIVREL_SCALE, GDK_SCALE, else Xft.dpi / 96, at most what the work area holds) with
+//      crisp pixels, mouse mapped back (rounding toward minus infinity); an invalid KIVREL_SCALE is
+//      reported once on stderr.
 //  [x] Mouse with capture: while a button is held or SetCapture is on, events go to the capturing
 //      surface in its client coordinates, outside the window too, also when SDL reports them for the
 //      window holding the keyboard focus. A release SDL loses with its pointer grab is reported when
@@ -82,6 +86,7 @@ private:
         int X = 0, Y = 0;           // client position last set or reported, unscaled
         bool Visible = false;
         bool Complete = false;  // the window surface holds a whole frame (it can redraw an expose)
+        bool Shown = false;     // shown at least once
     };
 
     TWindowState* Find(TSurfaceId id);
@@ -95,6 +100,7 @@ private:
     void TakeLostRelease();
     void AimRelease(TEvent& up, TSurfaceId preferred, int screenX, int screenY);
     void CopyRect(TWindowState& w, const gdi::TSurface& pixels, const RECT& r, void* surface);
+    void KeepOnScreen(TSurfaceId id, TWindowState& w);
 
     int scale;
     TSurfaceId nextId = 1;

@@ -23,6 +23,9 @@ using TQueryPointer = int (*)(void*, unsigned long, unsigned long*, unsigned lon
 using TInternAtom = unsigned long (*)(void*, const char*, int);
 using TChangeProperty = int (*)(void*, unsigned long, unsigned long, unsigned long, int, int,
                                 const unsigned char*, int);
+using TGetWindowProperty = int (*)(void*, unsigned long, unsigned long, long, long, int, unsigned long,
+                                   unsigned long*, int*, unsigned long*, unsigned long*, unsigned char**);
+using TFree = int (*)(void*);
 
 struct TX11 {
     void* Library = nullptr;
@@ -35,6 +38,8 @@ struct TX11 {
     TQueryPointer QueryPointer = nullptr;
     TInternAtom InternAtom = nullptr;          // these two may be missing: names are then left to SDL
     TChangeProperty ChangeProperty = nullptr;
+    TGetWindowProperty GetWindowProperty = nullptr;   // these two may be missing: placement is left to SDL
+    TFree Free = nullptr;
 };
 
 TX11 x11;
@@ -54,6 +59,8 @@ void Open(const char* videoDriver) {
     x11.QueryPointer = reinterpret_cast<TQueryPointer>(dlsym(x11.Library, "XQueryPointer"));
     x11.InternAtom = reinterpret_cast<TInternAtom>(dlsym(x11.Library, "XInternAtom"));
     x11.ChangeProperty = reinterpret_cast<TChangeProperty>(dlsym(x11.Library, "XChangeProperty"));
+    x11.GetWindowProperty = reinterpret_cast<TGetWindowProperty>(dlsym(x11.Library, "XGetWindowProperty"));
+    x11.Free = reinterpret_cast<TFree>(dlsym(x11.Library, "XFree"));
     if (open && x11.CloseDisplay && x11.Bell && x11.Flush && x11.ResourceString && x11.RootWindow &&
         x11.QueryPointer)
         x11.Display = open(nullptr);
@@ -92,6 +99,39 @@ void SetPlainName(void* sdlDisplay, unsigned long window, const std::string& utf
     if (!utf8String) return;
     x11.ChangeProperty(sdlDisplay, window, XA_WM_NAME, utf8String, 8, PROP_MODE_REPLACE,
                        reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+    x11.Flush(sdlDisplay);
+}
+
+// WM_NORMAL_HINTS is a WM_SIZE_HINTS property of 18 format-32 items, flags first; USPosition is bit 0 and
+// PPosition bit 2 of the flags.
+void LetManagerPlace(void* sdlDisplay, unsigned long window) {
+    if (!x11.Display || !x11.GetWindowProperty || !x11.Free || !x11.ChangeProperty || !sdlDisplay || !window) return;
+    constexpr unsigned long XA_WM_NORMAL_HINTS = 40, XA_WM_SIZE_HINTS = 41;
+    constexpr long US_POSITION = 1L << 0, P_POSITION = 1L << 2;
+    constexpr int PROP_MODE_REPLACE = 0;
+    unsigned long type = 0, count = 0, after = 0;
+    int format = 0;
+    unsigned char* data = nullptr;
+    if (x11.GetWindowProperty(sdlDisplay, window, XA_WM_NORMAL_HINTS, 0, 18, 0, XA_WM_SIZE_HINTS, &type, &format,
+                              &count, &after, &data) != 0 || !data) return;
+    if (type == XA_WM_SIZE_HINTS && format == 32 && count >= 1) {
+        long* items = reinterpret_cast<long*>(data);   // Xlib hands format-32 items as longs
+        items[0] &= ~(US_POSITION | P_POSITION);
+        x11.ChangeProperty(sdlDisplay, window, XA_WM_NORMAL_HINTS, XA_WM_SIZE_HINTS, 32, PROP_MODE_REPLACE, data,
+                           static_cast<int>(count));
+        x11.Flush(sdlDisplay);
+    }
+    x11.Free(data);
+}
+
+void SetIcons(void* sdlDisplay, unsigned long window, const std::vector<unsigned long>& netWmIcon) {
+    if (!x11.Display || !x11.InternAtom || !x11.ChangeProperty || !sdlDisplay || !window || netWmIcon.empty()) return;
+    constexpr unsigned long XA_CARDINAL = 6;
+    constexpr int PROP_MODE_REPLACE = 0;
+    unsigned long atom = x11.InternAtom(sdlDisplay, "_NET_WM_ICON", 0);
+    if (!atom) return;
+    x11.ChangeProperty(sdlDisplay, window, atom, XA_CARDINAL, 32, PROP_MODE_REPLACE,
+                       reinterpret_cast<const unsigned char*>(netWmIcon.data()), static_cast<int>(netWmIcon.size()));
     x11.Flush(sdlDisplay);
 }
 
