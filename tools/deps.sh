@@ -12,7 +12,7 @@ build_pkgs=(g++ cmake make pkg-config libsdl2-dev libfreetype-dev libpng-dev xfo
 package_pkgs=(dpkg-dev debhelper)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip x11-apps x11-utils imagemagick
            clang libclang-rt-14-dev valgrind libx11-dev libxfixes-dev ibus ibus-mozc dbus-x11
-           lintian appstream openbox)
+           lintian appstream desktop-file-utils openbox)
 # The commands the builds run, each with the package that provides it.
 commands=(c++:g++ cmake:cmake make:make pkg-config:pkg-config)
 

@@ -7,6 +7,8 @@ source "$(dirname "$0")/e2e_lib.bash"
 e2e_setup kivrel_placement_scale
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
 declare -F e2e_start_load >/dev/null && e2e_start_load
+# Under the leak checker, only a real leak may add lines to stderr.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 
 # start_kivrel NAME ENV...: starts kivrel with the environment given; sets PID and WID (its main window).
 start_kivrel() {
