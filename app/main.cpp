@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "app/command_line.h"
@@ -27,14 +28,17 @@ int Answer(const std::string& text)
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     switch (CommandLineAction(argc, argv)) {
     case TCommandLineAction::Help: return Answer(UsageText());
     case TCommandLineAction::Version: return Answer(VersionText());
     case TCommandLineAction::Run: break;
+    }
+    // A font package missing is said before any window opens (their files are only looked at here).
+    if (const std::string problem = gdi::CheckFontFiles(); !problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return 2;
     }
     std::string error;
     std::unique_ptr<display::IDisplay> desktop = display::OpenSdlDisplay(error);
@@ -59,4 +63,18 @@ int main(int argc, char** argv)
     user::DestroyModule(instance);
     display::SetDisplay(nullptr);
     return status;
+}
+
+}  // namespace
+
+// Memory that cannot be had where the program has no way round it (while it starts, or for a new
+// window's pixels) ends it with a message, not an abort; a window that cannot grow keeps its size.
+int main(int argc, char** argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "kivrel: out of memory\n");
+        return 1;
+    }
 }

@@ -11,11 +11,15 @@
 #include <array>
 #include <future>
 #include <initializer_list>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <set>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 #include "platform/gdi/gdi.h"
 
@@ -115,26 +119,32 @@ void DoneFace(FT_Face face) {
     faceBytes.erase(face);
 }
 
-[[noreturn]] void MissingFont(const char* file, const char* package) {
-    std::fprintf(stderr, "kivrel: font file %s not found; install the package %s\n", file, package);
-    std::exit(2);
+// What keeps a font file from being used: missing, empty, unreadable; empty when nothing does.
+std::string FileProblem(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return "not found";
+    if (!S_ISREG(st.st_mode)) return "is not a file";
+    if (st.st_size == 0) return "is empty";
+    if (access(path.c_str(), R_OK) != 0) return std::string("cannot be read (") + std::strerror(errno) + ")";
+    return {};
 }
 
-FT_Face OpenFace(const std::vector<std::string>& dirs, const char* file, const char* package) {
-    for (const std::string& dir : dirs) {
-        std::string path = dir + "/" + file;
-        struct stat st;
-        if (stat(path.c_str(), &st) != 0) continue;
-        FT_Face face = nullptr;
-        if (NewFace(path, &face) != 0) continue;
-        // A fresh face has no charmap selected: every lookup would give glyph 0.
-        if (face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
-        return face;
-    }
-    MissingFont(file, package);
+std::string JoinDirs(const std::vector<std::string>& dirs) {
+    std::string joined;
+    for (const std::string& dir : dirs) joined += (joined.empty() ? "" : ", ") + dir;
+    return joined;
 }
 
-// The first existing copy of file in dirs, where OpenFace would look first; empty when there is none.
+// The message for a font that cannot be had: which file, what is wrong with it, what to install.
+std::string FontProblem(const std::vector<std::string>& dirs, const std::string& path, const std::string& problem,
+                        const char* file, const char* package) {
+    if (path.empty())
+        return std::string("kivrel: font file ") + file + " not found in " + JoinDirs(dirs) + "; install the package " +
+               package;
+    return "kivrel: font file " + path + " " + problem + "; reinstall the package " + package;
+}
+
+// The first copy of file in dirs that exists, where OpenFace looks first; empty when there is none.
 std::string FirstPath(const std::vector<std::string>& dirs, const char* file) {
     for (const std::string& dir : dirs) {
         std::string path = dir + "/" + file;
@@ -144,28 +154,71 @@ std::string FirstPath(const std::vector<std::string>& dirs, const char* file) {
     return {};
 }
 
-// Only looks: a missing package is reported at start, before the file is first needed.
-void RequireFile(const std::vector<std::string>& dirs, const char* file, const char* package) {
-    if (FirstPath(dirs, file).empty()) MissingFont(file, package);
+// Opens file from the first of dirs that has a usable copy; null with the reason in problem otherwise.
+FT_Face OpenFace(const std::vector<std::string>& dirs, const char* file, const char* package, std::string& problem) {
+    std::string firstPath, firstProblem;
+    for (const std::string& dir : dirs) {
+        std::string path = dir + "/" + file;
+        std::string why = FileProblem(path);
+        FT_Face face = nullptr;
+        if (why.empty()) {
+            if (FT_Error error = NewFace(path, &face); error != 0) {
+                char text[64];
+                std::snprintf(text, sizeof text, "is not a font that can be read (FreeType error 0x%02X)", error);
+                why = text;
+            }
+        }
+        if (why.empty()) {
+            // A fresh face has no charmap selected: every lookup would give glyph 0.
+            if (face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
+            return face;
+        }
+        if (why != "not found" && firstPath.empty()) firstPath = path, firstProblem = why;
+    }
+    problem = FontProblem(dirs, firstPath, firstProblem, file, package);
+    return nullptr;
 }
+
+// Only looks: a missing or unusable file is reported at start, before it is first needed.
+std::string FileCheck(const std::vector<std::string>& dirs, const char* file, const char* package) {
+    std::string path = FirstPath(dirs, file);
+    std::string problem = path.empty() ? "not found" : FileProblem(path);
+    return problem.empty() ? std::string() : FontProblem(dirs, path, problem, file, package);
+}
+
+// Once the program runs, a font that fails only costs its characters: they are drawn as the placeholder
+// box, and the user is told once of each problem.
+void Warn(const std::string& problem) {
+    static std::set<std::string> said;
+    if (problem.empty() || !said.insert(problem).second) return;
+    std::fprintf(stderr, "%s; its characters are drawn as boxes\n", problem.c_str());
+}
+
+std::string unifontProblem;   // set once Unifont could not be opened: it is not tried again
 
 // Unifont is large (tens of thousands of glyphs read through gzip) and few pictures need it: it is opened
 // when the first character outside the Shinonome fonts is drawn.
 FT_Face Unifont() {
-    if (fonts.Unifont == nullptr) {
-        fonts.Unifont = OpenFace(fontDirs, "unifont.pcf.gz", "xfonts-unifont");
+    if (fonts.Unifont == nullptr && unifontProblem.empty()) {
+        std::string problem;
+        fonts.Unifont = OpenFace(fontDirs, "unifont.pcf.gz", "xfonts-unifont", problem);
         // The charmap of Unifont is Unicode; select it explicitly where the font offers several.
-        FT_Select_Charmap(fonts.Unifont, FT_ENCODING_UNICODE);
+        if (fonts.Unifont) FT_Select_Charmap(fonts.Unifont, FT_ENCODING_UNICODE);
+        unifontProblem = problem;
+        Warn(problem);
     }
     return fonts.Unifont;
 }
 
 void EnsureLoaded() {
-    if (!loaded) LoadFontsOrExit(X11_FONT_DIRS);
+    if (loaded) return;
+    Warn(LoadFonts(X11_FONT_DIRS));
+    loaded = true;   // what could not be opened stays null and draws placeholders
 }
 
 // Renders glyph code of face into g at horizontal offset dx; false when the face has no such glyph.
 bool Render(FT_Face face, FT_ULong code, int dx, TGlyph& g) {
+    if (face == nullptr) return false;
     FT_UInt index = FT_Get_Char_Index(face, code);
     if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return false;
     const FT_Bitmap& b = face->glyph->bitmap;
@@ -205,7 +258,7 @@ void LoadDouble(uint8_t lead, uint8_t trail, TGlyph& g) {
     if (SjisToJis(lead, trail, jis) && Render(fonts.Kanji, jis, 0, g)) return;
     if (uint32_t cp = CodePoint(lead, trail)) {
         FT_Face unifont = Unifont();
-        FT_UInt index = FT_Get_Char_Index(unifont, cp);
+        FT_UInt index = unifont ? FT_Get_Char_Index(unifont, cp) : 0;
         if (index != 0 && FT_Load_Glyph(unifont, index, FT_LOAD_DEFAULT) == 0) {
             int advance = static_cast<int>(unifont->glyph->advance.x >> 6);
             int dx = advance <= FONT_HALF_WIDTH ? (FONT_FULL_WIDTH - advance) / 2 : 0;
@@ -219,24 +272,40 @@ int LeadIndex(uint8_t lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 
 
 }  // namespace
 
-void LoadFontsOrExit(const std::vector<std::string>& dirs) {
-    if (fonts.Library == nullptr && FT_Init_FreeType(&fonts.Library) != 0) {
-        std::fprintf(stderr, "kivrel: FreeType could not be started\n");
-        std::exit(2);
-    }
+std::string LoadFonts(const std::vector<std::string>& dirs) {
+    if (fonts.Library == nullptr && FT_Init_FreeType(&fonts.Library) != 0) return "kivrel: FreeType could not be started";
     // Loading again (from other directories) first lets go of what the last load opened.
     for (FT_Face* face : {&fonts.Kanji, &fonts.Roman, &fonts.Unifont})
         if (*face != nullptr) DoneFace(*face), *face = nullptr;
+    unifontProblem.clear();
     if (fonts.ToUtf32 != reinterpret_cast<iconv_t>(-1)) iconv_close(fonts.ToUtf32);
     fonts.ToUtf32 = reinterpret_cast<iconv_t>(-1);
     if (prefetch.valid()) prefetched = prefetch.get();   // files read elsewhere are only used if found here too
-    fonts.Kanji = OpenFace(dirs, "shnmk16.pcf.gz", "xfonts-shinonome");
-    fonts.Roman = OpenFace(dirs, "shnm8x16r.pcf.gz", "xfonts-shinonome");
+    std::string kanjiProblem, romanProblem;
+    fonts.Kanji = OpenFace(dirs, "shnmk16.pcf.gz", "xfonts-shinonome", kanjiProblem);
+    fonts.Roman = OpenFace(dirs, "shnm8x16r.pcf.gz", "xfonts-shinonome", romanProblem);
     prefetched.clear();
-    RequireFile(dirs, "unifont.pcf.gz", "xfonts-unifont");
     fontDirs = dirs;
     fonts.ToUtf32 = iconv_open("UTF-32BE", "CP932");
     loaded = true;
+    if (!kanjiProblem.empty()) return kanjiProblem;
+    if (!romanProblem.empty()) return romanProblem;
+    return FileCheck(dirs, "unifont.pcf.gz", "xfonts-unifont");
+}
+
+void LoadFontsOrExit(const std::vector<std::string>& dirs) {
+    const std::string problem = LoadFonts(dirs);
+    if (problem.empty()) return;
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    std::exit(2);
+}
+
+std::string CheckFontFiles() {
+    for (auto [file, package] : {std::pair{"shnmk16.pcf.gz", "xfonts-shinonome"},
+                                 std::pair{"shnm8x16r.pcf.gz", "xfonts-shinonome"},
+                                 std::pair{"unifont.pcf.gz", "xfonts-unifont"}})
+        if (std::string problem = FileCheck(X11_FONT_DIRS, file, package); !problem.empty()) return problem;
+    return {};
 }
 
 const TGlyph& PlaceholderGlyph(int width) {

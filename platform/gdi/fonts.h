@@ -29,9 +29,15 @@ const TGlyph& PlaceholderGlyph(int width);   // the visible box drawn for a char
 // its 94 x 94 rows.
 bool SjisToJis(uint8_t lead, uint8_t trail, uint16_t& jis);
 
-// Opens the font files, searching dirs in order; a missing file stops the program (exit code 2) with
-// a message naming the package to install. Called on the first glyph with the X11 font directories.
+// Opens the font files, searching dirs in order. Answers the message for the first file that cannot be
+// used (which file, what is wrong with it, which package to install), empty when all can; what could not
+// be opened draws the placeholder. Called with the X11 font directories on the first glyph.
+std::string LoadFonts(const std::vector<std::string>& dirs);
+// LoadFonts, and on a problem the message on stderr and exit code 2 (for tools, before any window).
 void LoadFontsOrExit(const std::vector<std::string>& dirs);
+// Whether the font files of the X11 font directories are there, non-empty and readable: the message for
+// the first that is not, empty when all are. Cheap (only looks), for the program's start.
+std::string CheckFontFiles();
 
 // Starts reading and inflating the 16-dot font files of the X11 font directories on a second thread, so
 // that the work overlaps other start-up work; the first glyph then only opens them. Reading ahead

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi.h"
@@ -250,17 +252,49 @@ std::string FontDirWith(bool unifont) {
     return dir;
 }
 
-TEST(FontFiles, MissingUnifontIsReportedAtLoadAndAtFirstUse) {
-    EXPECT_EXIT(gdi::LoadFontsOrExit({FontDirWith(false)}), testing::ExitedWithCode(2), "unifont.pcf.gz.*xfonts-unifont");
-    // Present at start, gone when a character outside the Shinonome fonts is first drawn (0xFB40: IBM kanji).
-    std::string dir = FontDirWith(true);
-    EXPECT_EXIT(
-        {
-            gdi::LoadFontsOrExit({dir});
-            std::filesystem::remove(dir + "/unifont.pcf.gz");
-            gdi::DoubleByteGlyph(0xFB, 0x40);
-        },
-        testing::ExitedWithCode(2), "xfonts-unifont");
+TEST(FontFiles, AFileMissingEmptyOrBrokenAtStartIsNamedWithWhatIsWrong) {
+    EXPECT_EXIT(gdi::LoadFontsOrExit({FontDirWith(false)}), testing::ExitedWithCode(2),
+                "unifont.pcf.gz not found .*install the package xfonts-unifont");
+    struct TCase {
+        const char* Name;
+        std::string Bytes;
+        const char* Says;
+    };
+    const TCase cases[] = {
+        {"empty", "", "shnmk16.pcf.gz is empty; reinstall the package xfonts-shinonome"},
+        {"not a font", "this is no font", "shnmk16.pcf.gz is not a font that can be read .*xfonts-shinonome"},
+    };
+    for (const TCase& c : cases) {
+        const std::string dir = FontDirWith(true);
+        std::filesystem::remove(dir + "/shnmk16.pcf.gz");
+        std::ofstream(dir + "/shnmk16.pcf.gz") << c.Bytes;
+        EXPECT_EXIT(gdi::LoadFontsOrExit({dir}), testing::ExitedWithCode(2), c.Says) << c.Name;
+    }
+}
+
+TEST(FontFiles, UnifontFailingAfterStartDrawsThePlaceholderAndWarnsOnce) {
+    // Present at start; removed, emptied or broken (a package upgrade half done) when a character outside
+    // the Shinonome fonts is first drawn (0xFB40, 0xFB41: IBM kanji). The program goes on.
+    for (const char* how : {"removed", "empty", "broken"}) {
+        const std::string dir = FontDirWith(true);
+        EXPECT_EXIT(
+            {
+                gdi::LoadFontsOrExit({dir});
+                std::filesystem::remove(dir + "/unifont.pcf.gz");
+                if (std::string(how) != "removed")
+                    std::ofstream(dir + "/unifont.pcf.gz") << (std::string(how) == "empty" ? "" : "\x1f\x8b junk");
+                const bool first = std::memcmp(&gdi::DoubleByteGlyph(0xFB, 0x40), &gdi::PlaceholderGlyph(16),
+                                               sizeof(gdi::TGlyph)) == 0;
+                const bool second = std::memcmp(&gdi::DoubleByteGlyph(0xFB, 0x41), &gdi::PlaceholderGlyph(16),
+                                                sizeof(gdi::TGlyph)) == 0;
+                const bool kanji = std::memcmp(&gdi::DoubleByteGlyph(0x8A, 0xBF), &gdi::PlaceholderGlyph(16),
+                                               sizeof(gdi::TGlyph)) != 0;   // 漢 still from Shinonome
+                std::fprintf(stderr, "drawn %d %d %d\n", first, second, kanji);
+                std::exit(first && second && kanji ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), std::string("^kivrel: font file [^\n]*unifont.pcf.gz [^\n]*xfonts-unifont; its "
+                                                    "characters are drawn as boxes\ndrawn 1 1 1\n$")) << how;
+    }
 }
 
 }  // namespace
