@@ -212,11 +212,10 @@ void TSdlDisplay::KeepOnScreen(TSurfaceId id, TWindowState& w) {
     SDL_SetWindowPosition(w.Window, x * scale, y * scale);
     w.X = x;
     w.Y = y;
-    TEvent moved;
+    TEvent moved;   // told to the window layer as a move by the desktop
     moved.Kind = TEventKind::Moved;
     moved.Surface = id;
-    moved.X = x;
-    moved.Y = y;
+    moved.X = x, moved.Y = y;
     pending.push_back(moved);
 }
 

@@ -91,24 +91,36 @@ bool PointerButtons(unsigned& buttons) {
     return true;
 }
 
-void SetPlainName(void* sdlDisplay, unsigned long window, const std::string& utf8) {
-    if (!x11.Display || !x11.InternAtom || !x11.ChangeProperty || !sdlDisplay || !window) return;
-    constexpr unsigned long XA_WM_NAME = 39;
+namespace {
+
+bool CanReplace(void* sdlDisplay, unsigned long window) {
+    return x11.Display && x11.InternAtom && x11.ChangeProperty && sdlDisplay && window;
+}
+
+// Replaces a property of window on SDL's own connection, so it lands after SDL's requests.
+void ReplaceProperty(void* sdlDisplay, unsigned long window, unsigned long property, unsigned long type, int format,
+                     const void* items, size_t count) {
     constexpr int PROP_MODE_REPLACE = 0;
-    unsigned long utf8String = x11.InternAtom(sdlDisplay, "UTF8_STRING", 0);
-    if (!utf8String) return;
-    x11.ChangeProperty(sdlDisplay, window, XA_WM_NAME, utf8String, 8, PROP_MODE_REPLACE,
-                       reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+    x11.ChangeProperty(sdlDisplay, window, property, type, format, PROP_MODE_REPLACE,
+                       static_cast<const unsigned char*>(items), static_cast<int>(count));
     x11.Flush(sdlDisplay);
+}
+
+}  // namespace
+
+void SetPlainName(void* sdlDisplay, unsigned long window, const std::string& utf8) {
+    if (!CanReplace(sdlDisplay, window)) return;
+    constexpr unsigned long XA_WM_NAME = 39;
+    unsigned long utf8String = x11.InternAtom(sdlDisplay, "UTF8_STRING", 0);
+    if (utf8String) ReplaceProperty(sdlDisplay, window, XA_WM_NAME, utf8String, 8, utf8.data(), utf8.size());
 }
 
 // WM_NORMAL_HINTS is a WM_SIZE_HINTS property of 18 format-32 items, flags first; USPosition is bit 0 and
 // PPosition bit 2 of the flags.
 void LetManagerPlace(void* sdlDisplay, unsigned long window) {
-    if (!x11.Display || !x11.GetWindowProperty || !x11.Free || !x11.ChangeProperty || !sdlDisplay || !window) return;
+    if (!CanReplace(sdlDisplay, window) || !x11.GetWindowProperty || !x11.Free) return;
     constexpr unsigned long XA_WM_NORMAL_HINTS = 40, XA_WM_SIZE_HINTS = 41;
     constexpr long US_POSITION = 1L << 0, P_POSITION = 1L << 2;
-    constexpr int PROP_MODE_REPLACE = 0;
     unsigned long type = 0, count = 0, after = 0;
     int format = 0;
     unsigned char* data = nullptr;
@@ -117,22 +129,16 @@ void LetManagerPlace(void* sdlDisplay, unsigned long window) {
     if (type == XA_WM_SIZE_HINTS && format == 32 && count >= 1) {
         long* items = reinterpret_cast<long*>(data);   // Xlib hands format-32 items as longs
         items[0] &= ~(US_POSITION | P_POSITION);
-        x11.ChangeProperty(sdlDisplay, window, XA_WM_NORMAL_HINTS, XA_WM_SIZE_HINTS, 32, PROP_MODE_REPLACE, data,
-                           static_cast<int>(count));
-        x11.Flush(sdlDisplay);
+        ReplaceProperty(sdlDisplay, window, XA_WM_NORMAL_HINTS, XA_WM_SIZE_HINTS, 32, data, count);
     }
     x11.Free(data);
 }
 
 void SetIcons(void* sdlDisplay, unsigned long window, const std::vector<unsigned long>& netWmIcon) {
-    if (!x11.Display || !x11.InternAtom || !x11.ChangeProperty || !sdlDisplay || !window || netWmIcon.empty()) return;
+    if (!CanReplace(sdlDisplay, window) || netWmIcon.empty()) return;
     constexpr unsigned long XA_CARDINAL = 6;
-    constexpr int PROP_MODE_REPLACE = 0;
     unsigned long atom = x11.InternAtom(sdlDisplay, "_NET_WM_ICON", 0);
-    if (!atom) return;
-    x11.ChangeProperty(sdlDisplay, window, atom, XA_CARDINAL, 32, PROP_MODE_REPLACE,
-                       reinterpret_cast<const unsigned char*>(netWmIcon.data()), static_cast<int>(netWmIcon.size()));
-    x11.Flush(sdlDisplay);
+    if (atom) ReplaceProperty(sdlDisplay, window, atom, XA_CARDINAL, 32, netWmIcon.data(), netWmIcon.size());
 }
 
 int DesktopDpi() { return x11.Display ? sdlconvert::DpiFromResources(x11.ResourceString(x11.Display)) : 0; }
