@@ -241,11 +241,11 @@ TEST(FontFiles, GlyphsReadAheadAreTheGlyphsReadWhenNeeded) {
     EXPECT_NE(std::count(whenNeeded.begin(), whenNeeded.end(), 0), static_cast<long>(whenNeeded.size()));
 }
 
-// A directory holding links to the installed Shinonome files, and to Unifont when asked. One per process:
-// tests running at the same time (ctest -j, other checkouts) must not replace each other's links while a
-// test writes a broken file in place of one.
+// A directory holding links to the installed Shinonome files, and to Unifont when asked; named after
+// the running test, since tests run side by side in processes of their own.
 std::string FontDirWith(bool unifont) {
-    std::string dir = testing::TempDir() + "kivrel_fonts_" + std::to_string(getpid()) + "_" + (unifont ? "all" : "no_unifont");
+    std::string dir = testing::TempDir() + "fonts_" + testing::UnitTest::GetInstance()->current_test_info()->name() +
+                      "_" + std::to_string(getpid()) + (unifont ? "_all" : "_no_unifont");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::vector<std::string> files = {"shnmk16.pcf.gz", "shnm8x16r.pcf.gz"};
