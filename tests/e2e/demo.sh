@@ -16,6 +16,7 @@ tr -d '\r' <"$E2E_DIR/headless-clip.txt" | tr '\0' '\n' | head -c "$(wc -c <"$E2
     >"$E2E_DIR/clip-want.txt"
 [ -s "$E2E_DIR/clip-want.txt" ] || e2e_fail "the headless run put nothing on the clipboard"
 e2e_start_xvfb 1280x960   # holds the program's 640 x 480 screen at scale 2, the largest tested
+e2e_map_chars '日本'   # the characters typed below, on keys of their own
 e2e_start_load 300   # races hide on an idle machine
 
 # play X Y SCALE: the scenario through xdotool, client coordinates on the last physical pixel of each

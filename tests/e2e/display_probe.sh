@@ -8,6 +8,7 @@ source "$(dirname "$0")/e2e_lib.bash"
 e2e_setup display_probe
 : "${PROBE_BIN:?PROBE_BIN must name the kivrel_display_probe binary}"
 e2e_start_xvfb 1280x960   # holds the program's 640 x 480 screen at scale 2, the largest tested
+e2e_map_chars '日é'   # the characters typed below, on keys of their own
 
 floordiv() { local v=$1 d=$2; if [ "$v" -ge 0 ]; then echo $((v / d)); else echo $(( -((-v + d - 1) / d) )); fi; }
 

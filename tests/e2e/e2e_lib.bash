@@ -1,7 +1,7 @@
 # Shared helpers of the end-to-end scripts (sourced, not a test itself): the tools they need, a private
 # Xvfb server, waiting for a line of a program's output, and pixel comparison with ImageMagick.
 
-E2E_TOOLS=(Xvfb xdotool xclip import compare xprop)
+E2E_TOOLS=(Xvfb xdotool xclip import compare xprop xmodmap)
 
 # apt-get install, reading the package lists first when they are missing or stale.
 e2e_apt_install() {
@@ -16,11 +16,11 @@ e2e_need_tools() {
     for t in "${E2E_TOOLS[@]}"; do command -v "$t" >/dev/null || missing=1; done
     [ $missing = 0 ] && return 0
     if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
-        echo "installing xvfb xdotool xclip imagemagick x11-utils"
-        e2e_apt_install xvfb xdotool xclip imagemagick x11-utils || { echo "FAIL: could not install the tools"; exit 1; }
+        echo "installing xvfb xdotool xclip imagemagick x11-utils x11-xserver-utils"
+        e2e_apt_install xvfb xdotool xclip imagemagick x11-utils x11-xserver-utils || { echo "FAIL: could not install the tools"; exit 1; }
         return 0
     fi
-    echo "SKIP: needs ${E2E_TOOLS[*]} (apt-get install xvfb xdotool xclip imagemagick x11-utils)"
+    echo "SKIP: needs ${E2E_TOOLS[*]} (apt-get install xvfb xdotool xclip imagemagick x11-utils x11-xserver-utils)"
     exit 77
 }
 
@@ -37,6 +37,20 @@ e2e_start_xvfb() {
     [ -s "$fifo" ] || { echo "FAIL: Xvfb did not start"; cat "$E2E_DIR/xvfb.log"; exit 1; }
     export DISPLAY=":$(head -n1 "$fifo")"
     echo "Xvfb on $DISPLAY"
+}
+
+# e2e_map_chars TEXT: gives each character of TEXT a keycode of its own (the last ones of the keymap,
+# media keys no test presses) before xdotool types it. Otherwise xdotool binds a spare keycode for just
+# that key and restores the keymap right after; a program that reads the key late, as on a loaded
+# machine, then looks it up in the restored keymap and sees no character at all.
+e2e_map_chars() {
+    local LC_ALL=C.UTF-8
+    local text=$1 code=255 i c
+    for ((i = 0; i < ${#text}; i++)); do
+        c=${text:i:1}
+        xmodmap -e "keycode $code = $(printf 'U%04X' "'$c")" || return 1
+        code=$((code - 1))
+    done
 }
 
 # e2e_start_load [SECONDS]: one busy loop per core for the rest of the script (each bounded by timeout,
