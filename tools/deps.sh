@@ -10,8 +10,8 @@ set -euo pipefail
 
 build_pkgs=(g++ cmake make pkg-config libsdl2-dev libfreetype-dev libpng-dev xfonts-shinonome xfonts-unifont)
 package_pkgs=(dpkg-dev debhelper)
-test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip x11-apps x11-utils x11-xserver-utils imagemagick
-           clang libclang-rt-14-dev valgrind libx11-dev libxfixes-dev ibus ibus-mozc dbus-x11
+test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip x11-apps x11-utils x11-xserver-utils
+           imagemagick clang clang-format libclang-rt-14-dev valgrind libx11-dev libxfixes-dev ibus ibus-mozc dbus-x11
            lintian appstream desktop-file-utils openbox)
 # The commands the builds run, each with the package that provides it.
 commands=(c++:g++ cmake:cmake make:make pkg-config:pkg-config)

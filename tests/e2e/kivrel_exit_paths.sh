@@ -131,9 +131,8 @@ if can_hide_fonts; then
 else
     echo "skipped: the fonts missing at start (needs root for a mount namespace)"
 fi
-# AddressSanitizer reserves terabytes of address space for its shadow and cannot start under ulimit -v.
-if readelf -d "$KIVREL_BIN" 2>/dev/null | grep -q 'libasan'; then
-    echo "skipped: a window grown past the memory there is (AddressSanitizer cannot run under ulimit -v)"
+if [ "${E2E_SANITIZED:-0}" = 1 ]; then
+    echo "skipped: a window grown past the memory there is (AddressSanitizer reserves more address space than any limit)"
 else
     e2e_check "a window grown past the memory there is keeps the picture and the program" case_grow_without_memory
 fi

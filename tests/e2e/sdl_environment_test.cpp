@@ -23,8 +23,8 @@ constexpr gid_t NOGROUP = 65534;
 // Runs check in a child as an ordinary user with HOME set to a new empty directory owned by that user;
 // the child's exit status is check's result (0 passes). The directory is removed afterwards.
 int AsOrdinaryUser(const std::function<int(const std::string& home)>& check) {
-    char pattern[] = "/tmp/kivrel-env-XXXXXX";
-    const char* made = mkdtemp(pattern);
+    std::string pattern = ::testing::TempDir() + "kivrel-env-XXXXXX";   // the test runner's own
+    const char* made = mkdtemp(pattern.data());
     if (!made) return 100;
     const std::string home = made;
     const bool root = geteuid() == 0;
