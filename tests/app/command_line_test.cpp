@@ -26,12 +26,12 @@ TEST(CommandLine, AnswersTheFourArgumentsAndIgnoresTheRest) {
         {{"-h"}, A::Help},
         {{"--version"}, A::Version},
         {{"-V"}, A::Version},
-        {{"picture.txt", "-x", "--verbose"}, A::Run},   // anything else is ignored, as before
+        {{"picture.txt", "-x", "--verbose"}, A::Run},                // anything else is ignored, as before
         {{"--helpme", "-help", "-v", "--Version", "-hV"}, A::Run},   // only the exact spellings
-        {{"stray", "--version"}, A::Version},           // wherever it stands
-        {{"-V", "--help"}, A::Version},                 // the first one decides
+        {{"stray", "--version"}, A::Version},                        // wherever it stands
+        {{"-V", "--help"}, A::Version},                              // the first one decides
         {{"--help", "-V"}, A::Help},
-        {{"--", "--help"}, A::Run},                     // after "--" nothing is an option
+        {{"--", "--help"}, A::Run},   // after "--" nothing is an option
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -49,4 +49,4 @@ TEST(CommandLine, VersionIsTheOneTheAboutBoxShows) {
     EXPECT_TRUE(found) << "the about box does not show version " << ProgramVersion();
 }
 
-}  // namespace
+}   // namespace

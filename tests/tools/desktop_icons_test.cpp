@@ -35,9 +35,10 @@ TEST(DesktopIcons, EverySizeIsTheDescribedFigureAtAWholeMultiple) {
         int wrong = 0;
         for (int y = 0; y < c.Size; ++y)
             for (int x = 0; x < c.Size; ++x) {
-                const long long expected = c.Skip < 0 ? icon16[static_cast<size_t>(y) * 16 + x]
-                                                      : icon32[static_cast<size_t>(y / c.Multiple + c.Skip) * 32 +
-                                                               x / c.Multiple + c.Skip];
+                const long long expected =
+                    c.Skip < 0
+                        ? icon16[static_cast<size_t>(y) * 16 + x]
+                        : icon32[static_cast<size_t>(y / c.Multiple + c.Skip) * 32 + x / c.Multiple + c.Skip];
                 if (ColourAt(image, x, y) != expected && wrong++ < 5)
                     ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
             }
@@ -46,8 +47,7 @@ TEST(DesktopIcons, EverySizeIsTheDescribedFigureAtAWholeMultiple) {
 }
 
 TEST(DesktopIcons, NoPictureForASizeNothingDivides) {
-    for (int size : {0, -32, 8, 40, 100})
-        EXPECT_EQ(DesktopIconImage(size).Width, 0) << size;
+    for (int size : {0, -32, 8, 40, 100}) EXPECT_EQ(DesktopIconImage(size).Width, 0) << size;
 }
 
-}  // namespace
+}   // namespace
