@@ -44,6 +44,14 @@ int KeptInside(int position, int size, int start, int length);
 // its 0xAARRGGBB pixels, one long each (format-32 property data as Xlib takes it). Empty for an empty icon.
 std::vector<unsigned long> NetWmIcon(const TIconShape& icon, const std::vector<int>& multiples);
 
+// The Motif window-manager hints (_MOTIF_WM_HINTS: flags, functions, decorations, input mode, status)
+// that say which of move, resize, minimize, maximize and close a window offers and which frame parts it
+// shows: a caption and border always, a resize handle, menu, minimize and maximize box only as asked.
+struct TMotifHints {
+    long Flags = 0, Functions = 0, Decorations = 0, InputMode = 0, StatusField = 0;
+};
+TMotifHints MotifHintsOf(const TSurfaceDesc& desc);
+
 int FloorDiv(int value, int divisor);  // rounds toward minus infinity (divisor > 0)
 
 // The byte offset of character number chars in UTF-8 text (clamped to its length).

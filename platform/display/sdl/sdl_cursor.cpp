@@ -1,5 +1,7 @@
 // Cursors from AND/XOR masks as SDL monochrome cursors, scaled by whole pixels and cached per shape.
 // X11 has no inverting cursor pixel through SDL: pixels meant to invert the screen show opaque black.
+// No shape means the desktop's arrow: SDL's default cursor on X11 is None, which shows whatever the root
+// window shows (an "X" on a bare server), so the arrow is asked for by name.
 #include <SDL2/SDL.h>
 
 #include "platform/display/sdl/sdl_convert.h"
@@ -28,9 +30,15 @@ SDL_Cursor* MakeCursor(const TCursorShape& shape, int scale) {
 
 }  // namespace
 
+void TSdlDisplay::ShowArrow() {
+    if (!arrow) arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    SDL_Cursor* want = arrow ? arrow : SDL_GetDefaultCursor();
+    if (SDL_GetCursor() != want) SDL_SetCursor(want);
+}
+
 void TSdlDisplay::SetCursor(const TCursorShape* shape) {
     if (!shape) {
-        SDL_SetCursor(SDL_GetDefaultCursor());
+        ShowArrow();
         return;
     }
     std::string key = KeyOf(*shape);
@@ -38,7 +46,7 @@ void TSdlDisplay::SetCursor(const TCursorShape* shape) {
     if (it == cursors.end()) {
         SDL_Cursor* made = MakeCursor(*shape, scale);
         if (!made) {
-            SDL_SetCursor(SDL_GetDefaultCursor());
+            ShowArrow();
             return;
         }
         it = cursors.emplace(std::move(key), made).first;
