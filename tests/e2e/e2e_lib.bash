@@ -72,25 +72,6 @@ e2e_stop_load() {
     E2E_LOAD_PIDS=()
 }
 
-# e2e_keymap_add TEXT: gives each character of TEXT beyond ASCII a key of its own (keycodes from 255 down),
-# before it is typed. For a character not on the keymap, xdotool binds a spare key for the moment of the
-# press and puts the keymap back at once; a client that reads the keymap only when it handles the press
-# (Xlib does, after the mapping change) then sees the old key under load, and the character is lost.
-e2e_keymap_add() {
-    local text=$1 i ch cp args=()
-    for ((i = 0; i < ${#text}; i++)); do
-        ch=${text:i:1}
-        printf -v cp '%d' "'$ch"
-        [ "$cp" -lt 128 ] && continue
-        E2E_NEXT_KEYCODE=${E2E_NEXT_KEYCODE:-255}
-        if [ "$cp" -lt 256 ]; then args+=(-e "keycode $E2E_NEXT_KEYCODE = $(printf '0x%02x' "$cp")")
-        else args+=(-e "keycode $E2E_NEXT_KEYCODE = $(printf 'U%04X' "$cp")"); fi
-        E2E_NEXT_KEYCODE=$((E2E_NEXT_KEYCODE - 1))
-    done
-    [ ${#args[@]} -gt 0 ] && xmodmap "${args[@]}"
-    sleep 0.2   # the clients take in the new keymap before anything is typed
-}
-
 e2e_cleanup() {
     local p
     e2e_stop_load
