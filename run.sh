@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Kivrel and starts it on the desktop (or under xvfb-run).
+# Builds Kivrel and starts it on the desktop (or under xvfb-run). Needs only what the program needs: the
+# tests and benchmarks are built by ./test.sh.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh build

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Kivrel and runs every test: the whole suite, then the whole suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, a valgrind memcheck of the long sessions, then each
-# fuzz target for a short fixed time.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package (built, lintian, installed into a
+# clean root and started), a valgrind memcheck of the long sessions, then each fuzz target for a short
+# fixed time.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh test
@@ -16,6 +17,10 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan
+
+echo "test: the Debian package: built from the tree, checked by lintian, installed into a clean root and started"
+tools/deb.sh
+bash tests/debian/install_test.sh
 
 echo "test: the long leak-accounting sessions under valgrind memcheck"
 KIVREL_MEMCHECK_BUILD=build/default tools/memcheck.sh

@@ -1,9 +1,13 @@
-// The executable's entry: opens the desktop display (or says why it cannot and stops), makes the
-// program's module with its resources, and runs WinMain. The only file of the program that knows SDL
-// exists; the command line is passed on as one string and ignored there.
+// The executable's entry: answers --help and --version without a display, opens the desktop display (or
+// says why it cannot and stops), makes the program's module with its resources, and runs WinMain. The only
+// file of the program that knows SDL exists; the command line is passed on as one string and ignored there.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
+
+#include "app/command_line.h"
 
 #include "app/resources/resources.h"
 #include "app/win_main.h"
@@ -12,8 +16,24 @@
 
 namespace {
 
+// Prints an answer on stdout; a failed write (a full disk, a closed pipe) is an error, not a success.
+int Answer(const std::string& text)
+{
+    const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+    if (!written || std::ferror(stdout)) {
+        std::fprintf(stderr, "kivrel: cannot write to standard output: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
 int Run(int argc, char** argv)
 {
+    switch (CommandLineAction(argc, argv)) {
+    case TCommandLineAction::Help: return Answer(UsageText());
+    case TCommandLineAction::Version: return Answer(VersionText());
+    case TCommandLineAction::Run: break;
+    }
     std::string error;
     std::unique_ptr<display::IDisplay> desktop = display::OpenSdlDisplay(error);
     if (!desktop) {

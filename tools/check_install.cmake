@@ -1,6 +1,7 @@
-# Installs the build into a scratch prefix and checks what a desktop needs there: the program, its menu
-# entry and its icons (PNG files of the right sizes). Run by CTest:
-#   cmake -DBUILD_DIR=<build> -DPREFIX=<scratch prefix> -P tools/check_install.cmake
+# Installs the build into a scratch prefix and checks what a desktop needs there: the program (stripped),
+# its menu entry, its icons (PNG files of the right sizes), its manual page and its AppStream metainfo.
+# Run by CTest:
+#   cmake -DBUILD_DIR=<build> -DPREFIX=<scratch prefix> -DAPP_ID=<AppStream id> -P tools/check_install.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
@@ -10,6 +11,19 @@ endif()
 if(NOT EXISTS ${PREFIX}/bin/kivrel)
   message(FATAL_ERROR "no bin/kivrel in the prefix")
 endif()
+# Stripped: no symbol table and no debug sections left.
+execute_process(COMMAND readelf -S -W ${PREFIX}/bin/kivrel OUTPUT_VARIABLE sections RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT sections MATCHES "\\.text")
+  message(FATAL_ERROR "readelf cannot read bin/kivrel (${rc})")
+endif()
+if(sections MATCHES "\\.(symtab|debug_[a-z]+)")
+  message(FATAL_ERROR "bin/kivrel is not stripped: it has a .${CMAKE_MATCH_1} section")
+endif()
+foreach(file share/man/man1/kivrel.1 share/metainfo/${APP_ID}.metainfo.xml)
+  if(NOT EXISTS ${PREFIX}/${file})
+    message(FATAL_ERROR "no ${file} in the prefix")
+  endif()
+endforeach()
 
 set(entry ${PREFIX}/share/applications/kivrel.desktop)
 file(STRINGS ${entry} lines)
@@ -22,7 +36,7 @@ endforeach()
 
 # A PNG starts with its 8-byte signature and the IHDR chunk: width and height as 4-byte big-endian words
 # at bytes 16 and 20, then the bit depth and the colour type (6: RGBA).
-foreach(size 32 128)
+foreach(size 16 24 32 48 64 128 256)
   set(icon ${PREFIX}/share/icons/hicolor/${size}x${size}/apps/kivrel.png)
   if(NOT EXISTS ${icon})
     message(FATAL_ERROR "no ${size}x${size} icon in the prefix")
@@ -40,4 +54,4 @@ foreach(size 32 128)
     message(FATAL_ERROR "${icon} is not a ${size}x${size} RGBA PNG (header ${header})")
   endif()
 endforeach()
-message(STATUS "install layout in ${PREFIX}: program, menu entry and icons present")
+message(STATUS "install layout in ${PREFIX}: stripped program, menu entry, icons, manual page and metainfo present")

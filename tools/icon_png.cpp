@@ -1,30 +1,27 @@
-// Build tool: writes the application icon ("ICON_1") as an RGBA PNG for the desktop, optionally scaled up
-// by a whole factor with nearest-neighbour pixels so it stays crisp. Usage: kivrel_icon_png SCALE OUT.png
+// Build tool: writes the application icon as an RGBA PNG of one of the icon theme's sizes for the desktop,
+// drawn at a whole multiple of its pixels (see desktop_icons.h). Usage: kivrel_icon_png SIZE OUT.png
 #include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include "app/resources/pictures.h"
+#include "tools/desktop_icons.h"
 
 namespace {
 
-// One RGBA row per output row: transparent where the icon's mask is set, the palette colour elsewhere.
-std::vector<png_byte> ScaledRgba(const user::TIconImage& icon, int scale) {
-    const int width = icon.Width * scale, height = icon.Height * scale;
-    std::vector<png_byte> rgba(static_cast<size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const int source = (y / scale) * icon.Width + x / scale;
-            const uint32_t rgb = user::STANDARD_PALETTE[icon.ColourIndices[source] & 15];
-            png_byte* out = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-            const bool clear = icon.Mask[source] != 0;
-            out[0] = clear ? 0 : (rgb >> 16) & 0xFF;
-            out[1] = clear ? 0 : (rgb >> 8) & 0xFF;
-            out[2] = clear ? 0 : rgb & 0xFF;
-            out[3] = clear ? 0 : 0xFF;
-        }
+// RGBA pixels, row by row: transparent where the icon's mask is set, the palette colour elsewhere.
+std::vector<png_byte> Rgba(const user::TIconImage& icon) {
+    std::vector<png_byte> rgba(static_cast<size_t>(icon.Width) * icon.Height * 4);
+    for (size_t i = 0; i < icon.Mask.size(); ++i) {
+        const uint32_t rgb = user::STANDARD_PALETTE[icon.ColourIndices[i] & 15];
+        const bool clear = icon.Mask[i] != 0;
+        png_byte* out = &rgba[i * 4];
+        out[0] = clear ? 0 : (rgb >> 16) & 0xFF;
+        out[1] = clear ? 0 : (rgb >> 8) & 0xFF;
+        out[2] = clear ? 0 : rgb & 0xFF;
+        out[3] = clear ? 0 : 0xFF;
+    }
     return rgba;
 }
 
@@ -58,15 +55,14 @@ bool WriteRgbaPng(const char* path, const std::vector<png_byte>& rgba, int width
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int scale = argc == 3 ? std::atoi(argv[1]) : 0;
-    if (scale < 1 || scale > 16) {
-        std::fprintf(stderr, "usage: kivrel_icon_png SCALE(1-16) OUT.png\n");
+    const int size = argc == 3 ? std::atoi(argv[1]) : 0;
+    const user::TIconImage icon = DesktopIconImage(size);
+    if (icon.Width <= 0) {
+        std::fprintf(stderr, "usage: kivrel_icon_png SIZE OUT.png (SIZE one of 16 24 32 48 64 128 256)\n");
         return 2;
     }
-    const user::TIconImage icon = ApplicationIconImage();
-    std::printf("kivrel_icon_png: writing the application icon at %dx%d to %s\n", icon.Width * scale,
-                icon.Height * scale, argv[2]);
-    if (!WriteRgbaPng(argv[2], ScaledRgba(icon, scale), icon.Width * scale, icon.Height * scale)) {
+    std::printf("kivrel_icon_png: writing the application icon at %dx%d to %s\n", icon.Width, icon.Height, argv[2]);
+    if (!WriteRgbaPng(argv[2], Rgba(icon), icon.Width, icon.Height)) {
         std::fprintf(stderr, "kivrel_icon_png: cannot write %s\n", argv[2]);
         return 1;
     }

@@ -1,5 +1,6 @@
 // The two icons as text pictures, 32 x 32, '.' transparent and letters for the standard palette's colours
-// (see picture_text.h). ICON_1 is the application icon, ICON_2 the publisher's logo.
+// (see picture_text.h). ICON_1 is the application icon, ICON_2 the publisher's logo. ICON_1 is drawn once
+// more at 16 x 16 for the desktop's smallest icon size, where it cannot be a whole multiple of itself.
 #include "app/resources/picture_text.h"
 #include "app/resources/pictures.h"
 
@@ -49,6 +50,28 @@ const TPictureRows ICON_1 = {
     "31 ................................",
 };
 
+// ICON_1 at 16 x 16, built the same way with 5 x 5 cells 4 pixels apart: three across at (1, 1), (5, 1) and
+// (9, 1), two under the middle one at (5, 5) and (5, 9); in each a one-pixel bar on the row under its top
+// line and a one-pixel stem down its middle column; the outline spans columns and rows 0 to 14.
+const TPictureRows ICON_1_SMALL = {
+    //  0         1
+    "00 ###############.",
+    "01 #YYYYYYYYYYYYY#.",
+    "02 #Y###Y###Y###Y#.",
+    "03 #YY#YYY#YYY#YY#.",
+    "04 #YY#YYY#YYY#YY#.",
+    "05 #YYYYYYYYYYYYY#.",
+    "06 #####Y###Y#####.",
+    "07 ....#YY#YY#.....",
+    "08 ....#YY#YY#.....",
+    "09 ....#YYYYY#.....",
+    "10 ....#Y###Y#.....",
+    "11 ....#YY#YY#.....",
+    "12 ....#YY#YY#.....",
+    "13 ....#YYYYY#.....",
+    "14 ....#######.....",
+};
+
 // ICON_2: the publisher's logo, an open book on a dark blue disc under a small yellow star.
 const TPictureRows ICON_2 = {
     //  0         1         2         3
@@ -89,5 +112,7 @@ const TPictureRows ICON_2 = {
 }  // namespace
 
 user::TIconImage ApplicationIconImage() { return DecodeIconPicture(ICON_1); }
+
+user::TIconImage SmallApplicationIconImage() { return DecodeIconPicture(ICON_1_SMALL, 16); }
 
 user::TIconImage PublisherLogoImage() { return DecodeIconPicture(ICON_2); }

@@ -1,5 +1,5 @@
 // Decoding of the text pictures into cursor masks and icon palette indices. Each row is "NN " followed by
-// exactly 32 pixel characters; the row number places it, and rows left out stay transparent.
+// exactly one pixel character per column; the row number places it, and rows left out stay transparent.
 #include "app/resources/picture_text.h"
 
 #include <cstring>
@@ -24,14 +24,14 @@ constexpr TColourKey ICON_COLOURS[] = {
     throw TPictureError("picture row \"" + std::string(row ? row : "(null)") + "\": " + why);
 }
 
-// Checks one row's number and length and returns its number; marks it as seen.
-int RowNumberOf(const char* row, std::vector<bool>& seen) {
-    if (row == nullptr || std::strlen(row) != 3 + PICTURE_SIZE)
-        Fail(row, "a row is its two-digit number, a space and 32 pixels");
+// Checks one row's number and length (size pixels) and returns its number; marks it as seen.
+int RowNumberOf(const char* row, std::vector<bool>& seen, int size = PICTURE_SIZE) {
+    if (row == nullptr || std::strlen(row) != 3 + static_cast<size_t>(size))
+        Fail(row, "a row is its two-digit number, a space and " + std::to_string(size) + " pixels");
     if (row[0] < '0' || row[0] > '9' || row[1] < '0' || row[1] > '9' || row[2] != ' ')
         Fail(row, "a row starts with its two-digit number and a space");
     int number = (row[0] - '0') * 10 + (row[1] - '0');
-    if (number >= PICTURE_SIZE)
+    if (number >= size)
         Fail(row, "row number out of range");
     if (seen[number])
         Fail(row, "row given twice");
@@ -74,15 +74,15 @@ user::TCursorImage DecodeCursorPicture(const TPictureRows& rows, int hotX, int h
     return image;
 }
 
-user::TIconImage DecodeIconPicture(const TPictureRows& rows) {
+user::TIconImage DecodeIconPicture(const TPictureRows& rows, int size) {
     user::TIconImage image;
-    image.Width = image.Height = PICTURE_SIZE;
-    image.ColourIndices.assign(PICTURE_SIZE * PICTURE_SIZE, 0);
-    image.Mask.assign(PICTURE_SIZE * PICTURE_SIZE, 1);
-    std::vector<bool> seen(PICTURE_SIZE, false);
+    image.Width = image.Height = size;
+    image.ColourIndices.assign(size * size, 0);
+    image.Mask.assign(size * size, 1);
+    std::vector<bool> seen(size, false);
     for (const char* row : rows) {
-        int y = RowNumberOf(row, seen);
-        for (int x = 0; x < PICTURE_SIZE; ++x) {
+        int y = RowNumberOf(row, seen, size);
+        for (int x = 0; x < size; ++x) {
             char key = row[3 + x];
             if (key == '.')
                 continue;
@@ -93,8 +93,8 @@ user::TIconImage DecodeIconPicture(const TPictureRows& rows) {
             if (found == nullptr)
                 Fail(row, std::string("unknown icon pixel '") + key + "'");
             const int index = StandardPaletteIndex(found->Rgb);
-            image.ColourIndices[y * PICTURE_SIZE + x] = static_cast<uint8_t>(index);
-            image.Mask[y * PICTURE_SIZE + x] = 0;
+            image.ColourIndices[y * size + x] = static_cast<uint8_t>(index);
+            image.Mask[y * size + x] = 0;
         }
     }
     return image;

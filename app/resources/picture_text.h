@@ -8,7 +8,8 @@
 
 #include "platform/user/resources.h"
 
-// One picture: 32 columns, rows 0 to 31 numbered in the text; rows not given are transparent.
+// One picture: 32 columns, rows 0 to 31 numbered in the text (an icon may be smaller: size columns and
+// rows); rows not given are transparent.
 using TPictureRows = std::vector<const char*>;
 
 // A malformed picture (bad row number, row given twice, wrong length, unknown character) is a fault of the
@@ -26,7 +27,7 @@ user::TCursorImage DecodeCursorPicture(const TPictureRows& rows, int hotX, int h
 //   '#' black      'r' dark red     'g' dark green   'y' dark yellow  'b' dark blue   'm' dark magenta
 //   'c' dark cyan  'S' light grey   's' dark grey    'R' red          'G' green       'Y' yellow
 //   'B' blue       'M' magenta      'C' cyan         'W' white
-user::TIconImage DecodeIconPicture(const TPictureRows& rows);
+user::TIconImage DecodeIconPicture(const TPictureRows& rows, int size = 32);
 
 // The palette index of a colour (0x00RRGGBB) in the standard palette; throws TPictureError if absent.
 int StandardPaletteIndex(uint32_t rgb);

@@ -16,6 +16,7 @@ using TSurfaceId = uint32_t;   // 0 is none
 
 struct TSurfaceDesc {
     int X = 0, Y = 0;            // client area's top left, screen coordinates
+    bool DefaultPosition = false;   // the program named no position: the desktop may place it elsewhere
     int Width = 0, Height = 0;   // client area
     std::string TitleUtf8;
     bool Resizable = false;

@@ -58,12 +58,14 @@ void GiveSurfaceIcon(TWnd* w) {
     display::CurrentDisplay().SetSurfaceIcon(w->SurfaceId, icon);
 }
 
-void MakeSurface(TWnd* w) {
+// defaultPosition: the window was made at CW_USEDEFAULT, so the desktop may choose where it goes.
+void MakeSurface(TWnd* w, bool defaultPosition) {
     int cw = std::max(0, w->Client.right - w->Client.left), ch = std::max(0, w->Client.bottom - w->Client.top);
     w->Surface = std::make_unique<gdi::TSurface>(cw, ch, gdi::PixelOf(GetSysColor(COLOR_WINDOW)));
     display::TSurfaceDesc d;
     d.X = w->Client.left;
     d.Y = w->Client.top;
+    d.DefaultPosition = defaultPosition;
     d.Width = cw;
     d.Height = ch;
     d.TitleUtf8 = ToUtf8(w->Text);
@@ -147,7 +149,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
                      static_cast<int16_t>(std::max<int>(outer.left + in.left, outer.right - in.right)),
                      static_cast<int16_t>(std::max<int>(outer.top + in.top, outer.bottom - in.bottom))};
     if (!child && HasOwnSurface(w)) {
-        MakeSurface(w);
+        MakeSurface(w, x == CW_USEDEFAULT);
         if (!w->SurfaceId) {   // the display cannot show it: no window, as when none can be made
             auto& tops = State().TopLevels;
             tops.erase(std::remove(tops.begin(), tops.end(), w->Handle), tops.end());

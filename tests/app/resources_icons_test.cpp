@@ -10,6 +10,7 @@
 
 #include "app/resources/picture_text.h"
 #include "app/resources/resources.h"
+#include "tests/app/described_icon.h"
 #include "platform/user/resources.h"
 #include "platform/user/testing.h"
 
@@ -37,35 +38,6 @@ protected:
     HINSTANCE module;
 };
 
-// The application icon as the description draws it, one colour (or transparent) per pixel.
-std::vector<long long> DescribedApplicationIcon() {
-    const std::pair<int, int> cells[] = {{5, 5}, {12, 5}, {19, 5}, {12, 12}, {12, 19}};
-    std::vector<long long> pixels(32 * 32, TRANSPARENT_PIXEL);
-    std::set<std::pair<int, int>> inside;
-    for (auto [left, top] : cells)
-        for (int y = top; y < top + 8; ++y)
-            for (int x = left; x < left + 8; ++x)
-                inside.insert({x, y});
-    for (auto [x, y] : inside)
-        pixels[y * 32 + x] = YELLOW;
-    for (auto [left, top] : cells) {
-        for (int x = left + 1; x <= left + 6; ++x)   // the bar under the top line
-            pixels[(top + 1) * 32 + x] = pixels[(top + 2) * 32 + x] = BLACK;
-        for (int y = top + 3; y <= top + 6; ++y)     // the stem down the middle
-            pixels[y * 32 + left + 3] = pixels[y * 32 + left + 4] = BLACK;
-    }
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            bool touches = false;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    touches = touches || inside.count({x + dx, y + dy});
-            if (touches && !inside.count({x, y}))
-                pixels[y * 32 + x] = BLACK;
-        }
-    return pixels;
-}
-
 TEST_F(ProgramIcons, ApplicationIconIsTheDescribedFigure) {
     const user::TIconImage* icon = Load("ICON_1");
     ASSERT_NE(icon, nullptr);
@@ -73,7 +45,7 @@ TEST_F(ProgramIcons, ApplicationIconIsTheDescribedFigure) {
     ASSERT_EQ(icon->Height, 32);
     ASSERT_EQ(icon->ColourIndices.size(), 32u * 32u);
     ASSERT_EQ(icon->Mask.size(), 32u * 32u);
-    const std::vector<long long> described = DescribedApplicationIcon();
+    const std::vector<long long> described = DescribedApplicationIcon(32, 8, 4);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             SCOPED_TRACE("(" + std::to_string(x) + ", " + std::to_string(y) + ")");

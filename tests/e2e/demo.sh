@@ -15,7 +15,8 @@ SCENARIO="$(dirname "$0")/demo_scenario.txt"
 tr -d '\r' <"$E2E_DIR/headless-clip.txt" | tr '\0' '\n' | head -c "$(wc -c <"$E2E_DIR/headless-clip.txt")" \
     >"$E2E_DIR/clip-want.txt"
 [ -s "$E2E_DIR/clip-want.txt" ] || e2e_fail "the headless run put nothing on the clipboard"
-e2e_start_xvfb
+e2e_start_xvfb 1280x960   # holds the program's 640 x 480 screen at scale 2, the largest tested
+e2e_map_chars '日本'   # the characters typed below, on keys of their own
 e2e_start_load 300   # races hide on an idle machine
 
 # play X Y SCALE: the scenario through xdotool, client coordinates on the last physical pixel of each
@@ -29,7 +30,7 @@ play() {
             click) xdotool mousemove $((ox + a * s + s - 1)) $((oy + b * s + s - 1)) click 1 ;;
             down) xdotool mousedown 1 ;;
             up) xdotool mouseup 1 ;;
-            type) e2e_keymap_add "$a"; sleep 0.2; xdotool type --delay 40 "$a" ;;   # after the focus has moved
+            type) sleep 0.4; xdotool type --delay 40 "$a" ;;   # after the focus has moved
             key) xdotool key "$a" ;;
             *) e2e_fail "unknown scenario verb $verb"; return ;;
         esac

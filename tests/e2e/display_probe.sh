@@ -7,7 +7,8 @@
 source "$(dirname "$0")/e2e_lib.bash"
 e2e_setup display_probe
 : "${PROBE_BIN:?PROBE_BIN must name the kivrel_display_probe binary}"
-e2e_start_xvfb
+e2e_start_xvfb 1280x960   # holds the program's 640 x 480 screen at scale 2, the largest tested
+e2e_map_chars '日é'   # the characters typed below, on keys of their own
 
 floordiv() { local v=$1 d=$2; if [ "$v" -ge 0 ]; then echo $((v / d)); else echo $(( -((-v + d - 1) / d) )); fi; }
 
@@ -151,7 +152,6 @@ run_desktop_checks() {
 
     xdotool key t
     expect '^text input on$' "the probe turned text input on"
-    e2e_keymap_add 'a日é'
     xdotool type --delay 40 'a日é'
     expect '^text 1 a$' "typed ASCII arrives as text"
     expect '^text 1 日$' "typed kanji arrives as UTF-8 text"

@@ -24,18 +24,33 @@ e2e_need_tools() {
     exit 77
 }
 
-# Starts Xvfb on a free display number and exports DISPLAY; it is stopped when the script exits.
+# e2e_start_xvfb [WIDTHxHEIGHT]: starts Xvfb (1024x768 unless given) on a free display number and exports
+# DISPLAY; it is stopped when the script exits.
 e2e_start_xvfb() {
     local fifo="$E2E_DIR/displayfd"
     rm -f "$fifo"
     # -noreset: the server keeps root properties (Xft.dpi) when its last client disconnects
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" 2>"$E2E_DIR/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset 3>"$fifo" 2>"$E2E_DIR/xvfb.log" &
     E2E_XVFB_PID=$!
     local i
     for i in $(seq 100); do [ -s "$fifo" ] && break; sleep 0.05; done
     [ -s "$fifo" ] || { echo "FAIL: Xvfb did not start"; cat "$E2E_DIR/xvfb.log"; exit 1; }
     export DISPLAY=":$(head -n1 "$fifo")"
     echo "Xvfb on $DISPLAY"
+}
+
+# e2e_map_chars TEXT: gives each character of TEXT a keycode of its own (the last ones of the keymap,
+# media keys no test presses) before xdotool types it. Otherwise xdotool binds a spare keycode for just
+# that key and restores the keymap right after; a program that reads the key late, as on a loaded
+# machine, then looks it up in the restored keymap and sees no character at all.
+e2e_map_chars() {
+    local LC_ALL=C.UTF-8
+    local text=$1 code=255 i c
+    for ((i = 0; i < ${#text}; i++)); do
+        c=${text:i:1}
+        xmodmap -e "keycode $code = $(printf 'U%04X' "'$c")" || return 1
+        code=$((code - 1))
+    done
 }
 
 # e2e_start_load [SECONDS]: one busy loop per core for the rest of the script (each bounded by timeout,
@@ -55,25 +70,6 @@ e2e_stop_load() {
     local p
     for p in "${E2E_LOAD_PIDS[@]}"; do kill "$p" 2>/dev/null; done
     E2E_LOAD_PIDS=()
-}
-
-# e2e_keymap_add TEXT: gives each character of TEXT beyond ASCII a key of its own (keycodes from 255 down),
-# before it is typed. For a character not on the keymap, xdotool binds a spare key for the moment of the
-# press and puts the keymap back at once; a client that reads the keymap only when it handles the press
-# (Xlib does, after the mapping change) then sees the old key under load, and the character is lost.
-e2e_keymap_add() {
-    local text=$1 i ch cp args=()
-    for ((i = 0; i < ${#text}; i++)); do
-        ch=${text:i:1}
-        printf -v cp '%d' "'$ch"
-        [ "$cp" -lt 128 ] && continue
-        E2E_NEXT_KEYCODE=${E2E_NEXT_KEYCODE:-255}
-        if [ "$cp" -lt 256 ]; then args+=(-e "keycode $E2E_NEXT_KEYCODE = $(printf '0x%02x' "$cp")")
-        else args+=(-e "keycode $E2E_NEXT_KEYCODE = $(printf 'U%04X' "$cp")"); fi
-        E2E_NEXT_KEYCODE=$((E2E_NEXT_KEYCODE - 1))
-    done
-    [ ${#args[@]} -gt 0 ] && xmodmap "${args[@]}"
-    sleep 0.2   # the clients take in the new keymap before anything is typed
 }
 
 e2e_cleanup() {

@@ -7,6 +7,7 @@ source "$(dirname "$0")/e2e_lib.bash"
 e2e_setup kivrel_draw_copy
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
 e2e_start_xvfb
+e2e_map_chars '━★'   # the characters typed below, on keys of their own
 e2e_start_load 300   # races hide on an idle machine
 
 KIVREL_SCALE=1 "$KIVREL_BIN" >"$E2E_DIR/out.txt" 2>"$E2E_DIR/err.txt" &
@@ -41,7 +42,6 @@ drag() {   # drag COL1 ROW1 COL2 ROW2
 type_char() {   # into the character box: click into its field, empty it, type through text input
     click_panel $((4 * Q + 10))
     xdotool key --delay 40 End BackSpace BackSpace
-    e2e_keymap_add "$1"
     xdotool type --delay 40 "$1"
     sleep 0.3
 }

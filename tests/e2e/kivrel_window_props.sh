@@ -1,8 +1,8 @@
 #!/bin/bash
 # What the desktop reads from kivrel's main window: its title in UTF-8 in both WM_NAME and _NET_WM_NAME,
-# so tools that match WM_NAME (xdotool search --name) find "キブレル"; and its icon (_NET_WM_ICON), 32 x 32,
-# transparent around the picture and opaque in colours of the 16-colour palette. And that a termination
-# signal ends it.
+# so tools that match WM_NAME (xdotool search --name) find "キブレル"; and its icon (_NET_WM_ICON) at 32 x 32,
+# 64 x 64 and 128 x 128, each larger one the 32 x 32 picture at a whole multiple, transparent around the
+# picture and opaque in colours of the 16-colour palette. And that a termination signal ends it.
 source "$(dirname "$0")/e2e_lib.bash"
 e2e_setup kivrel_window_props
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
@@ -29,15 +29,24 @@ e2e_check "... also in the C locale" found_in_c_locale
 # The icon as one value a line: width, height, then the ARGB pixels.
 xprop -id "$WID" -notype -f _NET_WM_ICON 32x ' = $0+' _NET_WM_ICON | sed 's/^[^=]*= *//' | tr ',' '\n' |
     tr -d ' ' | grep -v '^$' >"$E2E_DIR/icon.txt"
-icon_size_is_32() { [ "$(sed -n 1p "$E2E_DIR/icon.txt")" = 0x20 ] && [ "$(sed -n 2p "$E2E_DIR/icon.txt")" = 0x20 ] &&
-    [ "$(wc -l <"$E2E_DIR/icon.txt")" = $((2 + 32 * 32)) ]; }
-e2e_check "the window has a 32 x 32 icon" icon_size_is_32
+# The pictures one after the other: width, height, then width x height pixels.
+icon_sizes() { awk 'function hex(s,  v, i) { v = 0; for (i = 3; i <= length(s); i++) v = v * 16 + index("0123456789abcdef", substr(s, i, 1)) - 1; return v }
+                    BEGIN { at = 1 } NR == at { w = hex($0) } NR == at + 1 { h = hex($0); printf "%dx%d ", w, h; at += 2 + w * h }' "$E2E_DIR/icon.txt"; }
+echo "icon sizes: $(icon_sizes)"
+sizes_32_64_128() { [ "$(icon_sizes)" = "32x32 64x64 128x128 " ] && [ "$(wc -l <"$E2E_DIR/icon.txt")" = $((6 + 32 * 32 * 21)) ]; }
+e2e_check "the window has its icon at 32 x 32, 64 x 64 and 128 x 128" sizes_32_64_128
 PALETTE='0x(0|ff(000000|800000|008000|808000|000080|800080|008080|c0c0c0|808080|ff0000|00ff00|ffff00|0000ff|ff00ff|00ffff|ffffff))'
-pixels() { tail -n +3 "$E2E_DIR/icon.txt"; }
-only_palette() { ! pixels | grep -Evqx "$PALETTE"; }
+pixels() { awk 'NR > 2 && NR <= 2 + 32 * 32' "$E2E_DIR/icon.txt"; }
+only_palette() { ! grep -Ev '^0x[0-9a-f]+$' "$E2E_DIR/icon.txt" | grep -q . && ! pixels | grep -Evqx "$PALETTE"; }
 e2e_check "every icon pixel is transparent or an opaque palette colour" only_palette
 both_kinds() { pixels | grep -qx '0x0' && pixels | grep -qx '0xff[0-9a-f]*'; }
 e2e_check "the icon is transparent around its picture and opaque in it" both_kinds
+# Pixel (x, y) of the picture k times as large is pixel (x / k, y / k) of the 32 x 32 one.
+whole_multiples() { awk 'NR > 2 && NR <= 1026 { base[NR - 3] = $0 }
+    NR > 1028 && NR <= 1028 + 4096 { i = NR - 1029; if ($0 != base[int(int(i / 64) / 2) * 32 + int((i % 64) / 2)]) bad++ }
+    NR > 5126 { i = NR - 5127; if ($0 != base[int(int(i / 128) / 4) * 32 + int((i % 128) / 4)]) bad++ }
+    END { exit bad > 0 }' "$E2E_DIR/icon.txt"; }
+e2e_check "the 64 x 64 and 128 x 128 pictures are the 32 x 32 one at 2 and 4 times, pixel for pixel" whole_multiples
 
 # A termination request (logging out, kill) ends the program at once and cleanly, also when it comes
 # while the program is still busy showing its first frame.

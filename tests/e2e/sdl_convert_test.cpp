@@ -80,24 +80,75 @@ TEST(SdlClipboardText, LfLineEndingsAndNothingFromTheNul) {
     for (const auto& c : cases) EXPECT_EQ(DesktopClipboardText(c.In), c.Out);
 }
 
-TEST(SdlScale, EnvironmentFirstThenTheDesktopResolution) {
+TEST(SdlScale, EnvironmentFirstThenTheDesktopResolutionAtMostWhatTheWorkAreaHolds) {
     const struct {
         const char* Kivrel;
         const char* Gdk;
-        int Dpi, Scale;
+        int Dpi, WorkWidth, WorkHeight, Scale;
+        const char* Warning;   // a part of the one warning line, or "" for none
     } cases[] = {
-        {"2", nullptr, 0, 2},      {nullptr, "3", 0, 3},       {"1", "2", 192, 1},
-        {"0", "2", 0, 2},          {"9", nullptr, 96, 1},      {"x", nullptr, 192, 2},
-        {nullptr, nullptr, 96, 1}, {nullptr, nullptr, 191, 1}, {nullptr, nullptr, 288, 3},
-        {nullptr, nullptr, 0, 1},
+        {"2", nullptr, 0, 0, 0, 2, ""},          {nullptr, "3", 0, 0, 0, 3, ""},
+        {"1", "2", 192, 0, 0, 1, ""},            {nullptr, nullptr, 96, 0, 0, 1, ""},
+        {nullptr, nullptr, 191, 0, 0, 1, ""},    {nullptr, nullptr, 288, 0, 0, 3, ""},
+        {nullptr, nullptr, 0, 0, 0, 1, ""},      {"", nullptr, 0, 0, 0, 1, ""},   // empty is unset
+        {nullptr, "x", 0, 0, 0, 1, ""},          // another program's variable: ignored without a word
+        // Invalid KIVREL_SCALE: warned about, then the rest decides.
+        {"0", "2", 0, 0, 0, 2, "KIVREL_SCALE=0 is not a whole number from 1 to 8"},
+        {"-1", nullptr, 0, 0, 0, 1, "KIVREL_SCALE=-1 is not"},
+        {"abc", nullptr, 192, 0, 0, 2, "KIVREL_SCALE=abc is not"},
+        {"100", nullptr, 0, 0, 0, 1, "KIVREL_SCALE=100 is not"},
+        {"9", nullptr, 96, 0, 0, 1, "KIVREL_SCALE=9 is not"},
+        {"2x", nullptr, 0, 0, 0, 1, "KIVREL_SCALE=2x is not"},
+        {" 2", nullptr, 0, 0, 0, 1, "KIVREL_SCALE= 2 is not"},
+        // The program's 640 x 480 screen must fit the work area at the scale.
+        {"8", nullptr, 0, 2560, 1600, 3, "KIVREL_SCALE=8 does not fit the screen's work area (2560 x 1600); drawing at scale 3"},
+        {"3", nullptr, 0, 1920, 1440, 3, ""},    {"3", nullptr, 0, 1920, 1439, 2, "does not fit"},
+        {"2", nullptr, 0, 1279, 1080, 1, "does not fit"},
+        {nullptr, "4", 0, 1920, 1080, 2, ""},    {nullptr, nullptr, 480, 1366, 768, 1, ""},   // lowered silently
+        {"2", nullptr, 0, 640, 400, 1, "does not fit"},   // below 640 x 480 the scale stays 1
+        {nullptr, nullptr, 0, 320, 200, 1, ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ChooseScale(c.Kivrel, c.Gdk, c.Dpi), c.Scale)
-            << (c.Kivrel ? c.Kivrel : "-") << " " << (c.Gdk ? c.Gdk : "-") << " " << c.Dpi;
+    for (const auto& c : cases) {
+        const TScaleChoice choice = ChooseScale(c.Kivrel, c.Gdk, c.Dpi, c.WorkWidth, c.WorkHeight);
+        SCOPED_TRACE(std::string(c.Kivrel ? c.Kivrel : "-") + " " + (c.Gdk ? c.Gdk : "-") + " " +
+                     std::to_string(c.Dpi) + " " + std::to_string(c.WorkWidth) + "x" + std::to_string(c.WorkHeight));
+        EXPECT_EQ(choice.Scale, c.Scale);
+        if (*c.Warning) {
+            EXPECT_NE(choice.Warning.find(c.Warning), std::string::npos) << choice.Warning;
+            EXPECT_EQ(choice.Warning.find('\n'), std::string::npos);
+        } else {
+            EXPECT_EQ(choice.Warning, "");
+        }
+    }
     EXPECT_EQ(DpiFromResources("Xft.antialias:\t1\nXft.dpi:\t192\nXft.hinting:\t1\n"), 192);
     EXPECT_EQ(DpiFromResources("Xft.dpi:\t144"), 144);
     EXPECT_EQ(DpiFromResources("Xcursor.size:\t24\n"), 0);
     EXPECT_EQ(DpiFromResources(nullptr), 0);
+}
+
+TEST(SdlPlacement, AWindowIsKeptInsideTheArea) {
+    const int cases[][5] = {   // position, size, area start, area length, kept
+        {28, 640, 0, 640, 0},    {48, 436, 0, 480, 44},   {28, 640, 0, 1024, 28},  {-50, 100, 0, 640, 0},
+        {600, 100, 0, 640, 540}, {10, 800, 0, 640, 0},    {10, 100, 30, 600, 30},  {700, 100, 30, 600, 530},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeptInside(c[0], c[1], c[2], c[3]), c[4]) << c[0] << " " << c[1] << " " << c[2] << " " << c[3];
+}
+
+TEST(SdlIcon, NetWmIconHoldsEachMultipleWholeAndCrisp) {
+    display::TIconShape icon;
+    icon.Width = 2;
+    icon.Height = 1;
+    icon.Argb = {0xFF000000u, 0x00000000u};   // black, transparent
+    const std::vector<unsigned long> expected = {
+        2, 1, 0xFF000000u, 0,                                       // 1 x
+        4, 2, 0xFF000000u, 0xFF000000u, 0, 0, 0xFF000000u, 0xFF000000u, 0, 0,   // 2 x
+    };
+    EXPECT_EQ(NetWmIcon(icon, {1, 2}), expected);
+    EXPECT_EQ(NetWmIcon(icon, {1, 2, 4}).size(), 4u + 10u + (2u + 8u * 4u));
+    icon.Argb.pop_back();   // fewer pixels than its size: nothing, rather than reading past them
+    EXPECT_TRUE(NetWmIcon(icon, {1}).empty());
+    EXPECT_TRUE(NetWmIcon(display::TIconShape{}, {1}).empty());
 }
 
 TEST(SdlArithmetic, FloorDivisionAndCaretBytes) {

@@ -1,6 +1,7 @@
 // Conversions of the desktop display that need no SDL (see sdl_convert.h).
 #include "platform/display/sdl/sdl_convert.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -53,14 +54,64 @@ int DpiFromResources(const char* database) {
     return 0;
 }
 
-int ChooseScale(const char* kivrelScale, const char* gdkScale, int dpi) {
-    for (const char* v : {kivrelScale, gdkScale}) {
-        if (!v || !*v) continue;
-        int s = std::atoi(v);
-        if (s >= 1 && s <= 8) return s;
+namespace {
+
+constexpr int MAX_SCALE = 8;
+constexpr int PROGRAM_SCREEN_WIDTH = 640, PROGRAM_SCREEN_HEIGHT = 480;   // its metrics' screen
+
+// A whole number from 1 to MAX_SCALE written as decimal digits alone; 0 otherwise.
+int ParseScale(const char* text) {
+    if (!text || !*text) return 0;
+    int value = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9' || value > MAX_SCALE) return 0;
+        value = value * 10 + (*p - '0');
     }
-    int s = dpi / 96;
-    return s >= 2 ? (s > 8 ? 8 : s) : 1;
+    return value <= MAX_SCALE ? value : 0;
+}
+
+}  // namespace
+
+TScaleChoice ChooseScale(const char* kivrelScale, const char* gdkScale, int dpi, int workWidth, int workHeight) {
+    TScaleChoice choice;
+    const int asked = ParseScale(kivrelScale);
+    if (kivrelScale && *kivrelScale && !asked)
+        choice.Warning = std::string("kivrel: KIVREL_SCALE=") + kivrelScale +
+                         " is not a whole number from 1 to 8; it is ignored";
+    int scale = asked ? asked : ParseScale(gdkScale);
+    if (!scale) scale = dpi / 96 >= 2 ? std::min(dpi / 96, MAX_SCALE) : 1;
+    if (workWidth > 0 && workHeight > 0) {
+        const int fits = std::max(1, std::min(workWidth / PROGRAM_SCREEN_WIDTH, workHeight / PROGRAM_SCREEN_HEIGHT));
+        if (scale > fits) {
+            if (asked)
+                choice.Warning = "kivrel: KIVREL_SCALE=" + std::to_string(asked) + " does not fit the screen's work area (" +
+                                 std::to_string(workWidth) + " x " + std::to_string(workHeight) + "); drawing at scale " +
+                                 std::to_string(fits);
+            scale = fits;
+        }
+    }
+    choice.Scale = scale;
+    return choice;
+}
+
+int KeptInside(int position, int size, int start, int length) {
+    return std::max(start, std::min(position, start + length - size));
+}
+
+std::vector<unsigned long> NetWmIcon(const TIconShape& icon, const std::vector<int>& multiples) {
+    std::vector<unsigned long> data;
+    const size_t count = static_cast<size_t>(std::max(0, icon.Width)) * static_cast<size_t>(std::max(0, icon.Height));
+    if (count == 0 || icon.Argb.size() < count) return data;
+    for (int k : multiples) {
+        if (k < 1) continue;
+        const int width = icon.Width * k, height = icon.Height * k;
+        data.push_back(static_cast<unsigned long>(width));
+        data.push_back(static_cast<unsigned long>(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                data.push_back(icon.Argb[static_cast<size_t>(y / k) * icon.Width + x / k]);
+    }
+    return data;
 }
 
 int FloorDiv(int value, int divisor) {

@@ -26,8 +26,23 @@ std::string DesktopClipboardText(const std::string& utf8);
 // Xft.dpi from an X resource database string ("name:\tvalue" lines); 0 when absent.
 int DpiFromResources(const char* database);
 
-// The integer scale: KIVREL_SCALE, else GDK_SCALE (each 1 to 8), else dpi / 96 when at least 2.
-int ChooseScale(const char* kivrelScale, const char* gdkScale, int dpi);
+// The integer scale: KIVREL_SCALE, else GDK_SCALE (each a whole number 1 to 8), else dpi / 96 when at
+// least 2; then lowered to the largest at which the program's 640 x 480 screen fits the work area (its
+// size in screen pixels; 0 when unknown), and never below 1. Warning is one line for stderr when
+// KIVREL_SCALE was not a whole number from 1 to 8 (it is ignored), or had to be lowered; else empty.
+struct TScaleChoice {
+    int Scale = 1;
+    std::string Warning;
+};
+TScaleChoice ChooseScale(const char* kivrelScale, const char* gdkScale, int dpi, int workWidth, int workHeight);
+
+// Where a window of size pixels starting at position stays inside the area [start, start + length):
+// moved left (up) until its far edge is inside, then right (down) until its near edge is.
+int KeptInside(int position, int size, int start, int length);
+
+// The _NET_WM_ICON property of an icon at each whole multiple given: per picture its width, its height and
+// its 0xAARRGGBB pixels, one long each (format-32 property data as Xlib takes it). Empty for an empty icon.
+std::vector<unsigned long> NetWmIcon(const TIconShape& icon, const std::vector<int>& multiples);
 
 // The Motif window-manager hints (_MOTIF_WM_HINTS: flags, functions, decorations, input mode, status)
 // that say which of move, resize, minimize, maximize and close a window offers and which frame parts it

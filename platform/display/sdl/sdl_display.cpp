@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -63,6 +64,20 @@ void SetPlainName(SDL_Window* window, const std::string& utf8) {
         sdlx11::SetPlainName(info.info.x11.display, info.info.x11.window, utf8);
 }
 
+// The scale for the screen's work area; an invalid or too large KIVREL_SCALE is reported on stderr once.
+int ScaleForScreen() {
+    SDL_Rect area{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0) area = SDL_Rect{0, 0, 0, 0};
+    const sdlconvert::TScaleChoice choice = sdlconvert::ChooseScale(
+        std::getenv("KIVREL_SCALE"), std::getenv("GDK_SCALE"), sdlx11::DesktopDpi(), area.w, area.h);
+    static bool warned = false;
+    if (!choice.Warning.empty() && !warned) {
+        warned = true;
+        std::fprintf(stderr, "%s\n", choice.Warning.c_str());
+    }
+    return choice.Scale;
+}
+
 }  // namespace
 
 std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error) {
@@ -87,9 +102,7 @@ std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error) {
     if (IsX11()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_StopTextInput();  // on only where the window layer asks for it
     sdlx11::Open(SDL_GetCurrentVideoDriver());
-    int scale =
-        sdlconvert::ChooseScale(std::getenv("KIVREL_SCALE"), std::getenv("GDK_SCALE"), sdlx11::DesktopDpi());
-    return std::unique_ptr<IDisplay>(new TSdlDisplay(scale));
+    return std::unique_ptr<IDisplay>(new TSdlDisplay(ScaleForScreen()));
 }
 
 std::string NoDisplayMessage(const std::string& program, const std::string& error) {
@@ -144,6 +157,8 @@ TSurfaceId TSdlDisplay::CreateSurface(const TSurfaceDesc& desc) {
     SetPlainName(window, desc.TitleUtf8);
     if (SDL_SysWMinfo info; X11Of(window, info))
         sdlx11::SetWindowManagerHints(info.info.x11.display, info.info.x11.window, desc);
+    if (SDL_SysWMinfo info; desc.DefaultPosition && X11Of(window, info))
+        sdlx11::LetManagerPlace(info.info.x11.display, info.info.x11.window);
     TSurfaceId id = nextId++;
     TWindowState& state = windows[id];
     state.Window = window;
@@ -183,6 +198,8 @@ void TSdlDisplay::ShowSurface(TSurfaceId id, bool visible) {
     if (!w || w->Visible == visible) return;
     w->Visible = visible;
     if (visible) {
+        if (!w->Shown && w->Desc.DefaultPosition) KeepOnScreen(id, *w);
+        w->Shown = true;
         SDL_ShowWindow(w->Window);  // the window layer gives the focus with RaiseSurface when it activates
         // Not on Wayland: the round trips this saves are X11's, and a compositor's window may need its
         // events handled before it can show a frame.
@@ -195,6 +212,26 @@ void TSdlDisplay::ShowSurface(TSurfaceId id, bool visible) {
         SDL_HideWindow(w->Window);
         if (keyboardFocus == id && Find(w->Desc.Owner)) FocusSurface(w->Desc.Owner);
     }
+}
+
+// Where no window manager places it, a window at the program's default position would show wherever that
+// is, even partly off the screen: it is moved inside the work area before it shows, and the window layer
+// hears of the move as from the desktop. A window manager places it anew when it maps it.
+void TSdlDisplay::KeepOnScreen(TSurfaceId id, TWindowState& w) {
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0) return;
+    const int left = sdlconvert::FloorDiv(area.x, scale), top = sdlconvert::FloorDiv(area.y, scale);
+    const int x = sdlconvert::KeptInside(w.X, w.Width, left, area.w / scale);
+    const int y = sdlconvert::KeptInside(w.Y, w.Height, top, area.h / scale);
+    if (x == w.X && y == w.Y) return;
+    SDL_SetWindowPosition(w.Window, x * scale, y * scale);
+    w.X = x;
+    w.Y = y;
+    TEvent moved;   // told to the window layer as a move by the desktop
+    moved.Kind = TEventKind::Moved;
+    moved.Surface = id;
+    moved.X = x, moved.Y = y;
+    pending.push_back(moved);
 }
 
 void TSdlDisplay::MoveSurface(TSurfaceId id, int x, int y, int width, int height) {
@@ -231,6 +268,8 @@ void TSdlDisplay::SetSurfaceIcon(TSurfaceId id, const TIconShape& icon) {
     if (!s) return;
     SDL_SetWindowIcon(w->Window, s);
     SDL_FreeSurface(s);
+    if (SDL_SysWMinfo info; X11Of(w->Window, info))
+        sdlx11::SetIcons(info.info.x11.display, info.info.x11.window, sdlconvert::NetWmIcon(icon, {1, 2, 4}));
 }
 
 void TSdlDisplay::RaiseSurface(TSurfaceId id) {

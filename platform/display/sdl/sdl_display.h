@@ -6,16 +6,20 @@
 //  [x] One native window per surface, client area exactly the size asked; caption and frame from the
 //      window manager; resizable only when asked (a fixed-size window has minimum = maximum size, so
 //      desktops offer no maximize box); resizes and moves by the desktop reported in unscaled pixels.
+//  [x] A window the program made at no particular position is placed by the window manager; where none
+//      runs, it is moved inside the screen's work area when first shown.
 //  [x] Titles in UTF-8 in both _NET_WM_NAME and WM_NAME (typed UTF8_STRING, not SDL's Latin-1 STRING).
-//  [x] The window's icon (the class icon) in the title bar and task bar (_NET_WM_ICON on X11).
+//  [x] The window's icon (the class icon) in the title bar and task bar (_NET_WM_ICON on X11, at 1, 2 and
+//      4 times its size so the desktop never has to enlarge it).
 //  [x] What the window has told to the window manager (X11): Motif hints for move, resize, minimize,
 //      maximize and close and the frame parts, a dialog typed _NET_WM_WINDOW_TYPE_DIALOG.
 //  [x] Dialogs marked transient for their owner; when one hides, the keyboard focus returns to it.
 //  [x] X11 and native Wayland (frames from libdecor's plugin, the window surface a texture there).
 //  [x] Presentation of dirty rectangles only, into X11's own image (no OpenGL); BytesPresented() counts
 //      the pixel bytes copied; an expose is redrawn from the window surface without asking.
-//  [x] Integer scaling (KIVREL_SCALE, GDK_SCALE, else Xft.dpi / 96) with crisp pixels, mouse mapped back
-//      (rounding toward minus infinity).
+//  [x] Integer scaling (KIVREL_SCALE, GDK_SCALE, else Xft.dpi / 96, at most what the work area holds) with
+//      crisp pixels, mouse mapped back (rounding toward minus infinity); an invalid KIVREL_SCALE is
+//      reported once on stderr.
 //  [x] Mouse with capture: while a button is held or SetCapture is on, events go to the capturing
 //      surface in its client coordinates, outside the window too, also when SDL reports them for the
 //      window holding the keyboard focus. A release SDL loses with its pointer grab is reported when
@@ -88,6 +92,7 @@ private:
         bool Visible = false;
         bool Complete = false;  // the window surface holds a whole frame (it can redraw an expose)
         bool Presented = false;  // a frame of it has reached the window
+        bool Shown = false;     // shown at least once
         bool SurfaceHad = false;     // a window surface was had at least once
         bool SurfaceFailed = false;  // none could be had (reported once, when never had before)
     };
@@ -107,6 +112,7 @@ private:
     void AimRelease(TEvent& up, TSurfaceId preferred, int screenX, int screenY);
     void ShowArrow();
     void CopyRect(TWindowState& w, const gdi::TSurface& pixels, const RECT& r, void* surface);
+    void KeepOnScreen(TSurfaceId id, TWindowState& w);
 
     int scale;
     TSurfaceId nextId = 1;

@@ -23,6 +23,9 @@ using TQueryPointer = int (*)(void*, unsigned long, unsigned long*, unsigned lon
 using TInternAtom = unsigned long (*)(void*, const char*, int);
 using TChangeProperty = int (*)(void*, unsigned long, unsigned long, unsigned long, int, int,
                                 const unsigned char*, int);
+using TGetWindowProperty = int (*)(void*, unsigned long, unsigned long, long, long, int, unsigned long,
+                                   unsigned long*, int*, unsigned long*, unsigned long*, unsigned char**);
+using TFree = int (*)(void*);
 
 struct TX11 {
     void* Library = nullptr;
@@ -35,6 +38,8 @@ struct TX11 {
     TQueryPointer QueryPointer = nullptr;
     TInternAtom InternAtom = nullptr;          // these two may be missing: names are then left to SDL
     TChangeProperty ChangeProperty = nullptr;
+    TGetWindowProperty GetWindowProperty = nullptr;   // these two may be missing: placement is left to SDL
+    TFree Free = nullptr;
 };
 
 TX11 x11;
@@ -54,6 +59,8 @@ void Open(const char* videoDriver) {
     x11.QueryPointer = reinterpret_cast<TQueryPointer>(dlsym(x11.Library, "XQueryPointer"));
     x11.InternAtom = reinterpret_cast<TInternAtom>(dlsym(x11.Library, "XInternAtom"));
     x11.ChangeProperty = reinterpret_cast<TChangeProperty>(dlsym(x11.Library, "XChangeProperty"));
+    x11.GetWindowProperty = reinterpret_cast<TGetWindowProperty>(dlsym(x11.Library, "XGetWindowProperty"));
+    x11.Free = reinterpret_cast<TFree>(dlsym(x11.Library, "XFree"));
     // This connection needs no keyboard extension (its bell is the core protocol's): without it, opening
     // takes two round trips to the server fewer. SDL's own connection is open already and keeps it.
     auto ignoreXkb = reinterpret_cast<int (*)(int)>(dlsym(x11.Library, "XkbIgnoreExtension"));
@@ -90,15 +97,54 @@ bool PointerButtons(unsigned& buttons) {
     return true;
 }
 
-void SetPlainName(void* sdlDisplay, unsigned long window, const std::string& utf8) {
-    if (!x11.Display || !x11.InternAtom || !x11.ChangeProperty || !sdlDisplay || !window) return;
-    constexpr unsigned long XA_WM_NAME = 39;
+namespace {
+
+bool CanReplace(void* sdlDisplay, unsigned long window) {
+    return x11.Display && x11.InternAtom && x11.ChangeProperty && sdlDisplay && window;
+}
+
+// Replaces a property of window on SDL's own connection, so it lands after SDL's requests.
+void ReplaceProperty(void* sdlDisplay, unsigned long window, unsigned long property, unsigned long type, int format,
+                     const void* items, size_t count) {
     constexpr int PROP_MODE_REPLACE = 0;
-    unsigned long utf8String = x11.InternAtom(sdlDisplay, "UTF8_STRING", 0);
-    if (!utf8String) return;
-    x11.ChangeProperty(sdlDisplay, window, XA_WM_NAME, utf8String, 8, PROP_MODE_REPLACE,
-                       reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+    x11.ChangeProperty(sdlDisplay, window, property, type, format, PROP_MODE_REPLACE,
+                       static_cast<const unsigned char*>(items), static_cast<int>(count));
     x11.Flush(sdlDisplay);
+}
+
+}  // namespace
+
+void SetPlainName(void* sdlDisplay, unsigned long window, const std::string& utf8) {
+    if (!CanReplace(sdlDisplay, window)) return;
+    constexpr unsigned long XA_WM_NAME = 39;
+    unsigned long utf8String = x11.InternAtom(sdlDisplay, "UTF8_STRING", 0);
+    if (utf8String) ReplaceProperty(sdlDisplay, window, XA_WM_NAME, utf8String, 8, utf8.data(), utf8.size());
+}
+
+// WM_NORMAL_HINTS is a WM_SIZE_HINTS property of 18 format-32 items, flags first; USPosition is bit 0 and
+// PPosition bit 2 of the flags.
+void LetManagerPlace(void* sdlDisplay, unsigned long window) {
+    if (!CanReplace(sdlDisplay, window) || !x11.GetWindowProperty || !x11.Free) return;
+    constexpr unsigned long XA_WM_NORMAL_HINTS = 40, XA_WM_SIZE_HINTS = 41;
+    constexpr long US_POSITION = 1L << 0, P_POSITION = 1L << 2;
+    unsigned long type = 0, count = 0, after = 0;
+    int format = 0;
+    unsigned char* data = nullptr;
+    if (x11.GetWindowProperty(sdlDisplay, window, XA_WM_NORMAL_HINTS, 0, 18, 0, XA_WM_SIZE_HINTS, &type, &format,
+                              &count, &after, &data) != 0 || !data) return;
+    if (type == XA_WM_SIZE_HINTS && format == 32 && count >= 1) {
+        long* items = reinterpret_cast<long*>(data);   // Xlib hands format-32 items as longs
+        items[0] &= ~(US_POSITION | P_POSITION);
+        ReplaceProperty(sdlDisplay, window, XA_WM_NORMAL_HINTS, XA_WM_SIZE_HINTS, 32, data, count);
+    }
+    x11.Free(data);
+}
+
+void SetIcons(void* sdlDisplay, unsigned long window, const std::vector<unsigned long>& netWmIcon) {
+    if (!CanReplace(sdlDisplay, window) || netWmIcon.empty()) return;
+    constexpr unsigned long XA_CARDINAL = 6;
+    unsigned long atom = x11.InternAtom(sdlDisplay, "_NET_WM_ICON", 0);
+    if (atom) ReplaceProperty(sdlDisplay, window, atom, XA_CARDINAL, 32, netWmIcon.data(), netWmIcon.size());
 }
 
 void SetWindowManagerHints(void* sdlDisplay, unsigned long window, const TSurfaceDesc& desc) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/display/display.h"
 
@@ -19,6 +20,12 @@ bool PointerButtons(unsigned& buttons);
 // Sets WM_NAME of window (on SDL's own connection, so it lands after SDL's) as UTF8_STRING: SDL stores
 // UTF-8 bytes there typed as Latin-1 STRING, so tools reading WM_NAME see garbage for Japanese titles.
 void SetPlainName(void* sdlDisplay, unsigned long window, const std::string& utf8);
+// Takes the position out of the window's size hints (SDL marks every position as the user's own), so a
+// window manager places the window itself. Call before the window is first shown.
+void LetManagerPlace(void* sdlDisplay, unsigned long window);
+// Replaces _NET_WM_ICON with data holding several pictures (see sdlconvert::NetWmIcon).
+void SetIcons(void* sdlDisplay, unsigned long window, const std::vector<unsigned long>& netWmIcon);
+
 // Tells the window manager what the window has (Motif hints: its functions and frame parts) and, for a
 // dialog, its type (_NET_WM_WINDOW_TYPE_DIALOG). On SDL's connection, before the window is first mapped.
 void SetWindowManagerHints(void* sdlDisplay, unsigned long window, const TSurfaceDesc& desc);
