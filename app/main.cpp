@@ -7,7 +7,6 @@
 #include "app/resources/resources.h"
 #include "app/win_main.h"
 #include "platform/display/sdl/sdl_display.h"
-#include "platform/gdi/fonts.h"
 #include "platform/user/resources.h"
 
 int main(int argc, char** argv)
@@ -19,9 +18,6 @@ int main(int argc, char** argv)
         return 1;
     }
     display::SetDisplay(desktop.get());
-    // The fonts are read on a second thread while the main window is made and shown, which is mostly
-    // waiting for the display server. Started only now: during SDL_Init the two threads slowed each other.
-    gdi::PrefetchFonts();
 
     const HINSTANCE instance = user::CreateModule("KIVREL");
     RegisterProgramResources(instance);

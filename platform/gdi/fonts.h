@@ -1,25 +1,22 @@
 // The one bitmap font of the platform: 8 x 16 single-byte and 16 x 16 double-byte glyphs for code page
-// 932, loaded from the Shinonome and Unifont PCF files with FreeType, cached as 1-bit rows.
-// Not a font manager: there is one face and one size.
+// 932, compiled in (platform/gdi/glyphs/glyph_tables.h, made at build time from the Shinonome and Unifont
+// packages). Not a font manager: there is one face and one size, and no font file is opened.
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
+
+#include "platform/gdi/glyphs/glyph_tables.h"
 
 namespace gdi {
 
-constexpr int FONT_HEIGHT = 16;
+constexpr int FONT_HEIGHT = glyphs::GLYPH_HEIGHT;
 constexpr int FONT_ASCENT = 14;
 constexpr int FONT_DESCENT = 2;
 constexpr int FONT_HALF_WIDTH = 8;
 constexpr int FONT_FULL_WIDTH = 16;
 
 // One glyph: row r's pixel x is bit (15 - x) of Rows[r]; Width is 8 or 16.
-struct TGlyph {
-    uint16_t Rows[FONT_HEIGHT];
-    uint8_t Width;
-};
+using TGlyph = glyphs::TGlyph;
 
 const TGlyph& SingleByteGlyph(uint8_t byte);
 const TGlyph& DoubleByteGlyph(uint8_t lead, uint8_t trail);
@@ -28,14 +25,5 @@ const TGlyph& PlaceholderGlyph(int width);   // the visible box drawn for a char
 // Shift-JIS lead and trail to a JIS X 0208 code (row * 256 + cell); false when the pair is not in
 // its 94 x 94 rows.
 bool SjisToJis(uint8_t lead, uint8_t trail, uint16_t& jis);
-
-// Opens the font files, searching dirs in order; a missing file stops the program (exit code 2) with
-// a message naming the package to install. Called on the first glyph with the X11 font directories.
-void LoadFontsOrExit(const std::vector<std::string>& dirs);
-
-// Starts reading and inflating the 16-dot font files of the X11 font directories on a second thread, so
-// that the work overlaps other start-up work; the first glyph then only opens them. Reading ahead
-// changes nothing else: a file missing is reported by LoadFontsOrExit as before.
-void PrefetchFonts();
 
 }  // namespace gdi

@@ -2,11 +2,7 @@
 // join their neighbours, the fallback font for codes outside JIS X 0208, and placeholders.
 #include "pixel_check.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi.h"
@@ -194,73 +190,6 @@ TEST(Text, ClippedCellsShowTheVisiblePartOfTheWholeCell) {
                 if (!visible.Contains(x, y)) expected.Pixels()[y * 40 + x] = 0x00FF00;
         EXPECT_TRUE(gditest::SameSurface(cut, expected, mode == OPAQUE ? "opaque" : "transparent"));
     }
-}
-
-TEST(FontFiles, MissingFileNamesThePackage) {
-    EXPECT_EXIT(gdi::LoadFontsOrExit({"/nonexistent-font-dir"}), testing::ExitedWithCode(2), "xfonts-shinonome");
-    // Files read ahead from the usual directories stand in for nothing: the directories asked for decide.
-    EXPECT_EXIT(
-        {
-            gdi::PrefetchFonts();
-            gdi::LoadFontsOrExit({"/nonexistent-font-dir"});
-        },
-        testing::ExitedWithCode(2), "xfonts-shinonome");
-}
-
-TEST(FontFiles, GlyphsReadAheadAreTheGlyphsReadWhenNeeded) {
-    // Each load in a child of its own, so that neither is the load this process already made; the child
-    // sends the rows of a kanji and of a letter back through a pipe.
-    auto rowsOf = [](bool ahead) {
-        int fds[2];
-        if (pipe(fds) != 0) return std::vector<uint16_t>();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            if (ahead) gdi::PrefetchFonts();
-            std::vector<uint16_t> rows;
-            for (const gdi::TGlyph* g : {&gdi::DoubleByteGlyph(0x8A, 0xBF), &gdi::SingleByteGlyph('A')})   // 漢 A
-                rows.insert(rows.end(), g->Rows, g->Rows + gdi::FONT_HEIGHT);
-            const ssize_t size = static_cast<ssize_t>(rows.size() * sizeof(uint16_t));
-            _exit(write(fds[1], rows.data(), static_cast<size_t>(size)) == size ? 0 : 1);
-        }
-        close(fds[1]);
-        std::vector<uint16_t> rows(2 * gdi::FONT_HEIGHT);
-        const ssize_t got = read(fds[0], rows.data(), rows.size() * sizeof(uint16_t));
-        close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (got != static_cast<ssize_t>(rows.size() * sizeof(uint16_t)) || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            rows.clear();
-        return rows;
-    };
-    const std::vector<uint16_t> whenNeeded = rowsOf(false), readAhead = rowsOf(true);
-    ASSERT_EQ(whenNeeded.size(), 2u * gdi::FONT_HEIGHT);
-    EXPECT_EQ(readAhead, whenNeeded);
-    EXPECT_NE(std::count(whenNeeded.begin(), whenNeeded.end(), 0), static_cast<long>(whenNeeded.size()));
-}
-
-// A directory holding links to the installed Shinonome files, and to Unifont when asked.
-std::string FontDirWith(bool unifont) {
-    std::string dir = testing::TempDir() + "fonts_" + (unifont ? "all" : "no_unifont");
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::vector<std::string> files = {"shnmk16.pcf.gz", "shnm8x16r.pcf.gz"};
-    if (unifont) files.push_back("unifont.pcf.gz");
-    for (const std::string& f : files) std::filesystem::create_symlink("/usr/share/fonts/X11/misc/" + f, dir + "/" + f);
-    return dir;
-}
-
-TEST(FontFiles, MissingUnifontIsReportedAtLoadAndAtFirstUse) {
-    EXPECT_EXIT(gdi::LoadFontsOrExit({FontDirWith(false)}), testing::ExitedWithCode(2), "unifont.pcf.gz.*xfonts-unifont");
-    // Present at start, gone when a character outside the Shinonome fonts is first drawn (0xFB40: IBM kanji).
-    std::string dir = FontDirWith(true);
-    EXPECT_EXIT(
-        {
-            gdi::LoadFontsOrExit({dir});
-            std::filesystem::remove(dir + "/unifont.pcf.gz");
-            gdi::DoubleByteGlyph(0xFB, 0x40);
-        },
-        testing::ExitedWithCode(2), "xfonts-unifont");
 }
 
 }  // namespace
