@@ -2,6 +2,8 @@
 // with EM_JS in web_page_calls.cpp. Sizes and positions are in surface pixels unless named device pixels.
 #pragma once
 
+#include <emscripten/em_macros.h>
+
 #include <cstdint>
 
 namespace display::webpage {
@@ -34,5 +36,6 @@ void kivrel_page_ended(int status);
 // Writes the next queued event's fields (EF_COUNT of them) and answers 1, or answers 0 when none is queued.
 int kivrel_page_take_event(int32_t* fields);
 void kivrel_page_take_text(char* buffer, int size);   // the taken event's text, NUL-terminated
-void kivrel_page_wait();   // suspends the program until the page queues an event (Asyncify)
+// Suspends the program until the page queues an event (Asyncify); imported under EM_ASYNC_JS's name.
+void kivrel_page_wait() EM_IMPORT(__asyncjs__kivrel_page_wait);
 }
