@@ -1,10 +1,10 @@
 // The desktop side of the page's tests: plays a page scenario (page_scenario.txt) on the headless
 // display with the real program and its message loop, and writes what the desktop showed at each
-// `check` (the front window's frame and the bell count) and `clipboard` (the published bytes), for
+// `check` (the front window's frame, the bell count and the cursor) and `clipboard` (the published bytes), for
 // page_test.js to compare with what the page shows after the same input in Chromium.
 //   kivrel_page_reference SCENARIO OUTPUT_DIR
 // A frame file: width, height, bell count (32-bit little-endian each), then width * height pixels
-// 0x00RRGGBB (little-endian); a PNG of it beside for people to look at.
+// 0x00RRGGBB (little-endian); a PNG of it beside for people to look at, and the cursor's shape.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -51,7 +51,8 @@ bool ReadScenario(const std::string& path, std::vector<TAction>& actions) {
         if (a.Verb == "move") ok = static_cast<bool>(words >> a.X >> a.Y);
         else if (a.Verb == "down" || a.Verb == "up") words >> a.Word, ok = a.Word.empty() || a.Word == "right";
         else if (a.Verb == "press" || a.Verb == "release") ok = (words >> a.Word) && KEYS.count(a.Word);
-        else if (a.Verb == "type") ok = line.size() > 5, a.Text = line.substr(5);
+        else if (a.Verb == "type" || a.Verb == "compose" || a.Verb == "commit")
+            ok = line.size() > a.Verb.size() + 1, a.Text = line.substr(a.Verb.size() + 1);
         else if (a.Verb == "check" || a.Verb == "clipboard") ok = static_cast<bool>(words >> a.Word);
         else ok = false;
         if (!ok) {
@@ -71,6 +72,18 @@ bool WriteFrame(const gdi::TSurface& frame, int beeps, const std::string& path) 
     out.write(reinterpret_cast<const char*>(frame.Pixels()),
               static_cast<std::streamsize>(sizeof(uint32_t) * frame.Width() * frame.Height()));
     return out.good() && gdi::WritePng(frame, path + ".png");
+}
+
+// The cursor shown: "arrow", or "WIDTH HEIGHT HOTX HOTY" and a line of AND bits and one of XOR bits.
+bool WriteCursor(const display::TCursorShape* cursor, const std::string& path) {
+    std::ofstream out(path + ".cursor", std::ios::binary);
+    if (!cursor) return static_cast<bool>(out << "arrow\n");
+    out << cursor->Width << ' ' << cursor->Height << ' ' << cursor->HotX << ' ' << cursor->HotY << '\n';
+    for (const auto* bits : {&cursor->AndBits, &cursor->XorBits}) {
+        for (uint8_t b : *bits) out << (b ? '1' : '0');
+        out << '\n';
+    }
+    return out.good();
 }
 
 // The main window: the first top-level surface that is not a dialog.
@@ -103,9 +116,12 @@ int main(int argc, char** argv) {
             else if (a.Verb == "press") screen.KeyDown(KEYS.at(a.Word));
             else if (a.Verb == "release") screen.KeyUp(KEYS.at(a.Word));
             else if (a.Verb == "type") screen.Type(a.Text);
+            else if (a.Verb == "compose") screen.Compose(a.Text);
+            else if (a.Verb == "commit") screen.Compose(""), screen.Type(a.Text);
             else if (a.Verb == "check")
                 written = WriteFrame(*screen.SurfacePixels(screen.VisibleSurfaces().front()), screen.BeepCount(),
-                                     dir + "/" + a.Word) && written;
+                                     dir + "/" + a.Word) &&
+                          WriteCursor(screen.CurrentCursor(), dir + "/" + a.Word) && written;
             else if (a.Verb == "clipboard")
                 written = static_cast<bool>(std::ofstream(dir + "/" + a.Word + ".clip", std::ios::binary)
                                             << screen.ClipboardText()) && written;

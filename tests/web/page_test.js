@@ -151,8 +151,10 @@ class TPlayer {
       await this.key('rawKeyDown', words[0]);
     } else if (verb === 'release') {
       await this.key('keyUp', words[0]);
-    } else if (verb === 'type') {
-      await this.browser.send('Input.insertText', { text });
+    } else if (verb === 'type' || verb === 'commit') {
+      await this.browser.send('Input.insertText', { text });   // commits the composition, if any
+    } else if (verb === 'compose') {
+      await this.browser.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
     } else if (verb === 'check') {
       await this.check(words[0]);
     } else if (verb === 'clipboard') {
@@ -168,7 +170,9 @@ class TPlayer {
     const page = await this.browser.evaluate(FRONT_PIXELS);
     const shown = await screenPixels(this.browser, page.rect);
     const pageBeeps = await this.browser.evaluate('kivrel.beeps');
+    const cursorProblem = await this.checkCursor(name);
     const problems = [
+      ['the cursor', cursorProblem],
       ['the canvas', difference(Buffer.from(page.rgba, 'base64'), 4, page.width, page.height, frame, 1)],
       ['the screen', difference(shown.pixels, shown.channels, shown.width, shown.height, frame, 1)],
       ['the bell', pageBeeps === frame.beeps ? '' : `rang ${pageBeeps} times, on the desktop ${frame.beeps}`],
@@ -186,6 +190,24 @@ class TPlayer {
       const shot = await this.browser.send('Page.captureScreenshot', { format: 'png' });
       fs.writeFileSync(screenshot.file, Buffer.from(shot.data, 'base64'));
     }
+  }
+
+  // The cursor the page shows is the desktop's picture (inverting pixels black, as on X11), and the
+  // page's style uses it.
+  async checkCursor(name) {
+    const lines = fs.readFileSync(path.join(outDir, 'desktop', `${name}.cursor`), 'utf8').split('\n');
+    const page = await this.browser.evaluate(
+      "({ shape: kivrel.cursor, css: getComputedStyle(document.getElementById('desktop')).cursor })");
+    if (lines[0] === 'arrow') return page.shape === null && page.css === 'default' ? '' : `not the arrow (${page.css.slice(0, 40)})`;
+    const [width, height, hotX, hotY] = lines[0].split(' ').map(Number);
+    const and = lines[1], xor = lines[2];
+    let picture = '';
+    for (let i = 0; i < width * height; ++i) picture += and[i] === '1' ? (xor[i] === '1' ? 'B' : '.') : (xor[i] === '1' ? 'W' : 'B');
+    const s = page.shape;
+    if (!s) return `the arrow, where the desktop shows a ${width} x ${height} cursor`;
+    if (s.width !== width || s.height !== height || s.hotX !== hotX || s.hotY !== hotY || s.picture !== picture)
+      return `a ${s.width} x ${s.height} cursor with hot spot ${s.hotX}, ${s.hotY} that is not the desktop's`;
+    return page.css.startsWith('url(') && page.css.includes(` ${hotX} ${hotY}`) ? '' : `style ${page.css.slice(0, 40)}`;
   }
 
   async checkClipboard(name) {

@@ -41,6 +41,13 @@
 
   const utf8Length = (text) => new TextEncoder().encode(text).length;
 
+  // A cursor picture as text, a letter a pixel: '.' transparent, 'W' white, 'B' black.
+  function cursorPicture(rgba) {
+    let picture = '';
+    for (let i = 0; i < rgba.length; i += 4) picture += rgba[i + 3] === 0 ? '.' : rgba[i] === 255 ? 'W' : 'B';
+    return picture;
+  }
+
   class TPage {
     constructor() {
       this.windows = new Map();   // id -> { id, x, y, width, height, dialog, frame, canvas, context }
@@ -56,6 +63,7 @@
       this.justComposed = null;   // text committed at compositionend (an input event may repeat it)
       this.cursors = new Map();
       this.cursorCss = 'default';
+      this.cursorShape = null;
       this.clipboardWrites = Promise.resolve();
       this.beeps = 0;
       this.firstFrameMs = null;
@@ -70,6 +78,7 @@
 
     attach(desktop) {
       this.desktop = desktop;
+      desktop.style.cursor = this.cursorCss;
       this.field = document.createElement('textarea');
       this.field.className = 'kivrel-text-field';
       this.field.setAttribute('autocomplete', 'off');
@@ -193,6 +202,7 @@
 
     cursor(rgba, width, height, hotX, hotY) {
       let css = 'default';
+      this.cursorShape = rgba ? { width, height, hotX, hotY, picture: cursorPicture(rgba) } : null;
       if (rgba) {
         const key = `${width},${height},${hotX},${hotY},${rgba.join(',')}`;
         css = this.cursors.get(key);
@@ -453,6 +463,7 @@
     get firstFrameMs() { return page.firstFrameMs; },
     get beeps() { return page.beeps; },
     get status() { return page.status; },
+    get cursor() { return page.cursorShape || null; },   // null: the browser's arrow
   };
   page.attach(document.getElementById('desktop'));   // this script comes after the desktop element
 })();
