@@ -8,11 +8,11 @@
 'use strict';
 
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
 const { execFileSync } = require('child_process');
 const { TBrowser } = require('./cdp_pipe');
 const { readPng } = require('./png_read');
+const { serve, openPage } = require('./page_server');
 
 const [pageDir, referenceBin, scenarioPath, outDir, ...options] = process.argv.slice(2);
 if (!outDir) {
@@ -42,27 +42,6 @@ function readScenario(file) {
     const [verb, ...words] = line.split(' ');
     return { verb, words, text: line.slice(verb.length + 1) };
   });
-}
-
-function serve(folder) {
-  const root = path.resolve(folder);
-  const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    const file = path.join(root, name === '/' ? 'index.html' : path.normalize(name));
-    if (!file.startsWith(root + path.sep)) {
-      response.writeHead(403).end();
-      return;
-    }
-    fs.readFile(file, (error, data) => {
-      if (error) {
-        response.writeHead(404).end();
-        return;
-      }
-      response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' }).end(data);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 // The front window's canvas as base64 RGBA, read back from the page as the user sees it.
@@ -222,26 +201,6 @@ class TPlayer {
     }
     console.log(`page_test: ${same ? 'same' : 'DIFFERENT'} clipboard ${name} (${desktop.length} bytes)`);
   }
-}
-
-// Opens the page and waits (30 s at most) until the new document has loaded with the page's script and
-// the program waits for input.
-async function openPage(browser, url) {
-  await browser.evaluate('window.kivrelReplaced = true');   // the document being left
-  await browser.send('Page.navigate', { url });
-  await pageLoaded(browser);
-  await browser.evaluate('kivrel.whenIdle()');
-}
-
-async function pageLoaded(browser) {
-  for (let tries = 0; tries < 600; ++tries) {
-    const ready = await browser.evaluate(
-      "!window.kivrelReplaced && document.readyState === 'complete' && typeof kivrel === 'object'")
-      .catch(() => false);   // the old document went away in the middle
-    if (ready) return;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  throw new Error('the page did not load in 30 s');
 }
 
 // Script time the page spends while nobody touches it: the program's wait must not poll.
