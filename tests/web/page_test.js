@@ -48,13 +48,22 @@ function readScenario(file) {
 const FRONT_PIXELS = `(() => {
   const shown = [...document.querySelectorAll('.kivrel-window')].filter((w) => w.style.display !== 'none');
   shown.sort((a, b) => Number(b.style.zIndex) - Number(a.style.zIndex));
-  const canvas = shown[0].querySelector('canvas');
+  const canvas = shown[0].querySelector('canvas[data-surface]');
   const bytes = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
   let text = '';
   for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
   const r = canvas.getBoundingClientRect();
   return { width: canvas.width, height: canvas.height, rgba: btoa(text), png: canvas.toDataURL('image/png'),
            rect: { x: r.left, y: r.top, width: r.width, height: r.height } };
+})()`;
+
+// The area of the page the shown windows cover with their captions, and a margin, for a screenshot.
+const WINDOWS_AREA = `(() => {
+  const boxes = [...document.querySelectorAll('.kivrel-window, .kivrel-caption')]
+    .filter((e) => e.offsetParent !== null).map((e) => e.getBoundingClientRect());
+  const left = Math.min(...boxes.map((b) => b.left)) - 8, top = Math.min(...boxes.map((b) => b.top)) - 8;
+  const right = Math.max(...boxes.map((b) => b.right)) + 8, bottom = Math.max(...boxes.map((b) => b.bottom)) + 8;
+  return { x: Math.max(0, left), y: Math.max(0, top), width: right - Math.max(0, left), height: bottom - Math.max(0, top) };
 })()`;
 
 // A desktop frame file of kivrel_page_reference: { width, height, beeps, at(x, y) as 0x00RRGGBB }.
@@ -166,7 +175,8 @@ class TPlayer {
     console.log(`page_test: ${problems.length ? 'DIFFERENT' : 'same'} ${name} (${frame.width} x ${frame.height}, ` +
                 `${frame.beeps} bells)`);
     if (screenshot && screenshot.check === name) {
-      const shot = await this.browser.send('Page.captureScreenshot', { format: 'png' });
+      const clip = await this.browser.evaluate(WINDOWS_AREA);
+      const shot = await this.browser.send('Page.captureScreenshot', { format: 'png', clip: { ...clip, scale: 1 } });
       fs.writeFileSync(screenshot.file, Buffer.from(shot.data, 'base64'));
     }
   }

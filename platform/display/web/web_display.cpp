@@ -31,8 +31,9 @@ TSurfaceId TWebDisplay::CreateSurface(const TSurfaceDesc& desc) {
     w.Desc = desc;
     w.Width = std::max(desc.Width, 1);
     w.Height = std::max(desc.Height, 1);
-    kivrel_page_create(static_cast<int>(id), desc.X, desc.Y, w.Width, w.Height, desc.TitleUtf8.c_str(),
-                       desc.Dialog ? 1 : 0, static_cast<int>(desc.Owner));
+    kivrel_page_create(static_cast<int>(id), desc.X, desc.Y, w.Width, w.Height, desc.Dialog ? 1 : 0,
+                       static_cast<int>(desc.Owner));
+    SendTitle(id, desc.TitleUtf8);
     return id;
 }
 
@@ -56,7 +57,7 @@ void TWebDisplay::MoveSurface(TSurfaceId id, int x, int y, int width, int height
 }
 
 void TWebDisplay::SetTitle(TSurfaceId id, const std::string& utf8) {
-    if (Find(id)) kivrel_page_title(static_cast<int>(id), utf8.c_str());
+    if (Find(id)) SendTitle(id, utf8);
 }
 
 void TWebDisplay::RaiseSurface(TSurfaceId id) {

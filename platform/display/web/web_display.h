@@ -6,7 +6,8 @@
 //  [x] One canvas per surface at an integer device-pixel scale (the floor of devicePixelRatio, at least
 //      1), image smoothing off, so pixels stay as crisp as on the desktop; only dirty rectangles are sent.
 //  [x] Windows placed where the program puts them on a "screen" the size of the browser's viewport;
-//      dialogs (the about box, message boxes) drawn as windows inside the page, with a caption bar.
+//      dialogs (the about box, message boxes) drawn as windows inside the page; every window has a
+//      caption bar with its title in the program's own font.
 //  [x] Pointer events with pointer capture: a drag that leaves the canvas (or the page) goes on.
 //  [x] Keyboard as virtual keys (Shift, Control, Alt as their own keys; F4, Alt+Down, arrows, Return...).
 //  [x] Text and composition from the browser's input method through a hidden text field placed over
@@ -57,7 +58,8 @@ private:
         int Width = 0, Height = 0;
     };
     TWindowState* Find(TSurfaceId id);
-    bool TakeEvent(TEvent& event);   // the page's next queued event, if any
+    bool TakeEvent(TEvent& event);                                // the page's next queued event, if any
+    void SendTitle(TSurfaceId id, const std::string& utf8);       // the caption, in the program's font   // the page's next queued event, if any
 
     int scale = 1;
     TSurfaceId nextId = 1;

@@ -11,15 +11,18 @@ EM_JS(void, kivrel_page_screen_size, (int* width, int* height), {
     HEAP32[width >> 2] = size[0];
     HEAP32[height >> 2] = size[1];
 });
-EM_JS(void, kivrel_page_create, (int id, int x, int y, int width, int height, const char* title, int dialog, int owner), {
-    Module.kivrelPage.create(id, x, y, width, height, UTF8ToString(title), dialog != 0, owner);
+EM_JS(void, kivrel_page_create, (int id, int x, int y, int width, int height, int dialog, int owner), {
+    Module.kivrelPage.create(id, x, y, width, height, dialog != 0, owner);
 });
 EM_JS(void, kivrel_page_destroy, (int id), { Module.kivrelPage.destroy(id); });
 EM_JS(void, kivrel_page_show, (int id, int visible), { Module.kivrelPage.show(id, visible != 0); });
 EM_JS(void, kivrel_page_move, (int id, int x, int y, int width, int height), {
     Module.kivrelPage.move(id, x, y, width, height);
 });
-EM_JS(void, kivrel_page_title, (int id, const char* title), { Module.kivrelPage.title(id, UTF8ToString(title)); });
+EM_JS(void, kivrel_page_title, (int id, const char* title, const uint32_t* rgba, int width, int height), {
+    Module.kivrelPage.title(id, UTF8ToString(title),
+                            rgba ? new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4) : null, width, height);
+});
 EM_JS(void, kivrel_page_raise, (int id), { Module.kivrelPage.raise(id); });
 EM_JS(void, kivrel_page_present, (int id, int x, int y, int width, int height, const uint32_t* rgba), {
     Module.kivrelPage.present(id, x, y, width, height, new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4));

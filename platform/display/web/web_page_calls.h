@@ -19,11 +19,12 @@ enum TEventField {
 extern "C" {
 int kivrel_page_scale();
 void kivrel_page_screen_size(int* width, int* height);
-void kivrel_page_create(int id, int x, int y, int width, int height, const char* titleUtf8, int dialog, int owner);
+void kivrel_page_create(int id, int x, int y, int width, int height, int dialog, int owner);
 void kivrel_page_destroy(int id);
 void kivrel_page_show(int id, int visible);
 void kivrel_page_move(int id, int x, int y, int width, int height);
-void kivrel_page_title(int id, const char* titleUtf8);
+// The title as text, and drawn (width x height device pixels, RGBA; null when it cannot be drawn).
+void kivrel_page_title(int id, const char* titleUtf8, const uint32_t* rgba, int width, int height);
 void kivrel_page_raise(int id);
 // rgba: width * height device pixels, 4 bytes each (R, G, B, A), placed at device pixel (x, y).
 void kivrel_page_present(int id, int x, int y, int width, int height, const uint32_t* rgba);

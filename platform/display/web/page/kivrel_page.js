@@ -108,13 +108,15 @@
       return [Math.floor(window.innerWidth * this.dpr), Math.floor(window.innerHeight * this.dpr)];
     }
 
-    create(id, x, y, width, height, title, dialog, owner) {
+    create(id, x, y, width, height, dialog, owner) {
       const frame = document.createElement('div');
       frame.className = dialog ? 'kivrel-window kivrel-dialog' : 'kivrel-window';
       frame.style.display = 'none';
       const caption = document.createElement('div');
       caption.className = 'kivrel-caption';
       const label = document.createElement('span');
+      const drawn = document.createElement('canvas');   // the title in the program's font
+      label.appendChild(drawn);
       caption.appendChild(label);
       if (!dialog) {
         const close = document.createElement('button');
@@ -130,11 +132,10 @@
       frame.appendChild(caption);
       frame.appendChild(canvas);
       this.desktop.appendChild(frame);
-      const w = { id, x, y, width: 0, height: 0, dialog, owner, frame, caption, label, canvas, context: null };
+      const w = { id, x, y, width: 0, height: 0, dialog, owner, frame, caption, label, drawn, canvas, context: null };
       this.windows.set(id, w);
       this.order.unshift(id);
       this.move(id, x, y, width, height);
-      this.title(id, title);
       this.stack();
     }
 
@@ -175,10 +176,23 @@
       }
     }
 
-    title(id, text) {
+    // The drawn title is shown at the page's whole-pixel scale; without one, the text itself.
+    title(id, text, rgba, width, height) {
       const w = this.windows.get(id);
       if (!w) return;
-      w.label.textContent = text;
+      w.label.title = text;
+      w.label.setAttribute('aria-label', text);
+      w.drawn.hidden = !rgba;
+      if (rgba) {
+        while (w.drawn.nextSibling) w.drawn.nextSibling.remove();
+        w.drawn.width = width;
+        w.drawn.height = height;
+        w.drawn.style.width = `${width * this.unit}px`;
+        w.drawn.style.height = `${height * this.unit}px`;
+        w.drawn.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+      } else {
+        w.label.replaceChildren(w.drawn, document.createTextNode(text));
+      }
       if (!w.dialog) document.title = text;
     }
 
