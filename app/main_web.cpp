@@ -1,19 +1,13 @@
 // The page's entry: the web display in place of the desktop's, then the program's module with its
 // resources and WinMain, as app/main.cpp does on the desktop. Built with emscripten only; WinMain's
 // waits for input suspend the program until the browser has an event for it.
-#include "app/resources/resources.h"
-#include "app/win_main.h"
+#include "app/run_program.h"
 #include "platform/display/web/web_display.h"
-#include "platform/user/resources.h"
 
 int main() {
     display::TWebDisplay page;
     display::SetDisplay(&page);
-    const HINSTANCE instance = user::CreateModule("KIVREL");
-    RegisterProgramResources(instance);
-    char commandLine[] = "";
-    const int status = WinMain(instance, HINSTANCE(), commandLine, SW_SHOWNORMAL);
-    user::DestroyModule(instance);
+    const int status = RunProgram("");
     display::SetDisplay(nullptr);
     page.Ended(status);
     return status;

@@ -14,11 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/resources/resources.h"
-#include "app/win_main.h"
+#include "app/run_program.h"
 #include "platform/display/headless/headless_display.h"
 #include "platform/gdi/surface.h"
-#include "platform/user/resources.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -129,11 +127,7 @@ int main(int argc, char** argv) {
     }
     screen.WhenIdle([&screen] { screen.RequestClose(MainSurface(screen)); });
 
-    const HINSTANCE instance = user::CreateModule("KIVREL");
-    RegisterProgramResources(instance);
-    char commandLine[] = "";
-    const int status = WinMain(instance, HINSTANCE(), commandLine, SW_SHOWNORMAL);
-    user::DestroyModule(instance);
+    const int status = RunProgram("");
     display::SetDisplay(nullptr);
     if (screen.IdleCallbacksLeft() > 0) {
         std::cerr << "kivrel_page_reference: the program ended before the scenario did\n";
