@@ -257,8 +257,17 @@ async function main() {
     const idle = await idleScriptSeconds(browser, 2);
     console.log(`page_test: script time while idle for 2 s: ${(idle * 1000).toFixed(1)} ms`);
     if (idle > 0.005) failures.push(`the idle page ran ${(idle * 1000).toFixed(1)} ms of script in 2 s`);
-    const status = await browser.evaluate('kivrel.status');
-    if (status !== null) failures.push(`the program ended in the page (status ${status})`);
+    const running = await browser.evaluate('kivrel.status');
+    if (running !== null) failures.push(`the program ended in the page (status ${running})`);
+
+    // 終 ends the program with status 0, and the page says so.
+    await player.play({ verb: 'move', words: ['20', '18'] });
+    await player.play({ verb: 'down', words: [] });
+    await player.play({ verb: 'up', words: [] });
+    const ended = await browser.evaluate(
+      "({ status: kivrel.status, note: (document.querySelector('.kivrel-ended') || {}).textContent || '' })");
+    console.log(`page_test: 終 ended the program with status ${ended.status}`);
+    if (ended.status !== 0 || !/ended/.test(ended.note)) failures.push(`終: status ${ended.status}, "${ended.note}"`);
 
     // On a screen of two device pixels a pixel, each of the desktop's pixels is 2 x 2, as crisp.
     await browser.send('Emulation.setDeviceMetricsOverride', { width: WIDTH, height: HEIGHT, deviceScaleFactor: 2, mobile: false });
