@@ -2,6 +2,7 @@
 // program's module with its resources, and runs WinMain. The only file of the program that knows SDL
 // exists; the command line is passed on as one string and ignored there.
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "app/resources/resources.h"
@@ -9,7 +10,9 @@
 #include "platform/display/sdl/sdl_display.h"
 #include "platform/user/resources.h"
 
-int main(int argc, char** argv)
+namespace {
+
+int Run(int argc, char** argv)
 {
     std::string error;
     std::unique_ptr<display::IDisplay> desktop = display::OpenSdlDisplay(error);
@@ -31,4 +34,18 @@ int main(int argc, char** argv)
     user::DestroyModule(instance);
     display::SetDisplay(nullptr);
     return status;
+}
+
+}  // namespace
+
+// Memory that cannot be had where the program has no way round it (while it starts, or for a new
+// window's pixels) ends it with a message, not an abort; a window that cannot grow keeps its size.
+int main(int argc, char** argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "kivrel: out of memory\n");
+        return 1;
+    }
 }

@@ -2,7 +2,8 @@
 # Every performance figure in one run, printed as one table: figure | measured | limit or target | ratio
 # | met?. Builds the benchmarks and the program (preset "default", or a Release build in
 # $KIVREL_BENCH_BUILD), runs the in-process benchmarks on the headless display, counts instructions with
-# callgrind, and measures the real binary under a private Xvfb beside xlogo. Raw outputs stay in
+# callgrind, and measures the real binary under a private Xvfb against the floor of its toolkit (a minimal
+# SDL2 program, bench/process/floor.c) and xlogo. Raw outputs stay in
 # <build>/bench-out. About a minute after the build; needs the test packages (tools/deps.sh test).
 set -euo pipefail
 
@@ -67,7 +68,7 @@ trap 'kill "$xvfb" 2>/dev/null || true' EXIT
 for _ in $(seq 100); do [ -s "$fifo" ] && break; sleep 0.05; done
 [ -s "$fifo" ] || { echo "bench: Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -n1 "$fifo")"
-bench/process/process_figures.sh "$build/app/kivrel" "$out/process" 9 >"$out/process.txt" ||
+bench/process/process_figures.sh "$build/app/kivrel" "$out/process" 15 >"$out/process.txt" ||
     echo "bench: the whole-process figures failed"
 kill "$xvfb" 2>/dev/null || true
 wait "$xvfb" 2>/dev/null || true
@@ -147,22 +148,29 @@ awk -v steps="$steps" -v outdir="$out" '
         }
         row("start-up to first frame, headless, instructions", sprintf("%.0f", ir(outdir "/callgrind.startup.out")),
             "(reference)", "-", "-")
-        ratio = p["xlogo_frame_ms"] > 0 ? p["kivrel_frame_ms"] / p["xlogo_frame_ms"] : 0
-        row("start-up to first frame, Xvfb, as " p["startup_user"] " (median)", sprintf("%.1f ms", p["kivrel_frame_ms"]),
-            sprintf("<= 2 x xlogo (%.1f ms)", p["xlogo_frame_ms"]), sprintf("%.1f x xlogo", ratio), met(ratio <= 2, "kivrel_frame_ms xlogo_frame_ms"))
-        if ("kivrel_root_frame_ms" in have)
-            row("start-up to first frame, run as root (median)", sprintf("%.1f ms", p["kivrel_root_frame_ms"]),
-                "(Xlib keeps no Compose cache for root)", sprintf("%.1f x xlogo", p["xlogo_frame_ms"] > 0 ? p["kivrel_root_frame_ms"] / p["xlogo_frame_ms"] : 0), "-")
-        row("floor: empty program linking SDL2, fork to exit", sprintf("%.1f ms", p["sdl_floor_exit_ms"]),
-            sprintf("what loading Debian SDL2 costs before main (2 x xlogo = %.1f ms)", 2 * p["xlogo_frame_ms"]),
-            sprintf("%.1f x xlogo", p["xlogo_frame_ms"] > 0 ? p["sdl_floor_exit_ms"] / p["xlogo_frame_ms"] : 0), "-")
-        row("start-up to window mapped, Xvfb (median)", sprintf("%.1f ms", p["kivrel_mapped_ms"]),
-            sprintf("xlogo %.1f ms", p["xlogo_mapped_ms"]), sprintf("%.1f x xlogo", p["xlogo_mapped_ms"] > 0 ? p["kivrel_mapped_ms"] / p["xlogo_mapped_ms"] : 0), "-")
-        row("start-up phases (ms from fork)", sprintf("libraries loaded %.1f, SDL_Init %.1f, fonts read %.1f, first present %.1f",
-            p["startup_libraries_loaded_ms"], p["startup_sdl_init_ms"], p["startup_fonts_ms"], p["startup_first_present_ms"]),
-            "(where the time goes)", "-", "-")
-        row("peak resident memory", sprintf("%.1f MiB", p["peak_rss_kb"] / 1024),
-            sprintf("<= 20 MiB (xlogo %.1f MiB)", p["xlogo_maxrss_kb"] / 1024), "-", met(p["peak_rss_kb"] <= 20 * 1024, "peak_rss_kb"))
+        # Start-up against the floor of the toolkit (bench/process/floor.c), pair by pair in the same run.
+        for (w = 1; w <= 2; w++) {
+            q = w == 1 ? "" : "root_"
+            if (!((q "ratio_frame_ms") in have)) continue
+            who = w == 1 ? "as " p["startup_user"] : "as root"
+            row("start-up to first frame, Xvfb, " who " (medians of " p["startup_pairs"] " pairs)",
+                sprintf("%.1f ms (floor %.1f ms, xlogo %.1f ms)", p[q "kivrel_frame_ms"], p[q "floor_frame_ms"], p[q "xlogo_frame_ms"]),
+                "<= 1.15 x floor", sprintf("%.2f x floor", p[q "ratio_frame_ms"]),
+                met(p[q "ratio_frame_ms"] <= 1.15 && p[q "failed_starts"] == 0, q "ratio_frame_ms"))
+            row("peak resident memory to first frame, " who, sprintf("%.1f MiB (floor %.1f MiB, xlogo %.1f MiB)",
+                p[q "kivrel_maxrss_kb"] / 1024, p[q "floor_maxrss_kb"] / 1024, p[q "xlogo_maxrss_kb"] / 1024),
+                "<= 1.3 x floor", sprintf("%.2f x floor", p[q "ratio_maxrss_kb"]),
+                met(p[q "ratio_maxrss_kb"] <= 1.3 && p[q "failed_starts"] == 0, q "ratio_maxrss_kb"))
+        }
+        row("start-up to window mapped, Xvfb, as " p["startup_user"] " (median)", sprintf("%.1f ms", p["kivrel_mapped_ms"]),
+            sprintf("floor %.1f ms, xlogo %.1f ms", p["floor_mapped_ms"], p["xlogo_mapped_ms"]), sprintf("%.2f x floor", p["ratio_mapped_ms"]), "-")
+        split("floor kivrel", progs, " ")
+        for (w = 1; w <= 2; w++)
+            row("start-up phases, " progs[w] " (ms from fork)", sprintf("libraries loaded %.1f, SDL_Init done %.1f, window made %.1f, shown %.1f, first present begun %.1f",
+                p[progs[w] "_libraries_loaded_ms"], p[progs[w] "_sdl_init_ms"], p[progs[w] "_window_made_ms"], p[progs[w] "_window_shown_ms"],
+                p[progs[w] "_present_begun_ms"]), "(where the time goes)", "-", "-")
+        row("peak resident memory after a pen drag", sprintf("%.1f MiB", p["peak_rss_kb"] / 1024), "<= 20 MiB", "-",
+            met(p["peak_rss_kb"] <= 20 * 1024, "peak_rss_kb"))
         row("CPU while idle 10 s", sprintf("%d ms, %d wake-ups", p["idle_cpu_ms"], p["idle_wakeups"]), "0", "-",
             met(p["idle_cpu_ms"] == 0 && p["idle_wakeups"] == 0, "idle_cpu_ms idle_wakeups"))
         row("bytes presented per pen step", sprintf("%d B (%d presents / %d steps)", p["pen_bytes_per_step"],

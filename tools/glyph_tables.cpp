@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -57,16 +58,19 @@ void FtFree(FT_Memory, void* block) { std::free(block); }
 void* FtRealloc(FT_Memory, long, long size, void* block) { return std::realloc(block, static_cast<size_t>(size)); }
 
 // A gzip file inflated whole: FreeType's gzip stream inflates again from the start at every seek backwards,
-// which is every glyph. The size is the gzip trailer's (modulo 2^32, ample for a bitmap font).
-std::vector<FT_Byte> Inflated(const std::vector<FT_Byte>& packed, const std::string& path) {
+// which is every glyph. The size is the gzip trailer's (modulo 2^32, ample for a bitmap font; a file cut
+// short gives any number there, so sizes past 256 MiB are refused). Empty when the file does not inflate.
+std::vector<FT_Byte> Inflated(const std::vector<FT_Byte>& packed) {
     const size_t n = packed.size();
-    if (n < 18 || packed[0] != 0x1F || packed[1] != 0x8B) return packed;   // not compressed
+    if (n < 2 || packed[0] != 0x1F || packed[1] != 0x8B) return packed;   // not compressed
+    if (n < 18) return {};
     FT_ULong size = packed[n - 4] | packed[n - 3] << 8 | packed[n - 2] << 16 | static_cast<FT_ULong>(packed[n - 1]) << 24;
+    if (size == 0 || size > (256u << 20)) return {};
     std::vector<FT_Byte> bytes(size);
     FT_MemoryRec_ memory{nullptr, FtAlloc, FtFree, FtRealloc};
     FT_ULong length = size;
     if (FT_Gzip_Uncompress(&memory, bytes.data(), &length, packed.data(), n) != 0 || length != size)
-        Fail("cannot inflate " + path);
+        return {};
     return bytes;
 }
 
@@ -77,16 +81,20 @@ struct TFace {
 };
 
 // Opens file from the first of dirs that has it; a fresh face has no charmap selected (every lookup
-// would give glyph 0), so the first is selected.
+// would give glyph 0), so the first is selected. A file missing, empty or unreadable as a font is named,
+// with the package that brings it.
 void OpenFace(FT_Library library, const std::vector<std::string>& dirs, const TFontFile& font, TFace& face) {
     for (const std::string& dir : dirs) {
         std::string path = dir + "/" + font.File;
+        if (!std::filesystem::exists(path)) continue;
+        const std::string broken = std::string("font file ") + path + " is not a font that can be read; reinstall the package " + font.Package;
         std::vector<FT_Byte> packed = ReadFile(path);
-        if (packed.empty()) continue;
-        face.Bytes = Inflated(packed, path);
+        if (packed.empty()) Fail(std::string("font file ") + path + " is empty; reinstall the package " + font.Package);
+        face.Bytes = Inflated(packed);
         face.Path = path;
-        if (FT_New_Memory_Face(library, face.Bytes.data(), static_cast<FT_Long>(face.Bytes.size()), 0, &face.Face) != 0)
-            Fail("FreeType cannot read " + path);
+        if (face.Bytes.empty() ||
+            FT_New_Memory_Face(library, face.Bytes.data(), static_cast<FT_Long>(face.Bytes.size()), 0, &face.Face) != 0)
+            Fail(broken);
         if (face.Face->num_charmaps > 0) FT_Set_Charmap(face.Face, face.Face->charmaps[0]);
         return;
     }

@@ -1,8 +1,8 @@
 /* A preload library that times the phases of a program's start-up from outside: when the libraries
- * are loaded (this library's constructor), and the start and end of SDL_Init, XOpenIM (inside it: the
- * Compose table is read there), SDL_CreateWindow, SDL_SetWindowSize, SDL_ShowWindow, each FT_New_Face
- * and FT_New_Memory_Face, each FT_Gzip_Uncompress (the font files inflated into memory) and
- * each SDL_UpdateWindowSurfaceRects, one line each on stderr:
+ * are loaded (this library's constructor), and the start and end of SDL_Init, SDL_CreateWindow,
+ * SDL_SetWindowSize, SDL_ShowWindow, each iconv_open and each SDL_UpdateWindowSurface and
+ * SDL_UpdateWindowSurfaceRects (and a line "present_begun" as each of these two starts), one line each
+ * on stderr:
  *   TL <name> <start ns> <end ns> [<detail>]     (CLOCK_MONOTONIC)
  * It changes nothing the program does.
  * Build: cc -shared -fPIC -O2 startup_timeline.c -o startup_timeline.so -ldl */
@@ -66,36 +66,15 @@ void SDL_ShowWindow(void* window)
     Line("SDL_ShowWindow", start, NULL);
 }
 
-int FT_New_Face(void* library, const char* path, long index, void* face)
-{
-    static int (*real)(void*, const char*, long, void*);
-    if (!real)
-        real = (int (*)(void*, const char*, long, void*))Real("FT_New_Face");
-    long long start = Now();
-    int result = real ? real(library, path, index, face) : -1;
-    Line("FT_New_Face", start, path);
-    return result;
-}
-
 int SDL_UpdateWindowSurfaceRects(void* window, const void* rects, int count)
 {
     static int (*real)(void*, const void*, int);
     if (!real)
         real = (int (*)(void*, const void*, int))Real("SDL_UpdateWindowSurfaceRects");
     long long start = Now();
+    Line("present_begun", start, NULL);   /* the frame may be seen, and the program ended, before it returns */
     int result = real ? real(window, rects, count) : -1;
     Line("SDL_UpdateWindowSurfaceRects", start, NULL);
-    return result;
-}
-
-void* XOpenIM(void* display, void* database, char* name, char* className)
-{
-    static void* (*real)(void*, void*, char*, char*);
-    if (!real)
-        real = (void* (*)(void*, void*, char*, char*))Real("XOpenIM");
-    long long start = Now();
-    void* result = real ? real(display, database, name, className) : NULL;
-    Line("XOpenIM", start, NULL);
     return result;
 }
 
@@ -110,24 +89,25 @@ void SDL_SetWindowSize(void* window, int w, int h)
     Line("SDL_SetWindowSize", start, NULL);
 }
 
-int FT_New_Memory_Face(void* library, const void* base, long size, long index, void* face)
+int SDL_UpdateWindowSurface(void* window)
 {
-    static int (*real)(void*, const void*, long, long, void*);
+    static int (*real)(void*);
     if (!real)
-        real = (int (*)(void*, const void*, long, long, void*))Real("FT_New_Memory_Face");
+        real = (int (*)(void*))Real("SDL_UpdateWindowSurface");
     long long start = Now();
-    int result = real ? real(library, base, size, index, face) : -1;
-    Line("FT_New_Memory_Face", start, NULL);
+    Line("present_begun", start, NULL);   /* the frame may be seen, and the program ended, before it returns */
+    int result = real ? real(window) : -1;
+    Line("SDL_UpdateWindowSurface", start, NULL);
     return result;
 }
 
-int FT_Gzip_Uncompress(void* memory, void* output, void* outputLength, const void* input, unsigned long inputLength)
+void* iconv_open(const char* to, const char* from)
 {
-    static int (*real)(void*, void*, void*, const void*, unsigned long);
+    static void* (*real)(const char*, const char*);
     if (!real)
-        real = (int (*)(void*, void*, void*, const void*, unsigned long))Real("FT_Gzip_Uncompress");
+        real = (void* (*)(const char*, const char*))Real("iconv_open");
     long long start = Now();
-    int result = real ? real(memory, output, outputLength, input, inputLength) : -1;
-    Line("FT_Gzip_Uncompress", start, NULL);
+    void* result = real ? real(to, from) : (void*)-1;
+    Line("iconv_open", start, from);
     return result;
 }

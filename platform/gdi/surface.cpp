@@ -3,6 +3,7 @@
 #include "platform/gdi/surface.h"
 
 #include <algorithm>
+#include <new>
 
 namespace gdi {
 
@@ -41,23 +42,32 @@ TSurface::TSurface(int w, int h, uint32_t fill)
     : width(std::max(w, 0)), height(std::max(h, 0)), fill(fill),
       bands((height + DIRTY_BAND - 1) / DIRTY_BAND) {}
 
-void TSurface::Resize(int newWidth, int newHeight, uint32_t fill) {
+bool TSurface::Resize(int newWidth, int newHeight, uint32_t fill) {
     newWidth = std::max(newWidth, 0);
     newHeight = std::max(newHeight, 0);
-    this->fill = fill;
     if (!pixels.empty()) {   // else nothing was made, so nothing is kept: the new size is made at first use
-        std::vector<uint32_t> next(static_cast<size_t>(newWidth) * newHeight, fill);
+        std::vector<uint32_t> next;
+        try {
+            next.assign(static_cast<size_t>(newWidth) * newHeight, fill);
+        } catch (const std::bad_alloc&) {
+            // No memory for the new size: the surface keeps its size and pixels (what lies beyond them is
+            // not drawn), and is shown again whole, since the display's own copy may be gone.
+            MarkDirty(RECT{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)});
+            return false;
+        }
         int w = std::min(width, newWidth);
         for (int y = 0; w > 0 && y < std::min(height, newHeight); ++y)   // nothing to keep at width 0
             std::copy_n(&pixels[static_cast<size_t>(y) * width], w, &next[static_cast<size_t>(y) * newWidth]);
         pixels.swap(next);
     }
+    this->fill = fill;
     width = newWidth;
     height = newHeight;
     bands.assign((height + DIRTY_BAND - 1) / DIRTY_BAND, TDirtyBand{});
     dirtyFirst = 0, dirtyLast = -1;
     dirty.clear();
     MarkDirty(RECT{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)});
+    return true;
 }
 
 void TSurface::AddToBand(TDirtyBand& band, const RECT& r) {

@@ -20,7 +20,9 @@ public:
     uint32_t* Pixels() { return Made(); }
     const uint32_t* Pixels() const { return Made(); }
     uint32_t At(int x, int y) const { return Made()[static_cast<size_t>(y) * width + x]; }
-    void Resize(int newWidth, int newHeight, uint32_t fill = 0);  // keeps what fits, top left
+    // Keeps what fits, top left. False when the memory for the new size cannot be had: the surface then
+    // keeps its old size and pixels.
+    bool Resize(int newWidth, int newHeight, uint32_t fill = 0);
     void MarkDirty(const RECT& r);                                 // clipped to the surface
     std::vector<RECT> TakeDirty();                                 // merged, and cleared
     void TakeDirty(std::vector<RECT>& out);                        // the same into out (its storage reused)

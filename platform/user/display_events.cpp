@@ -45,10 +45,21 @@ bool HandleDisplayEvent(const display::TEvent& e) {
         case K::KeyUp: RouteKey(e); return true;
         case K::TextCommit: DeliverText(e.Text); return true;
         case K::TextComposition: ComposeText(e.Text, e.Cursor); return true;
-        case K::Quit:
+        case K::Quit: {
+            // The desktop ends the session: each enabled top-level window is closed as by its close box.
+            // A disabled one sits under a modal loop (a dialog, a message box), which a close cannot reach:
+            // the quit message ends that loop and is passed on to the program's own.
+            bool modal = false;
             for (HWND h : State().TopLevels)
-                if (TWnd* t = Find(h); t && !t->Owner && !(t->Style & WS_DISABLED)) Post(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+                if (TWnd* t = Find(h); t && !t->Owner) {
+                    if (t->Style & WS_DISABLED)
+                        modal = true;
+                    else
+                        Post(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+                }
+            if (modal) PostQuitMessage(0);
             return true;
+        }
         default: break;
     }
     TWnd* w = WindowOfSurface(e.Surface);

@@ -51,6 +51,28 @@ TEST_F(Lifecycle, QuitButtonAndDesktopCloseEndWithZeroAndLeaveNothingBehind)
     }
 }
 
+TEST_F(Lifecycle, TheDesktopsQuitEndsTheRunAlsoWithABoxOpen)
+{
+    // A termination signal (a logout) reaches the program as the display's quit event: with the picture
+    // alone and with the about box's modal loop running, the run ends with 0 and
+    // leaves no window behind.
+    EXPECT_EQ(Run({}), 0);
+    for (const int box : {0, 1}) {
+        int shownBefore = 0;
+        std::vector<TStep> steps;
+        if (box == 1) steps.push_back([&] { ClickControl(ID_ABOUT); });
+        steps.push_back([&] {
+            shownBefore = static_cast<int>(Display->VisibleSurfaces().size());
+            Display->EndSession();
+        });
+        const int result = Run(steps, false);
+        EXPECT_EQ(result, 0) << box;
+        EXPECT_EQ(shownBefore, 1 + box) << "the about box was open";
+        EXPECT_EQ(user::LiveWindowCount(), 0) << box;
+        EXPECT_EQ(user::OpenDCCount(), 0) << box;
+    }
+}
+
 TEST_F(Lifecycle, CommandLineIsIgnored)
 {
     char commandLine[] = "picture.txt --help";

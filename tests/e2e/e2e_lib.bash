@@ -38,8 +38,28 @@ e2e_start_xvfb() {
     echo "Xvfb on $DISPLAY"
 }
 
+# e2e_start_load [SECONDS]: one busy loop per core for the rest of the script (each bounded by timeout,
+# 300 s unless given), so that races which hide on an idle machine show. E2E_NO_LOAD=1 turns it off.
+e2e_start_load() {
+    [ "${E2E_NO_LOAD:-0}" = 1 ] && return 0
+    local n i
+    n=$(nproc 2>/dev/null || echo 2)
+    for i in $(seq "$n"); do
+        timeout "${1:-300}" bash -c 'while :; do :; done' &
+        E2E_LOAD_PIDS+=($!)
+    done
+    echo "load: $n busy loops"
+}
+
+e2e_stop_load() {
+    local p
+    for p in "${E2E_LOAD_PIDS[@]}"; do kill "$p" 2>/dev/null; done
+    E2E_LOAD_PIDS=()
+}
+
 e2e_cleanup() {
     local p
+    e2e_stop_load
     for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null; done
     [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null
     wait 2>/dev/null
@@ -51,6 +71,7 @@ e2e_setup() {
     rm -rf "$E2E_DIR"
     mkdir -p "$E2E_DIR"
     E2E_PIDS=()
+    E2E_LOAD_PIDS=()
     E2E_FAILS=0
     trap e2e_cleanup EXIT
     e2e_need_tools

@@ -28,15 +28,24 @@ SDL_Cursor* MakeCursor(const TCursorShape& shape, int scale) {
 
 }  // namespace
 
+// The shape is only noted here and made when the program next waits (ApplyPendingCursor): making an X
+// cursor takes several requests, and a window's first cursor is asked for before its first frame.
 void TSdlDisplay::SetCursor(const TCursorShape* shape) {
-    if (!shape) {
+    wantedCursor = shape ? std::make_unique<TCursorShape>(*shape) : nullptr;
+    cursorPending = true;
+}
+
+void TSdlDisplay::ApplyPendingCursor() {
+    if (!cursorPending) return;
+    cursorPending = false;
+    if (!wantedCursor) {
         SDL_SetCursor(SDL_GetDefaultCursor());
         return;
     }
-    std::string key = KeyOf(*shape);
+    std::string key = KeyOf(*wantedCursor);
     auto it = cursors.find(key);
     if (it == cursors.end()) {
-        SDL_Cursor* made = MakeCursor(*shape, scale);
+        SDL_Cursor* made = MakeCursor(*wantedCursor, scale);
         if (!made) {
             SDL_SetCursor(SDL_GetDefaultCursor());
             return;

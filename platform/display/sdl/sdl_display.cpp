@@ -13,6 +13,7 @@
 #include "platform/display/sdl/sdl_environment.h"
 #include "platform/display/sdl/sdl_signals.h"
 #include "platform/display/sdl/sdl_x11.h"
+#include "platform/display/sdl/sdl_x11_errors.h"
 
 namespace display {
 
@@ -65,6 +66,9 @@ std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error) {
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     if (!chosen || !*chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, DesktopDrivers());
     sdlsignals::BlockQuitSignals();
+    // Before SDL_Init, which keeps the handlers it finds (see sdl_x11_errors.h). Only where X11 may be used.
+    if (!chosen || !*chosen || std::string(chosen).find("x11") != std::string::npos)
+        sdlx11::InstallErrorHandlers();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = chosen && *chosen ? std::string(SDL_GetError()) : WhyNoDisplay();
         SDL_Quit();

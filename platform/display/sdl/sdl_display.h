@@ -93,6 +93,7 @@ private:
     void FocusSurface(TSurfaceId id);
     void ApplyPendingFocus();
     void TakeLostRelease();
+    void ApplyPendingCursor();
     void AimRelease(TEvent& up, TSurfaceId preferred, int screenX, int screenY);
     void CopyRect(TWindowState& w, const gdi::TSurface& pixels, const RECT& r, void* surface);
 
@@ -100,6 +101,8 @@ private:
     TSurfaceId nextId = 1;
     std::map<TSurfaceId, TWindowState> windows;
     std::map<std::string, SDL_Cursor*> cursors;
+    std::unique_ptr<TCursorShape> wantedCursor;   // set by SetCursor, made at the next wait
+    bool cursorPending = false;
     TSurfaceId capture = 0;      // set by SetCapture
     bool sdlCaptureOn = false;   // SDL_CaptureMouse accepted the last request
     TSurfaceId dragOwner = 0;    // the surface a held button went down on

@@ -45,6 +45,7 @@ bool TSdlDisplay::NextEvent(TEvent& event, bool wait) {
             pending.pop_front();
             return true;
         }
+        if (wait) ApplyPendingCursor();
         SDL_Event e;
         if (!(wait ? SDL_WaitEvent(&e) : SDL_PollEvent(&e))) return false;
         event = TEvent{};
@@ -164,7 +165,7 @@ bool TSdlDisplay::TranslateWindowEvent(const SDL_Event& e, TEvent& out) {
     switch (e.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
             // The window surface still holds the last frame: show it again; ask only if it holds none.
-            SDL_UpdateWindowSurface(w->Window);
+            if (w->Complete) SDL_UpdateWindowSurface(w->Window);
             out.Kind = TEventKind::Exposed;
             return !w->Complete;
         case SDL_WINDOWEVENT_MOVED: {

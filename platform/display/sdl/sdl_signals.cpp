@@ -1,4 +1,6 @@
-// SIGTERM and SIGINT waited for by a thread of their own (sigwait) and handed to SDL as SDL_QUIT.
+// SIGTERM and SIGINT waited for by a thread of their own (sigwait) and handed to SDL as SDL_QUIT. The
+// thread is a plain POSIX thread, not a std::thread: an exit that nobody planned (Xlib's fatal error
+// handler, a missing resource) must not meet a joinable C++ thread object and end in std::terminate.
 #include "platform/display/sdl/sdl_signals.h"
 
 #include <SDL2/SDL.h>
@@ -6,8 +8,6 @@
 #include <signal.h>
 
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace display::sdlsignals {
 
@@ -24,17 +24,18 @@ sigset_t QuitSignals() {
 sigset_t previousMask;
 bool blocked = false;
 
-std::thread watcher;
+pthread_t watcher;
+bool watching = false;
 std::mutex gate;       // held while an event is pushed, so that stopping never races a push
 bool stopping = false;
 
-void Watch() {
+void* Watch(void*) {
     const sigset_t set = QuitSignals();
     for (;;) {
         int signal = 0;
         if (sigwait(&set, &signal) != 0) continue;
         std::lock_guard<std::mutex> lock(gate);
-        if (stopping) return;
+        if (stopping) return nullptr;
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
@@ -57,24 +58,22 @@ void UnblockQuitSignals() {
 }
 
 void StartQuitWatcher() {
-    if (!blocked || watcher.joinable()) return;
+    if (!blocked || watching) return;
     stopping = false;
-    try {
-        watcher = std::thread(Watch);
-    } catch (const std::system_error&) {
-        // No thread to be had: the signals end the program the plain way, as if nobody handled them.
-        UnblockQuitSignals();
-    }
+    watching = pthread_create(&watcher, nullptr, Watch, nullptr) == 0;
+    // No thread to be had: the signals end the program the plain way, as if nobody handled them.
+    if (!watching) UnblockQuitSignals();
 }
 
 void StopQuitWatcher() {
-    if (!watcher.joinable()) return;
+    if (!watching) return;
     {
         std::lock_guard<std::mutex> lock(gate);
         stopping = true;
     }
-    pthread_kill(watcher.native_handle(), SIGTERM);   // blocked there, so sigwait takes it and returns
-    watcher.join();
+    pthread_kill(watcher, SIGTERM);   // blocked there, so sigwait takes it and returns
+    pthread_join(watcher, nullptr);
+    watching = false;
 }
 
 }  // namespace display::sdlsignals
