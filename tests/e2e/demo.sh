@@ -16,6 +16,7 @@ tr -d '\r' <"$E2E_DIR/headless-clip.txt" | tr '\0' '\n' | head -c "$(wc -c <"$E2
     >"$E2E_DIR/clip-want.txt"
 [ -s "$E2E_DIR/clip-want.txt" ] || e2e_fail "the headless run put nothing on the clipboard"
 e2e_start_xvfb
+e2e_start_load 300   # races hide on an idle machine
 
 # play X Y SCALE: the scenario through xdotool, client coordinates on the last physical pixel of each
 # scaled square (so the scaling back is checked to round down).

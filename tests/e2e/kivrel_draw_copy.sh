@@ -7,6 +7,7 @@ source "$(dirname "$0")/e2e_lib.bash"
 e2e_setup kivrel_draw_copy
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
 e2e_start_xvfb
+e2e_start_load 300   # races hide on an idle machine
 
 KIVREL_SCALE=1 "$KIVREL_BIN" >"$E2E_DIR/out.txt" 2>"$E2E_DIR/err.txt" &
 KIVREL_PID=$!

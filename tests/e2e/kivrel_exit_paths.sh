@@ -1,0 +1,135 @@
+#!/bin/bash
+# Every way out of the real kivrel, with the machine loaded: the quit button, Alt+F4, the desktop's close,
+# the about box's OK then the quit button, SIGTERM and SIGINT (also with the about box open), the X server
+# killed (idle, mid-drag, with the about box open), the window killed by another client, the fonts missing
+# at start, and a window grown past the memory there is. Each case runs on a fresh X server and expects
+# its exit status and its one line on stderr (or none), never an abort or an X error, and the process gone
+# within 2 s; where the program goes on, the picture is still there. KIVREL_QUIT_RUNS repeats the quit
+# button's case on fresh servers (10 unless given).
+source "$(dirname "$0")/e2e_lib.bash"
+e2e_setup kivrel_exit_paths
+: "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
+export LC_ALL=C.UTF-8
+e2e_start_load 600
+
+Q=40   # the width of every panel button
+
+# start_kivrel NAME [PREFIX...]: a fresh X server and kivrel on it (run through PREFIX, e.g. a limit);
+# sets PID, WID, X, Y, WIDTH, HEIGHT, PH and ERR.
+start_kivrel() {
+    local name=$1
+    shift
+    [ -n "$E2E_XVFB_PID" ] && { kill "$E2E_XVFB_PID" 2>/dev/null; wait "$E2E_XVFB_PID" 2>/dev/null; }
+    e2e_start_xvfb >/dev/null
+    xdotool mousemove 1000 700   # the pointer comes in from outside the window, as it does for a user
+    ERR="$E2E_DIR/$name.err"
+    "$@" env KIVREL_SCALE=1 "$KIVREL_BIN" >/dev/null 2>"$ERR" &
+    PID=$!
+    E2E_PIDS+=($PID)
+    WID=$(timeout 20 xdotool search --sync --onlyvisible --classname kivrel 2>/dev/null | head -n1)
+    [ -n "$WID" ] || return 1
+    eval "$(xdotool getwindowgeometry --shell "$WID")"
+    PH=$((HEIGHT - 400))
+    sleep 0.3
+}
+
+click_panel() { xdotool mousemove $((X + $1)) $((Y + PH / 2)) click 1; }
+quit_button() { click_panel $((Q / 2)); }
+about_button() { click_panel $((2 * Q + Q / 2)); sleep 0.5; }
+about_is_open() { [ "$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | wc -l)" -ge 2 ]; }
+
+# ended STATUS REGEX: the process ends within 2 s with STATUS, and stderr is empty (REGEX "") or one line
+# matching REGEX.
+ended() {
+    local i status=running
+    for i in $(seq 40); do
+        if ! kill -0 "$PID" 2>/dev/null; then wait "$PID"; status=$?; break; fi
+        sleep 0.05
+    done
+    if [ "$status" = running ]; then kill -KILL "$PID"; wait "$PID" 2>/dev/null; echo "  still running after 2 s"; return 1; fi
+    [ "$status" = "$1" ] || { echo "  status $status, expected $1; stderr:"; cat "$ERR"; return 1; }
+    if [ -z "$2" ]; then
+        [ ! -s "$ERR" ] || { echo "  stderr:"; cat "$ERR"; return 1; }
+    else
+        [ "$(wc -l <"$ERR")" = 1 ] && grep -qE "$2" "$ERR" || { echo "  stderr:"; cat "$ERR"; return 1; }
+    fi
+}
+
+LOST='^kivrel: the connection to the display :[0-9]+ was lost$'
+
+case_quit() { start_kivrel quit && quit_button && ended 0 ""; }
+case_alt_f4() {
+    start_kivrel alt_f4 || return 1
+    xdotool key --window "$WID" alt+F4 2>/dev/null   # fails on its own when the window is gone before the release
+    ended 0 ""
+}
+case_close() { start_kivrel close && "$X11_TOOL_BIN" close "$WID" && ended 0 ""; }
+case_about_then_quit() {
+    start_kivrel about_quit && about_button && about_is_open && xdotool key Return && sleep 0.3 && quit_button &&
+        ended 0 ""
+}
+case_sigterm() { start_kivrel sigterm && kill -TERM "$PID" && ended 0 ""; }
+case_sigint() { start_kivrel sigint && kill -INT "$PID" && ended 0 ""; }
+case_sigterm_about() { start_kivrel sigterm_about && about_button && about_is_open && kill -TERM "$PID" && ended 0 ""; }
+case_server_killed_idle() { start_kivrel server_idle && kill "$E2E_XVFB_PID" && ended 1 "$LOST"; }
+case_server_killed_drag() {
+    start_kivrel server_drag && xdotool mousemove $((X + 100)) $((Y + PH + 100)) mousedown 1 \
+        mousemove $((X + 200)) $((Y + PH + 150)) && sleep 0.2 && kill "$E2E_XVFB_PID" && ended 1 "$LOST"
+}
+case_server_killed_about() { start_kivrel server_about && about_button && about_is_open && kill "$E2E_XVFB_PID" && ended 1 "$LOST"; }
+case_window_killed() { start_kivrel windowkill && xdotool windowkill "$WID" && ended 1 "$LOST"; }
+
+# The X11 font directory hidden behind an empty one, in a mount namespace of the program's own.
+case_fonts_missing() {
+    local empty="$E2E_DIR/no-fonts"
+    mkdir -p "$empty"
+    [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null
+    e2e_start_xvfb >/dev/null
+    ERR="$E2E_DIR/fonts_missing.err"
+    unshare -m sh -c 'mount --bind "$1" /usr/share/fonts/X11/misc && exec env KIVREL_SCALE=1 "$2"' sh "$empty" \
+        "$KIVREL_BIN" >/dev/null 2>"$ERR" &
+    PID=$!
+    ended 2 '^kivrel: font file shnmk16.pcf.gz not found in .*; install the package xfonts-shinonome$'
+}
+can_hide_fonts() { [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; }
+
+# A stroke drawn, the window grown far past a 150 MB address space and back: the program goes on, the
+# stroke is still on the screen, and the quit button ends it with 0.
+case_grow_without_memory() {
+    start_kivrel grow sh -c 'ulimit -v 150000 && exec "$@"' sh || return 1
+    xdotool mousemove $((X + 100)) $((Y + PH + 100)) mousedown 1 mousemove $((X + 300)) $((Y + PH + 250)) mouseup 1
+    sleep 0.3
+    e2e_capture "$WID" "$E2E_DIR/grow-before.png"
+    xdotool windowsize "$WID" 6000 6000
+    sleep 1
+    kill -0 "$PID" 2>/dev/null || { echo "  ended when the window grew:"; cat "$ERR"; return 1; }
+    xdotool windowsize "$WID" "$WIDTH" "$HEIGHT"
+    sleep 1
+    e2e_capture "$WID" "$E2E_DIR/grow-after.png"
+    e2e_same_pixels "$E2E_DIR/grow-after.png" "$E2E_DIR/grow-before.png" || return 1
+    quit_button && ended 0 ""
+}
+
+runs=${KIVREL_QUIT_RUNS:-10}
+quits_all_clean() {
+    local n
+    for n in $(seq "$runs"); do case_quit || { echo "  run $n of $runs"; return 1; }; done
+}
+e2e_check "the quit button ends kivrel with 0 and a silent stderr, $runs times on fresh servers" quits_all_clean
+e2e_check "Alt+F4 ends it with 0" case_alt_f4
+e2e_check "the desktop's close ends it with 0" case_close
+e2e_check "the about box's OK and then the quit button end it with 0" case_about_then_quit
+e2e_check "SIGTERM ends it with 0" case_sigterm
+e2e_check "SIGINT ends it with 0" case_sigint
+e2e_check "SIGTERM with the about box open ends it with 0" case_sigterm_about
+e2e_check "the X server killed while idle: one line and 1" case_server_killed_idle
+e2e_check "the X server killed mid-drag: one line and 1" case_server_killed_drag
+e2e_check "the X server killed with the about box open: one line and 1" case_server_killed_about
+e2e_check "the window killed by another client: one line and 1" case_window_killed
+if can_hide_fonts; then
+    e2e_check "the fonts missing at start: the package named and 2" case_fonts_missing
+else
+    echo "skipped: the fonts missing at start (needs root for a mount namespace)"
+fi
+e2e_check "a window grown past the memory there is keeps the picture and the program" case_grow_without_memory
+e2e_finish
