@@ -16,6 +16,11 @@ ExternalProject_Add(kivrel_host_tables
   BUILD_BYPRODUCTS ${KIVREL_GLYPH_TABLES} ${KIVREL_CP932_TABLES})
 set_source_files_properties(${KIVREL_GLYPH_TABLES} ${KIVREL_CP932_TABLES} PROPERTIES GENERATED TRUE)
 
+# C++ exceptions are caught in the page as on the desktop (a window that cannot grow keeps its pixels; no
+# memory at start ends the program with a message): emscripten leaves catching off unless asked.
+add_compile_options(-sDISABLE_EXCEPTION_CATCHING=0)
+add_link_options(-sDISABLE_EXCEPTION_CATCHING=0)
+
 add_subdirectory(model)
 add_subdirectory(platform)
 add_subdirectory(panel)
