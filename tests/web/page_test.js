@@ -182,11 +182,11 @@ class TPlayer {
   }
 
   // The cursor the page shows is the desktop's picture (inverting pixels black, as on X11), and the
-  // page's style uses it.
+  // windows' canvases use it.
   async checkCursor(name) {
     const lines = fs.readFileSync(path.join(outDir, 'desktop', `${name}.cursor`), 'utf8').split('\n');
     const page = await this.browser.evaluate(
-      "({ shape: kivrel.cursor, css: getComputedStyle(document.getElementById('desktop')).cursor })");
+      "({ shape: kivrel.cursor, css: getComputedStyle(document.querySelector('canvas[data-surface]')).cursor })");
     if (lines[0] === 'arrow') return page.shape === null && page.css === 'default' ? '' : `not the arrow (${page.css.slice(0, 40)})`;
     const [width, height, hotX, hotY] = lines[0].split(' ').map(Number);
     const and = lines[1], xor = lines[2];

@@ -78,7 +78,7 @@
 
     attach(desktop) {
       this.desktop = desktop;
-      desktop.style.cursor = this.cursorCss;
+      desktop.style.setProperty('--kivrel-cursor', this.cursorCss);
       this.field = document.createElement('textarea');
       this.field.className = 'kivrel-text-field';
       this.field.setAttribute('autocomplete', 'off');
@@ -123,7 +123,6 @@
         close.className = 'kivrel-close';
         close.textContent = '\u00D7';
         close.title = 'Close';
-        close.addEventListener('pointerdown', (e) => e.stopPropagation(), true);
         close.addEventListener('click', () => this.push(EV.CloseRequest, { surface: id }));
         caption.appendChild(close);
       }
@@ -231,7 +230,7 @@
       }
       if (css === this.cursorCss) return;
       this.cursorCss = css;
-      this.desktop.style.cursor = css;
+      this.desktop.style.setProperty('--kivrel-cursor', css);   // the windows' canvases show it
     }
 
     capture(id) { this.captured = id; }
