@@ -143,19 +143,21 @@ struct TFonts {
     iconv_t ToUtf32;
 };
 
+enum class TSource { None, Kanji, Unifont };
+
 // The full-width glyph of a pair: the kanji font by JIS code, else Unifont by code point.
-bool DoubleByte(TFonts& fonts, uint8_t lead, uint8_t trail, TRows& rows) {
+TSource DoubleByte(TFonts& fonts, uint8_t lead, uint8_t trail, TRows& rows) {
     rows = {};
     uint16_t jis = 0;
-    if (gdi::SjisToJis(lead, trail, jis) && Render(fonts.Kanji.Face, jis, 0, FULL_WIDTH, rows)) return true;
+    if (gdi::SjisToJis(lead, trail, jis) && Render(fonts.Kanji.Face, jis, 0, FULL_WIDTH, rows)) return TSource::Kanji;
     uint32_t cp = CodePoint(fonts.ToUtf32, lead, trail);
-    if (cp == 0) return false;
+    if (cp == 0) return TSource::None;
     FT_Face unifont = fonts.Unifont.Face;
     FT_UInt index = FT_Get_Char_Index(unifont, cp);
-    if (index == 0 || FT_Load_Glyph(unifont, index, FT_LOAD_DEFAULT) != 0) return false;
+    if (index == 0 || FT_Load_Glyph(unifont, index, FT_LOAD_DEFAULT) != 0) return TSource::None;
     int advance = static_cast<int>(unifont->glyph->advance.x >> 6);
     int dx = advance <= HALF_WIDTH ? (FULL_WIDTH - advance) / 2 : 0;
-    return Render(unifont, cp, dx, FULL_WIDTH, rows);
+    return Render(unifont, cp, dx, FULL_WIDTH, rows) ? TSource::Unifont : TSource::None;
 }
 
 // The glyphs, each once, and the numbers that point at them.
@@ -164,6 +166,7 @@ struct TTables {
     std::map<std::pair<TRows, int>, uint16_t> Numbers;
     std::array<uint16_t, 256> Single{};
     std::array<uint16_t, glyphs::GLYPH_LEAD_BYTES * 256> Double{};
+    int SingleBytes = 0, FromKanji = 0, FromUnifont = 0;   // characters with a glyph, by font
 
     uint16_t Add(const TRows& rows, int width) {
         auto [it, added] = Numbers.try_emplace({rows, width}, static_cast<uint16_t>(Glyphs.size()));
@@ -178,15 +181,17 @@ TTables Build(TFonts& fonts) {
     for (int b = 0; b < 256; ++b) {
         TRows rows{};
         if (!IsDBCSLeadByte(static_cast<BYTE>(b)) && Render(fonts.Roman.Face, static_cast<FT_ULong>(b), 0, HALF_WIDTH, rows))
-            t.Single[b] = t.Add(rows, HALF_WIDTH);
+            t.Single[b] = t.Add(rows, HALF_WIDTH), ++t.SingleBytes;
     }
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
         if (!IsDBCSLeadByte(static_cast<BYTE>(lead))) continue;
         for (int trail = 0; trail < 256; ++trail) {
             TRows rows{};
-            if (DoubleByte(fonts, static_cast<uint8_t>(lead), static_cast<uint8_t>(trail), rows))
-                t.Double[glyphs::DoubleByteSlot(static_cast<uint8_t>(lead), static_cast<uint8_t>(trail))] =
-                    t.Add(rows, FULL_WIDTH);
+            const TSource from = DoubleByte(fonts, static_cast<uint8_t>(lead), static_cast<uint8_t>(trail), rows);
+            if (from == TSource::None) continue;
+            t.Double[glyphs::DoubleByteSlot(static_cast<uint8_t>(lead), static_cast<uint8_t>(trail))] =
+                t.Add(rows, FULL_WIDTH);
+            ++(from == TSource::Kanji ? t.FromKanji : t.FromUnifont);
         }
     }
     return t;
@@ -241,7 +246,9 @@ int main(int argc, char** argv) {
                 fonts.Roman.Path.c_str(), fonts.Unifont.Path.c_str());
     const TTables tables = Build(fonts);
     Write(tables, fonts, argv[1]);
-    std::printf("glyph tables: %zu glyphs written to %s\n", tables.Glyphs.size() - 1, argv[1]);
+    std::printf("glyph tables: %d single bytes and %d pairs from Shinonome, %d pairs from Unifont; %zu distinct "
+                "glyphs written to %s\n", tables.SingleBytes, tables.FromKanji, tables.FromUnifont,
+                tables.Glyphs.size() - 1, argv[1]);
     iconv_close(fonts.ToUtf32);
     for (TFace* face : {&fonts.Kanji, &fonts.Roman, &fonts.Unifont}) FT_Done_Face(face->Face);
     FT_Done_FreeType(library);

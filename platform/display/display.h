@@ -87,6 +87,7 @@ public:
     // when the window layer next waits for input.
     virtual void Present(TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) = 0;
     // The next event; with wait, block until one arrives (no polling), else answer false when none is pending.
+    // A display may hold input back while a newly shown surface awaits its first frame (at most 100 ms).
     virtual bool NextEvent(TEvent& event, bool wait) = 0;
     virtual void SetCursor(const TCursorShape* shape) = 0;   // null: the desktop's arrow
     virtual void SetCapture(TSurfaceId id) = 0;              // 0 releases

@@ -32,9 +32,17 @@ void RecomputeClip(TDeviceContext& dc) {
     dc.Clip.Intersect(dc.Own);
 }
 
+// Walks back from the newest slot and stops once every live context was seen: contexts are short-lived,
+// so the live ones are few and recent, and the table (128 KiB) is not read through at every DeleteObject.
 bool IsSelectedAnywhere(HGDIOBJ h) {
-    for (const TDeviceContext& c : contexts)
-        if (c.Live && (c.Pen.Value == h.Value || c.Brush.Value == h.Value || c.Font.Value == h.Value)) return true;
+    int seen = 0;
+    for (int n = 0, i = nextSlot; n < TABLE_SIZE && seen < liveContexts; ++n) {
+        i = i > 1 ? i - 1 : TABLE_SIZE - 1;
+        const TDeviceContext& c = contexts[i];
+        if (!c.Live) continue;
+        ++seen;
+        if (c.Pen.Value == h.Value || c.Brush.Value == h.Value || c.Font.Value == h.Value) return true;
+    }
     return false;
 }
 

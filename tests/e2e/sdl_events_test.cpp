@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/display/sdl/sdl_display.h"
+#include "platform/gdi/surface.h"
 
 namespace {
 
@@ -21,13 +22,19 @@ protected:
     }
     void TearDown() override { screen.reset(); }
 
-    // Makes a shown surface and answers its SDL window id; SDL's own events about it are taken away.
-    uint32_t MakeWindow(display::TSurfaceId& id) {
+    // Makes a shown surface with its first frame presented, as the window layer shows a window, and
+    // answers its SDL window id; SDL's own events about it are taken away.
+    uint32_t MakeWindow(display::TSurfaceId& id, bool present = true) {
         display::TSurfaceDesc d;
         d.X = 0, d.Y = 0, d.Width = 100, d.Height = 100;
         id = screen->CreateSurface(d);
         screen->ShowSurface(id, true);
+        if (!present) return NewestWindow();
+        screen->Present(id, frame, {RECT{0, 0, 100, 100}});
         Drain();
+        return NewestWindow();
+    }
+    static uint32_t NewestWindow() {
         uint32_t newest = 0;
         for (uint32_t w = 1; w < 1000; ++w)
             if (SDL_GetWindowFromID(w)) newest = w;
@@ -51,6 +58,7 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&e), 1);
     }
     std::unique_ptr<display::IDisplay> screen;
+    gdi::TSurface frame{100, 100, 0x808080};
 };
 
 TEST_F(SdlEventsTest, ReleaseAfterItsWindowWasDestroyedStillComes) {
@@ -70,6 +78,32 @@ TEST_F(SdlEventsTest, ReleaseAfterItsWindowWasDestroyedStillComes) {
     EXPECT_EQ(e.Button, display::TMouseButton::Left);
     EXPECT_EQ(e.Surface, 0u);   // no surface is left to take it
     EXPECT_FALSE(Next(e));   // and only once
+}
+
+// A window shown for the first time is painted before SDL handles the events of its mapping: until its
+// first frame, polling answers none (a wait, or a tenth of a second, ends that).
+TEST_F(SdlEventsTest, InputWaitsForANewWindowsFirstFrameAndNoLonger) {
+    display::TSurfaceId id = 0;
+    uint32_t windowId = MakeWindow(id, false);
+    ASSERT_NE(windowId, 0u);
+    PushButton(SDL_MOUSEBUTTONDOWN, windowId, 10, 10);
+    display::TEvent e;
+    EXPECT_FALSE(Next(e)) << "before the first frame";
+    screen->Present(id, frame, {RECT{0, 0, 100, 100}});
+    ASSERT_TRUE(Next(e));
+    EXPECT_EQ(e.Kind, display::TEventKind::ButtonDown);
+    PushButton(SDL_MOUSEBUTTONUP, windowId, 10, 10);
+    ASSERT_TRUE(Next(e));
+    EXPECT_EQ(e.Kind, display::TEventKind::ButtonUp);
+
+    display::TSurfaceId never = 0;
+    uint32_t neverId = MakeWindow(never, false);   // shown, and no frame of it ever presented
+    PushButton(SDL_MOUSEBUTTONDOWN, neverId, 10, 10);
+    EXPECT_FALSE(Next(e));
+    SDL_Delay(110);
+    ASSERT_TRUE(Next(e));
+    EXPECT_EQ(e.Kind, display::TEventKind::ButtonDown);
+    EXPECT_EQ(e.Surface, never);
 }
 
 TEST_F(SdlEventsTest, KeyUpWithNoWindowFocusedStillComes) {

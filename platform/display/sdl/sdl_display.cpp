@@ -166,6 +166,10 @@ void TSdlDisplay::ShowSurface(TSurfaceId id, bool visible) {
     w->Visible = visible;
     if (visible) {
         SDL_ShowWindow(w->Window);  // the window layer gives the focus with RaiseSurface when it activates
+        if (!w->Presented) {
+            awaitingFirstFrame = id;
+            firstFrameDeadline = SDL_GetTicks64() + 100;
+        }
     } else {
         SDL_HideWindow(w->Window);
         if (keyboardFocus == id && Find(w->Desc.Owner)) FocusSurface(w->Desc.Owner);

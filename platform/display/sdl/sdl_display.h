@@ -82,6 +82,7 @@ private:
         int X = 0, Y = 0;           // client position last set or reported, unscaled
         bool Visible = false;
         bool Complete = false;  // the window surface holds a whole frame (it can redraw an expose)
+        bool Presented = false;  // a frame of it has reached the window
     };
 
     TWindowState* Find(TSurfaceId id);
@@ -103,6 +104,11 @@ private:
     std::map<std::string, SDL_Cursor*> cursors;
     std::unique_ptr<TCursorShape> wantedCursor;   // set by SetCursor, made at the next wait
     bool cursorPending = false;
+    // A window shown before any frame of it was presented: until its first frame (or a wait, or a tenth of a
+    // second), polling for events answers none, so the program paints it before SDL handles the events of
+    // its mapping (focus, keyboard state, position), each a round trip to the X server.
+    TSurfaceId awaitingFirstFrame = 0;
+    uint64_t firstFrameDeadline = 0;   // SDL_GetTicks64
     TSurfaceId capture = 0;      // set by SetCapture
     bool sdlCaptureOn = false;   // SDL_CaptureMouse accepted the last request
     TSurfaceId dragOwner = 0;    // the surface a held button went down on

@@ -70,8 +70,10 @@ void TSdlDisplay::Present(TSurfaceId id, const gdi::TSurface& pixels, const std:
     updateRects.clear();
     for (const RECT& r : dirty) CopyRect(*w, pixels, r, surface);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (!updateRects.empty())
-        SDL_UpdateWindowSurfaceRects(w->Window, updateRects.data(), static_cast<int>(updateRects.size()));
+    if (updateRects.empty()) return;
+    SDL_UpdateWindowSurfaceRects(w->Window, updateRects.data(), static_cast<int>(updateRects.size()));
+    w->Presented = true;
+    if (awaitingFirstFrame == id) awaitingFirstFrame = 0;
 }
 
 }  // namespace display
