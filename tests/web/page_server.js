@@ -1,5 +1,6 @@
-// Serving the page's folder on 127.0.0.1 (a free port) for the browser, and opening it there: the wasm
-// file cannot be loaded from file:// URLs. Shared by the page's tests and its benchmark.
+// Serving the page's folder on 127.0.0.1 (a free port) for the browser, opening it there (the wasm file
+// cannot be loaded from file:// URLs) and waiting for the program to come to rest. Shared by the page's
+// tests and its benchmark.
 'use strict';
 
 const fs = require('fs');
@@ -34,7 +35,7 @@ async function openPage(browser, url) {
   await browser.evaluate('window.kivrelReplaced = true');   // the document being left
   await browser.send('Page.navigate', { url });
   await pageLoaded(browser);
-  await browser.evaluate('kivrel.whenIdle()');
+  await atRest(browser, 'opening the page');
 }
 
 async function pageLoaded(browser) {
@@ -48,4 +49,17 @@ async function pageLoaded(browser) {
   throw new Error('the page did not load in 30 s');
 }
 
-module.exports = { serve, openPage };
+// Waits until the program has handled everything and waits for input again (30 s at most).
+async function atRest(browser, after) {
+  let timer;
+  const late = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error(`the page did not come to rest within 30 s after ${after}`)), 30000);
+  });
+  try {
+    await Promise.race([browser.evaluate('kivrel.whenIdle()'), late]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+module.exports = { serve, openPage, atRest };

@@ -12,7 +12,7 @@ const path = require('path');
 const { execFileSync } = require('child_process');
 const { TBrowser } = require('./cdp_pipe');
 const { readPng } = require('./png_read');
-const { serve, openPage } = require('./page_server');
+const { serve, openPage, atRest } = require('./page_server');
 
 const [pageDir, referenceBin, scenarioPath, outDir, ...options] = process.argv.slice(2);
 if (!outDir) {
@@ -150,7 +150,7 @@ class TPlayer {
     } else {
       throw new Error(`unknown scenario verb ${verb}`);
     }
-    await this.browser.evaluate('kivrel.whenIdle()');
+    await atRest(this.browser, `${verb} ${words.join(' ')}`);
   }
 
   async check(name) {
