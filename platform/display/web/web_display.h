@@ -58,14 +58,15 @@ private:
         int Width = 0, Height = 0;
     };
     TWindowState* Find(TSurfaceId id);
-    bool TakeEvent(TEvent& event);                                // the page's next queued event, if any
-    void SendTitle(TSurfaceId id, const std::string& utf8);       // the caption, in the program's font   // the page's next queued event, if any
+    bool TakeEvent(TEvent& event);      // the page's next queued event for the window layer, if any
+    bool TakeOneEvent(TEvent& event);   // the page's next queued event as it is
+    void SendTitle(TSurfaceId id, const std::string& utf8);   // the caption, in the program's font
 
     int scale = 1;
     TSurfaceId nextId = 1;
     std::map<TSurfaceId, TWindowState> windows;
-    std::vector<uint32_t> rgba;   // scratch of Present and SetCursor: pixels as the canvas takes them
-    std::string text;             // scratch of TakeEvent
+    std::vector<uint32_t> rgba;   // scratch of Present, SetCursor, SendTitle: pixels as a canvas takes them
+    std::string text;             // scratch of TakeOneEvent
 };
 
 }  // namespace display

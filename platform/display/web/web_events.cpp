@@ -8,7 +8,21 @@ namespace display {
 
 using namespace webpage;
 
+// An event for a surface gone meanwhile still reaches the window layer when it is a release, a key or
+// typed text (they must not be lost; the layer routes them by capture and focus); the rest are dropped.
 bool TWebDisplay::TakeEvent(TEvent& e) {
+    while (TakeOneEvent(e)) {
+        if (!e.Surface || Find(e.Surface)) return true;
+        if (e.Kind == TEventKind::ButtonUp || e.Kind == TEventKind::KeyDown || e.Kind == TEventKind::KeyUp ||
+            e.Kind == TEventKind::TextCommit) {
+            e.Surface = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TWebDisplay::TakeOneEvent(TEvent& e) {
     int32_t f[EF_COUNT] = {};
     if (!kivrel_page_take_event(f)) return false;
     e = TEvent();
@@ -32,12 +46,6 @@ bool TWebDisplay::TakeEvent(TEvent& e) {
         kivrel_page_take_text(text.data(), static_cast<int>(text.size()));
         e.Text.assign(text.data(), static_cast<size_t>(f[EF_TEXT_BYTES]));
     }
-    // An event for a surface gone meanwhile still reaches the window layer: a release or a key must not
-    // be lost (the layer routes it by capture and focus); the rest are for a window no longer there.
-    if (e.Surface && !Find(e.Surface) && e.Kind != TEventKind::ButtonUp && e.Kind != TEventKind::KeyDown &&
-        e.Kind != TEventKind::KeyUp && e.Kind != TEventKind::TextCommit)
-        return TakeEvent(e);
-    if (e.Surface && !Find(e.Surface)) e.Surface = 0;
     return true;
 }
 
