@@ -1,8 +1,8 @@
 #!/bin/bash
 # Every way out of the real kivrel, with the machine loaded: the quit button, Alt+F4, the desktop's close,
 # the about box's OK then the quit button, SIGTERM and SIGINT (also with the about box open), the X server
-# killed (idle, mid-drag, with the about box open), the window killed by another client, the fonts missing
-# at start, and a window grown past the memory there is. Each case runs on a fresh X server and expects
+# killed (idle, mid-drag, with the about box open), the window killed by another client, the font files
+# hidden at start (the program needs none), and a window grown past the memory there is. Each case runs on a fresh X server and expects
 # its exit status and its one line on stderr (or none), never an abort or an X error, and the process gone
 # within 2 s; where the program goes on, the picture is still there. KIVREL_QUIT_RUNS repeats the quit
 # button's case on fresh servers (10 unless given).
@@ -79,17 +79,19 @@ case_server_killed_drag() {
 case_server_killed_about() { start_kivrel server_about && about_button && about_is_open && kill "$E2E_XVFB_PID" && ended 1 "$LOST"; }
 case_window_killed() { start_kivrel windowkill && xdotool windowkill "$WID" && ended 1 "$LOST"; }
 
-# The X11 font directory hidden behind an empty one, in a mount namespace of the program's own.
-case_fonts_missing() {
+# The X11 font directory hidden behind an empty one, in a mount namespace of the program's own: the glyphs
+# are compiled in, so the program starts, draws exactly what it draws with the fonts there, and quits with 0.
+case_fonts_hidden() {
     local empty="$E2E_DIR/no-fonts"
     mkdir -p "$empty"
-    [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null
-    e2e_start_xvfb >/dev/null
-    ERR="$E2E_DIR/fonts_missing.err"
-    unshare -m sh -c 'mount --bind "$1" /usr/share/fonts/X11/misc && exec env KIVREL_SCALE=1 "$2"' sh "$empty" \
-        "$KIVREL_BIN" >/dev/null 2>"$ERR" &
-    PID=$!
-    ended 2 '^kivrel: font file shnmk16.pcf.gz not found in .*; install the package xfonts-shinonome$'
+    start_kivrel fonts_there || return 1
+    e2e_capture "$WID" "$E2E_DIR/fonts-there.png"
+    quit_button && ended 0 "" || return 1
+    start_kivrel fonts_hidden unshare -m sh -c 'mount --bind "$0" /usr/share/fonts/X11/misc && exec "$@"' "$empty" ||
+        return 1
+    e2e_capture "$WID" "$E2E_DIR/fonts-hidden.png"
+    e2e_same_pixels "$E2E_DIR/fonts-hidden.png" "$E2E_DIR/fonts-there.png" || return 1
+    quit_button && ended 0 ""
 }
 can_hide_fonts() { [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; }
 
@@ -127,9 +129,9 @@ e2e_check "the X server killed mid-drag: one line and 1" case_server_killed_drag
 e2e_check "the X server killed with the about box open: one line and 1" case_server_killed_about
 e2e_check "the window killed by another client: one line and 1" case_window_killed
 if can_hide_fonts; then
-    e2e_check "the fonts missing at start: the package named and 2" case_fonts_missing
+    e2e_check "the font files hidden at start: drawn the same, 0" case_fonts_hidden
 else
-    echo "skipped: the fonts missing at start (needs root for a mount namespace)"
+    echo "skipped: the font files hidden at start (needs root for a mount namespace)"
 fi
 e2e_check "a window grown past the memory there is keeps the picture and the program" case_grow_without_memory
 e2e_finish

@@ -61,7 +61,6 @@ void SetPlainName(SDL_Window* window, const std::string& utf8) {
 
 std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error) {
     sdlenv::NoBusAutolaunch();
-    sdlenv::UseComposeCache();
     SetHints();
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     if (!chosen || !*chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, DesktopDrivers());
@@ -217,9 +216,11 @@ void TSdlDisplay::RaiseSurface(TSurfaceId id) {
 }
 
 // Changing the focus during a drag loses the button's release on X11: such a change waits for the release.
+// A window awaiting its first frame gets the focus once it is shown and the program waits (raising and
+// focusing take round trips to the X server that need not come before the first frame).
 void TSdlDisplay::FocusSurface(TSurfaceId id) {
     TakeLostRelease();
-    if (buttonsHeld) {
+    if (buttonsHeld || (id && id == awaitingFirstFrame)) {
         focusWanted = id;
         return;
     }
@@ -227,6 +228,14 @@ void TSdlDisplay::FocusSurface(TSurfaceId id) {
     if (!w || !w->Visible) return;
     SDL_RaiseWindow(w->Window);
     SDL_SetWindowInputFocus(w->Window);
+}
+
+// The window awaiting its first frame has it, or waited long enough: input flows, and the focus it was
+// given meanwhile is given now.
+void TSdlDisplay::EndFirstFrameWait() {
+    if (!awaitingFirstFrame) return;
+    awaitingFirstFrame = 0;
+    if (!buttonsHeld) ApplyPendingFocus();
 }
 
 void TSdlDisplay::ApplyPendingFocus() {

@@ -93,6 +93,7 @@ private:
     bool TranslateKey(const SDL_Event& e, TEvent& out);
     void FocusSurface(TSurfaceId id);
     void ApplyPendingFocus();
+    void EndFirstFrameWait();
     void TakeLostRelease();
     void ApplyPendingCursor();
     void AimRelease(TEvent& up, TSurfaceId preferred, int screenX, int screenY);
@@ -113,7 +114,7 @@ private:
     bool sdlCaptureOn = false;   // SDL_CaptureMouse accepted the last request
     TSurfaceId dragOwner = 0;    // the surface a held button went down on
     uint32_t buttonsHeld = 0;    // SDL_BUTTON masks of the buttons held down
-    TSurfaceId focusWanted = 0;  // a focus change waiting for the end of a drag
+    TSurfaceId focusWanted = 0;  // a focus change waiting for the end of a drag or for a first frame
     TSurfaceId keyboardFocus = 0;
     std::deque<TEvent> pending;      // releases found lost, delivered before SDL's next events
     uint64_t bytesPresented = 0;

@@ -8,8 +8,4 @@ namespace display::sdlenv {
 // dbus-launch, which costs milliseconds and leaves a bus daemon running after the program: say there is none.
 void NoBusAutolaunch();
 
-// Gives Xlib a private directory to keep its compiled Compose table in (XCOMPOSECACHE), unless the user
-// has one (XCOMPOSECACHE or ~/.compose-cache).
-void UseComposeCache();
-
 }  // namespace display::sdlenv

@@ -45,13 +45,10 @@ bool TSdlDisplay::NextEvent(TEvent& event, bool wait) {
             pending.pop_front();
             return true;
         }
-        if (wait) {
-            ApplyPendingCursor();
-            awaitingFirstFrame = 0;
-        } else if (awaitingFirstFrame) {
-            if (SDL_GetTicks64() < firstFrameDeadline && Find(awaitingFirstFrame)) return false;
-            awaitingFirstFrame = 0;
-        }
+        if (!wait && awaitingFirstFrame && SDL_GetTicks64() < firstFrameDeadline && Find(awaitingFirstFrame))
+            return false;
+        EndFirstFrameWait();
+        if (wait) ApplyPendingCursor();
         SDL_Event e;
         if (!(wait ? SDL_WaitEvent(&e) : SDL_PollEvent(&e))) return false;
         event = TEvent{};

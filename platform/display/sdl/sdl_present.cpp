@@ -73,7 +73,7 @@ void TSdlDisplay::Present(TSurfaceId id, const gdi::TSurface& pixels, const std:
     if (updateRects.empty()) return;
     SDL_UpdateWindowSurfaceRects(w->Window, updateRects.data(), static_cast<int>(updateRects.size()));
     w->Presented = true;
-    if (awaitingFirstFrame == id) awaitingFirstFrame = 0;
+    if (awaitingFirstFrame == id) EndFirstFrameWait();
 }
 
 }  // namespace display

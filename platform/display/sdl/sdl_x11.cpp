@@ -54,9 +54,15 @@ void Open(const char* videoDriver) {
     x11.QueryPointer = reinterpret_cast<TQueryPointer>(dlsym(x11.Library, "XQueryPointer"));
     x11.InternAtom = reinterpret_cast<TInternAtom>(dlsym(x11.Library, "XInternAtom"));
     x11.ChangeProperty = reinterpret_cast<TChangeProperty>(dlsym(x11.Library, "XChangeProperty"));
+    // This connection needs no keyboard extension (its bell is the core protocol's): without it, opening
+    // takes two round trips to the server fewer. SDL's own connection is open already and keeps it.
+    auto ignoreXkb = reinterpret_cast<int (*)(int)>(dlsym(x11.Library, "XkbIgnoreExtension"));
     if (open && x11.CloseDisplay && x11.Bell && x11.Flush && x11.ResourceString && x11.RootWindow &&
-        x11.QueryPointer)
+        x11.QueryPointer) {
+        if (ignoreXkb) ignoreXkb(1);
         x11.Display = open(nullptr);
+        if (ignoreXkb) ignoreXkb(0);
+    }
     if (!x11.Display) Close();
 }
 
