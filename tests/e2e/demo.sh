@@ -29,7 +29,7 @@ play() {
             click) xdotool mousemove $((ox + a * s + s - 1)) $((oy + b * s + s - 1)) click 1 ;;
             down) xdotool mousedown 1 ;;
             up) xdotool mouseup 1 ;;
-            type) sleep 0.4; xdotool type --delay 40 "$a" ;;   # after the focus has moved
+            type) e2e_keymap_add "$a"; sleep 0.2; xdotool type --delay 40 "$a" ;;   # after the focus has moved
             key) xdotool key "$a" ;;
             *) e2e_fail "unknown scenario verb $verb"; return ;;
         esac

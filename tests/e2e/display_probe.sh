@@ -151,6 +151,7 @@ run_desktop_checks() {
 
     xdotool key t
     expect '^text input on$' "the probe turned text input on"
+    e2e_keymap_add 'a日é'
     xdotool type --delay 40 'a日é'
     expect '^text 1 a$' "typed ASCII arrives as text"
     expect '^text 1 日$' "typed kanji arrives as UTF-8 text"

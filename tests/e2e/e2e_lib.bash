@@ -1,7 +1,7 @@
 # Shared helpers of the end-to-end scripts (sourced, not a test itself): the tools they need, a private
 # Xvfb server, waiting for a line of a program's output, and pixel comparison with ImageMagick.
 
-E2E_TOOLS=(Xvfb xdotool xclip import compare xprop)
+E2E_TOOLS=(Xvfb xdotool xclip import compare xprop xmodmap)
 
 # apt-get install, reading the package lists first when they are missing or stale.
 e2e_apt_install() {
@@ -16,11 +16,11 @@ e2e_need_tools() {
     for t in "${E2E_TOOLS[@]}"; do command -v "$t" >/dev/null || missing=1; done
     [ $missing = 0 ] && return 0
     if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
-        echo "installing xvfb xdotool xclip imagemagick x11-utils"
-        e2e_apt_install xvfb xdotool xclip imagemagick x11-utils || { echo "FAIL: could not install the tools"; exit 1; }
+        echo "installing xvfb xdotool xclip imagemagick x11-utils x11-xserver-utils"
+        e2e_apt_install xvfb xdotool xclip imagemagick x11-utils x11-xserver-utils || { echo "FAIL: could not install the tools"; exit 1; }
         return 0
     fi
-    echo "SKIP: needs ${E2E_TOOLS[*]} (apt-get install xvfb xdotool xclip imagemagick x11-utils)"
+    echo "SKIP: needs ${E2E_TOOLS[*]} (apt-get install xvfb xdotool xclip imagemagick x11-utils x11-xserver-utils)"
     exit 77
 }
 
@@ -55,6 +55,25 @@ e2e_stop_load() {
     local p
     for p in "${E2E_LOAD_PIDS[@]}"; do kill "$p" 2>/dev/null; done
     E2E_LOAD_PIDS=()
+}
+
+# e2e_keymap_add TEXT: gives each character of TEXT beyond ASCII a key of its own (keycodes from 255 down),
+# before it is typed. For a character not on the keymap, xdotool binds a spare key for the moment of the
+# press and puts the keymap back at once; a client that reads the keymap only when it handles the press
+# (Xlib does, after the mapping change) then sees the old key under load, and the character is lost.
+e2e_keymap_add() {
+    local text=$1 i ch cp args=()
+    for ((i = 0; i < ${#text}; i++)); do
+        ch=${text:i:1}
+        printf -v cp '%d' "'$ch"
+        [ "$cp" -lt 128 ] && continue
+        E2E_NEXT_KEYCODE=${E2E_NEXT_KEYCODE:-255}
+        if [ "$cp" -lt 256 ]; then args+=(-e "keycode $E2E_NEXT_KEYCODE = $(printf '0x%02x' "$cp")")
+        else args+=(-e "keycode $E2E_NEXT_KEYCODE = $(printf 'U%04X' "$cp")"); fi
+        E2E_NEXT_KEYCODE=$((E2E_NEXT_KEYCODE - 1))
+    done
+    [ ${#args[@]} -gt 0 ] && xmodmap "${args[@]}"
+    sleep 0.2   # the clients take in the new keymap before anything is typed
 }
 
 e2e_cleanup() {

@@ -41,6 +41,7 @@ drag() {   # drag COL1 ROW1 COL2 ROW2
 type_char() {   # into the character box: click into its field, empty it, type through text input
     click_panel $((4 * Q + 10))
     xdotool key --delay 40 End BackSpace BackSpace
+    e2e_keymap_add "$1"
     xdotool type --delay 40 "$1"
     sleep 0.3
 }

@@ -133,5 +133,9 @@ if can_hide_fonts; then
 else
     echo "skipped: the font files hidden at start (needs root for a mount namespace)"
 fi
-e2e_check "a window grown past the memory there is keeps the picture and the program" case_grow_without_memory
+if [ "${E2E_SANITIZED:-0}" = 1 ]; then
+    echo "skipped: a window grown past the memory there is (AddressSanitizer reserves more address space than any limit)"
+else
+    e2e_check "a window grown past the memory there is keeps the picture and the program" case_grow_without_memory
+fi
 e2e_finish
