@@ -157,6 +157,8 @@ awk -v steps="$steps" -v outdir="$out" '
                 sprintf("%.1f ms (floor %.1f ms, xlogo %.1f ms)", p[q "kivrel_frame_ms"], p[q "floor_frame_ms"], p[q "xlogo_frame_ms"]),
                 "<= 1.15 x floor", sprintf("%.2f x floor", p[q "ratio_frame_ms"]),
                 met(p[q "ratio_frame_ms"] <= 1.15 && p[q "failed_starts"] == 0, q "ratio_frame_ms"))
+            row("CPU time to first frame, " who, sprintf("%.1f ms (floor %.1f ms)", p[q "kivrel_cpu_ms"], p[q "floor_cpu_ms"]),
+                "(what load stretches)", sprintf("%.2f x floor", p[q "ratio_cpu_ms"]), "-")
             row("peak resident memory to first frame, " who, sprintf("%.1f MiB (floor %.1f MiB, xlogo %.1f MiB)",
                 p[q "kivrel_maxrss_kb"] / 1024, p[q "floor_maxrss_kb"] / 1024, p[q "xlogo_maxrss_kb"] / 1024),
                 "<= 1.3 x floor", sprintf("%.2f x floor", p[q "ratio_maxrss_kb"]),

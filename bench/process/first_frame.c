@@ -9,6 +9,7 @@
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dirent.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -23,6 +24,32 @@ static long long NowNs(void)
     struct timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
     return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+/* CPU time of all threads of pid so far, in ns; -1 if unknown. */
+static long long CpuNs(pid_t pid)
+{
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%d/task", (int)pid);
+    DIR* dir = opendir(path);
+    if (!dir)
+        return -1;
+    long long total = 0;
+    struct dirent* e;
+    while ((e = readdir(dir)) != NULL) {
+        if (e->d_name[0] == '.')
+            continue;
+        char file[128];
+        snprintf(file, sizeof file, "%s/%s/schedstat", path, e->d_name);
+        FILE* f = fopen(file, "r");
+        long long ns = 0;
+        if (f && fscanf(f, "%lld", &ns) == 1)
+            total += ns;
+        if (f)
+            fclose(f);
+    }
+    closedir(dir);
+    return total;
 }
 
 static int IgnoreErrors(Display* d, XErrorEvent* e)
@@ -119,19 +146,22 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    long long cpu = -1;
     while (w && !frame && NowNs() < deadline) {
-        if (ShowsFrame(d, w))
+        if (ShowsFrame(d, w)) {
             frame = NowNs();
-        else
+            cpu = CpuNs(pid);
+        } else {
             usleep(500);
+        }
     }
     if (!frame) {
         fprintf(stderr, "first_frame: no frame from %s within %.0f s\n", argv[argi + 1], timeout);
         kill(pid, SIGKILL);
         return 1;
     }
-    printf("pid=%d window=0x%lx start_ns=%lld mapped_ms=%.2f frame_ms=%.2f", (int)pid, (unsigned long)w, start,
-           (mapped - start) / 1e6, (frame - start) / 1e6);
+    printf("pid=%d window=0x%lx start_ns=%lld mapped_ms=%.2f frame_ms=%.2f cpu_ms=%.2f", (int)pid, (unsigned long)w,
+           start, (mapped - start) / 1e6, (frame - start) / 1e6, cpu / 1e6);
     if (kill_) {
         kill(pid, SIGTERM);
         int status = 0;

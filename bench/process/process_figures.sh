@@ -71,8 +71,8 @@ awk '
     / failed=1/ { failed[$1] = 1 }
     {
         who = $1; pair = $2; prog = $3
-        for (k = 1; k <= 3; k++) {
-            key = k == 1 ? "frame_ms" : k == 2 ? "mapped_ms" : "maxrss_kb"
+        for (k = 1; k <= 4; k++) {
+            key = k == 1 ? "frame_ms" : k == 2 ? "mapped_ms" : k == 3 ? "maxrss_kb" : "cpu_ms"
             v = val($0, key)
             if (v == "") continue
             list[who, prog, key] = list[who, prog, key] " " v
@@ -83,8 +83,8 @@ awk '
     END {
         for (who in whos) {
             p = who == "root" ? "root_" : ""
-            for (k = 1; k <= 3; k++) {
-                key = k == 1 ? "frame_ms" : k == 2 ? "mapped_ms" : "maxrss_kb"
+            for (k = 1; k <= 4; k++) {
+                key = k == 1 ? "frame_ms" : k == 2 ? "mapped_ms" : k == 3 ? "maxrss_kb" : "cpu_ms"
                 for (q = 1; q <= 3; q++) {
                     prog = q == 1 ? "floor" : q == 2 ? "kivrel" : "xlogo"
                     print p prog "_" key, median(list[who, prog, key])
