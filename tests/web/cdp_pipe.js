@@ -4,7 +4,7 @@
 // to the browser's fd 3 and read from its fd 4.
 'use strict';
 
-const { spawn, execFileSync } = require('child_process');
+const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
