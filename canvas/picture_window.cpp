@@ -79,7 +79,7 @@ void TPictureWindow::SetupWindow()
     CellWidth = static_cast<int16_t>(2 * CharWidth);
     PanelHeight = static_cast<int16_t>(2 * GetSystemMetrics(SM_CYMENU));
 
-    ToolPanel = new TToolPanel(this, ID_TOOLPANEL, "", 0, 0, 80 * CharWidth + 1, PanelHeight);
+    ToolPanel = new TToolPanel(this, ID_TOOLPANEL, "", 0, 0, 80 * CharWidth + 1, PanelHeight, CharWidth);
     if (!ToolPanel)
         Status = EM_INVALIDCHILD;   // a child that cannot be had: the framework reports the window as failed
     TWindow::SetupWindow();

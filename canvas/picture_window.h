@@ -1,6 +1,6 @@
 // The main window: owns the picture, shows it as 40 x 25 full-width cells below the tool panel, and runs
-// the drawing interaction (drag), erase mode, cursors, the pick and the panel's commands. The character
-// box operations it uses are declared here and live with the box in panel/char_box.cpp.
+// the drawing interaction (drag), erase mode, cursors, the pick and the panel's commands, and its use of
+// the character box (picture_char_box.cpp).
 #pragma once
 
 #include "model/cell_grid.h"
@@ -53,7 +53,7 @@ public:
     void MovePreviewRect(TCellPos cell);
     void CopyToClipboard(TCellPos cell);
 
-    // The character box (panel/char_box.cpp).
+    // The character box (picture_char_box.cpp).
     void SetupCharBox();
     void FetchCurrentChar();
     void ShowChar(LPCSTR s);

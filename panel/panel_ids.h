@@ -1,9 +1,10 @@
-// Control ids, the panel's command message and its codes, and the tool numbers shared by the tool
-// buttons (which write CurrentTool) and the canvas window (which reads it).
+// Control ids, and the panel's command message and its codes. The tool numbers and the selected tool
+// are in current_tool.h.
 #pragma once
 
 #include <cstdint>
 
+#include "panel/current_tool.h"
 #include "platform/user/user.h"
 
 constexpr int ID_CHARBOX = 110;
@@ -18,15 +19,3 @@ constexpr UINT WM_PANELCOMMAND = WM_USER + 1;
 constexpr WPARAM PC_QUIT = 200;
 constexpr WPARAM PC_CLEAR = 210;
 constexpr WPARAM PC_CHARBOX = 220;
-
-constexpr int16_t TOOL_PEN = 0;
-constexpr int16_t TOOL_LINE = 1;
-constexpr int16_t TOOL_FRAME = 2;
-constexpr int16_t TOOL_BLOCK = 3;
-constexpr int16_t TOOL_ELLIPSE = 4;
-constexpr int16_t TOOL_COPY = 5;
-constexpr int TOOL_COUNT = 6;
-
-// The selected tool, 0 to 5. The main window's constructor sets it to TOOL_PEN; after that only the
-// tool buttons write it.
-extern int16_t CurrentTool;

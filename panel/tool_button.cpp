@@ -5,8 +5,6 @@
 #include "panel/brushes.h"
 #include "panel/panel_ids.h"
 
-int16_t CurrentTool = TOOL_PEN;
-
 const TResponseTable<TToolButton> TToolButton::Responses = {
     {WM_LBUTTONDOWN, &TToolButton::WMLButtonDown},
 };

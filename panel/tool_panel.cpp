@@ -1,9 +1,9 @@
 // The tool panel: the layout of its ten children, its face, and the four notification responses.
-// The commands go to the main window synchronously; the about box runs modally from here.
+// The commands go to the main window synchronously, as panel commands; the about box runs modally from
+// here.
 #include "panel/tool_panel.h"
 
-#include "app/about_box.h"
-#include "canvas/picture_window.h"
+#include "panel/about_box.h"
 #include "panel/brushes.h"
 #include "panel/labels.h"
 #include "panel/panel_ids.h"
@@ -16,14 +16,13 @@ const TResponseTable<TToolPanel> TToolPanel::Responses = {
     {ID_FIRST + ID_CHARBOX, &TToolPanel::HandleCharBoxMsg},
 };
 
-TToolPanel::TToolPanel(TWindowsObject* parent, int id, LPCSTR title, int x, int y, int w, int h)
-    : TControl(parent, id, title, x, y, w, h)
+TToolPanel::TToolPanel(TWindowsObject* parent, int id, LPCSTR title, int x, int y, int w, int h, int16_t charWidth)
+    : TControl(parent, id, title, x, y, w, h), CharWidth(charWidth)
 {
 }
 
 void TToolPanel::SetupWindow()
 {
-    CharWidth = static_cast<TPictureWindow*>(Parent)->CharWidth;
     ButtonWidth = static_cast<int16_t>(5 * CharWidth);
     PanelHeight = static_cast<int16_t>(2 * GetSystemMetrics(SM_CYMENU));
     const int16_t q = ButtonWidth;

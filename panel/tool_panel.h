@@ -1,13 +1,14 @@
 // The strip along the top of the main window: the quit, clear and about buttons, the character box and
-// the six tool buttons, laid out from the main window's font width, with a face of its own. It turns the
-// children's notifications into WM_PANELCOMMAND messages to the main window.
+// the six tool buttons, laid out from the main window's font width (given when the panel is made), with a
+// face of its own. It turns the children's notifications into WM_PANELCOMMAND messages to its parent, the
+// main window, and knows nothing else of it.
 #pragma once
 
 #include "platform/framework/owl.h"
 
 class TToolPanel : public TControl {
 public:
-    TToolPanel(TWindowsObject* parent, int id, LPCSTR title, int x, int y, int w, int h);
+    TToolPanel(TWindowsObject* parent, int id, LPCSTR title, int x, int y, int w, int h, int16_t charWidth);
     void SetupWindow() override;
     void Paint(HDC dc, PAINTSTRUCT& ps) override;
     bool Respond(TMessage& msg) override { return Responses.Dispatch(this, msg) || TControl::Respond(msg); }
@@ -21,7 +22,7 @@ public:
     void HandleCharBoxMsg(TMessage& msg);
 
     TComboBox* CharBox = nullptr;
-    int16_t CharWidth = 0;
+    int16_t CharWidth = 0;     // the main window's font width
     int16_t ButtonWidth = 0;   // the width of every button and the unit of the layout
     int16_t PanelHeight = 0;
 

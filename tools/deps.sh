@@ -6,7 +6,7 @@ set -euo pipefail
 
 build_pkgs=(g++ cmake make pkg-config libsdl2-dev libfreetype-dev libpng-dev libgtest-dev libgmock-dev
             libbenchmark-dev xfonts-shinonome xfonts-unifont)
-test_pkgs=(xvfb xauth xdotool xclip x11-apps x11-utils x11-xserver-utils imagemagick clang libclang-rt-14-dev valgrind
+test_pkgs=(xvfb xauth xdotool xclip x11-apps x11-utils x11-xserver-utils imagemagick clang clang-format libclang-rt-14-dev valgrind
            libx11-dev libxfixes-dev ibus ibus-mozc dbus-x11 strace emscripten chromium)
 
 pkgs=("${build_pkgs[@]}")

@@ -8,11 +8,6 @@
 
 namespace {
 
-struct TCursorPicture {
-    int HotX, HotY;
-    TPictureRows Rows;
-};
-
 // CUR0, the pen tool: a slanted pencil, its point on the hot spot, the tip inverting; hot spot (10, 9).
 const TCursorPicture CUR0 = {10, 9, {
     //  0         1         2         3
@@ -233,11 +228,15 @@ const TCursorPicture CUR6 = {12, 20, {
 
 }  // namespace
 
-user::TCursorImage ProgramCursorImage(int number) {
+const TCursorPicture& ProgramCursorPicture(int number) {
     static const TCursorPicture* const pictures[PROGRAM_CURSOR_COUNT] = {&CUR0, &CUR1, &CUR2, &CUR3,
                                                                          &CUR4, &CUR5, &CUR6};
     if (number < 0 || number >= PROGRAM_CURSOR_COUNT)
         throw std::out_of_range("no such program cursor");
-    const TCursorPicture& picture = *pictures[number];
+    return *pictures[number];
+}
+
+user::TCursorImage ProgramCursorImage(int number) {
+    const TCursorPicture& picture = ProgramCursorPicture(number);
     return DecodeCursorPicture(picture.Rows, picture.HotX, picture.HotY);
 }

@@ -7,13 +7,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/resources/resources.h"
-#include "app/win_main.h"
 #include "panel/panel_ids.h"
-#include "panel/tool_panel.h"
 #include "platform/framework/owl.h"
-#include "platform/user/resources.h"
 #include "platform/user/testing.h"
+#include "tests/harness/program_harness.h"
 
 namespace bench {
 
@@ -38,12 +35,7 @@ public:
 
 TCountingDisplay* screen = nullptr;
 
-void PointAt(HWND window, int x, int y)
-{
-    POINT p{static_cast<int16_t>(x), static_cast<int16_t>(y)};
-    ClientToScreen(window, &p);
-    screen->MovePointer(p.x, p.y);
-}
+void PointAt(HWND window, int x, int y) { harness::PointAt(*screen, window, x, y); }
 
 }  // namespace
 
@@ -51,17 +43,15 @@ int RunProgram(const std::function<void()>& atFirstIdle)
 {
     auto display = std::make_unique<TCountingDisplay>(1024, 768);
     screen = display.get();
-    display::SetDisplay(screen);
-    const HINSTANCE module = user::CreateModule("KIVREL");
-    RegisterProgramResources(module);
-    screen->WhenIdle([&] {
-        atFirstIdle();
-        screen->RequestClose(MainSurface());
-    });
-    char commandLine[] = "";
-    const int status = WinMain(module, HINSTANCE(), commandLine, SW_SHOWNORMAL);
-    user::DestroyModule(module);
-    display::SetDisplay(nullptr);
+    int status;
+    {
+        harness::TProgramModule program(*screen);
+        screen->WhenIdle([&] {
+            atFirstIdle();
+            screen->RequestClose(MainSurface());
+        });
+        status = program.RunWinMain();
+    }
     screen = nullptr;
     return status;
 }
@@ -71,8 +61,7 @@ uint64_t BytesPresented() { return screen ? screen->Bytes : 0; }
 
 TPictureWindow& MainWindow()
 {
-    TApplication* application = GetApplicationObject();
-    auto* window = application ? dynamic_cast<TPictureWindow*>(application->MainWindow) : nullptr;
+    TPictureWindow* window = harness::MainWindow();
     if (!window) {
         std::fprintf(stderr, "app_bench: the program has no main window\n");
         std::exit(1);
@@ -80,14 +69,7 @@ TPictureWindow& MainWindow()
     return *window;
 }
 
-display::TSurfaceId MainSurface()
-{
-    const char* title = "\xE3\x82\xAD\xE3\x83\x96\xE3\x83\xAC\xE3\x83\xAB";   // キブレル
-    for (display::TSurfaceId id : screen->AllSurfaces())
-        if (screen->Surface(id)->Desc.TitleUtf8 == title)
-            return id;
-    return 0;
-}
+display::TSurfaceId MainSurface() { return harness::MainSurface(*screen); }
 
 void PointAtCell(TCellPos cell)
 {
@@ -100,7 +82,7 @@ void Release() { screen->Release(display::TMouseButton::Left); }
 
 void SelectTool(int16_t tool)
 {
-    const HWND button = GetDlgItem(MainWindow().ToolPanel->HWindow, ID_TOOL_FIRST + tool);
+    const HWND button = harness::PanelControl(MainWindow(), ID_TOOL_FIRST + tool);
     RECT r;
     GetClientRect(button, &r);
     PointAt(button, r.right / 2, r.bottom / 2);

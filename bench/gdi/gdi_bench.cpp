@@ -7,7 +7,9 @@
 #include <cstdio>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
+#include "platform/gdi/surface_dc.h"
 
 namespace {
 

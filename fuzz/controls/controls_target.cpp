@@ -14,6 +14,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_targets.h"
 #include "platform/display/headless/headless_display.h"
+#include "platform/gdi/live_counts.h"
 #include "platform/gdi/surface.h"
 #include "platform/user/controls.h"
 #include "platform/user/testing.h"

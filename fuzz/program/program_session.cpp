@@ -7,16 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "app/resources/resources.h"
-#include "app/win_main.h"
 #include "canvas/picture_window.h"
 #include "panel/panel_ids.h"
 #include "panel/tool_panel.h"
+#include "platform/gdi/live_counts.h"
 #include "platform/gdi/surface.h"
 #include "platform/user/controls.h"
 #include "platform/user/input_method.h"
-#include "platform/user/resources.h"
 #include "platform/user/testing.h"
+#include "tests/harness/program_harness.h"
 
 namespace {
 
@@ -42,11 +41,7 @@ TProgramSession::TProgramSession(TFuzzInput& input, display::THeadlessDisplay& s
 {
 }
 
-TPictureWindow* TProgramSession::Main()
-{
-    TApplication* app = GetApplicationObject();
-    return app ? dynamic_cast<TPictureWindow*>(app->MainWindow) : nullptr;
-}
+TPictureWindow* TProgramSession::Main() { return harness::MainWindow(); }
 
 display::TSurfaceId TProgramSession::DialogSurface()
 {
@@ -60,13 +55,7 @@ display::TSurfaceId TProgramSession::DialogSurface()
 display::TSurfaceId TProgramSession::MainSurface()
 {
     TPictureWindow* w = Main();
-    if (!w || !w->HWindow)
-        return 0;
-    for (display::TSurfaceId id : Screen.AllSurfaces())
-        if (!Screen.Surface(id)->Desc.Dialog && Screen.Surface(id)->Desc.Owner == 0 &&
-            Screen.Surface(id)->Desc.TitleUtf8 == "\xE3\x82\xAD\xE3\x83\x96\xE3\x83\xAC\xE3\x83\xAB")
-            return id;
-    return 0;
+    return w && w->HWindow ? harness::MainSurface(Screen) : 0;
 }
 
 void TProgramSession::PointAt(HWND window, int x, int y)
@@ -237,20 +226,8 @@ bool TProgramSession::CanvasShowsGrid()
     HWND box = w.ToolPanel && w.ToolPanel->CharBox ? w.ToolPanel->CharBox->HWindow : HWND();
     if (!user::CompositionText().empty() || (box && SendMessage(box, CB_GETDROPPEDSTATE, 0, 0)))
         return true;
-    const int width = GRID_COLS * w.CellWidth, height = GRID_ROWS * w.CellHeight;
-    gdi::TSurface picture(width, height, gdi::PixelOf(GetSysColor(COLOR_WINDOW)));
-    HDC dc = gdi::CreateSurfaceDC(&picture, POINT{}, gdi::TRegion(RECT{0, 0, static_cast<int16_t>(width),
-                                                                       static_cast<int16_t>(height)}));
-    SelectObject(dc, HFONT(GetStockObject(SYSTEM_FIXED_FONT)));
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    for (int16_t col = 0; col < GRID_COLS; ++col)
-        for (int16_t row = 0; row < GRID_ROWS; ++row) {
-            char chr[3];
-            w.Grid.Get(col, row).ToChar(chr);
-            TextOut(dc, col * w.CellWidth, row * w.CellHeight, chr, 2);
-        }
-    gdi::DeleteSurfaceDC(dc);
+    const int width = GRID_COLS * w.CellWidth, height = GRID_ROWS * w.CellHeight;   // the cells only
+    const gdi::TSurface picture = harness::GridPicture(w.Grid, w.CellWidth, w.CellHeight);
     int mismatches = 0;
     for (int y = 0; y < height && y + w.PanelHeight < frame->Height(); ++y)
         for (int x = 0; x < width && x < frame->Width(); ++x)
@@ -314,35 +291,31 @@ TSessionResult RunProgramSession(const uint8_t* data, size_t size, const TSessio
     // start from where the last clean one ended, so every object a run leaves shows.
     static bool warmed = false;
     static int warmObjects = 0;   // what the platform keeps after a warm-up; if it went meanwhile, warm again
-    char commandLine[] = "";
     if (!warmed || gdi::LiveObjectCount() != warmObjects) {
         // The warm-up run also opens the about box and closes it in each way, so every cache the platform
         // keeps is made.
         display::THeadlessDisplay warmScreen(1024, 768);   // its own, so nothing it queued reaches the real run
-        display::SetDisplay(&warmScreen);
-        user::ResetForTest();
-        HINSTANCE module = user::CreateModule("KIVREL");
-        RegisterProgramResources(module);
+        display::SetDisplay(&warmScreen);   // the reset destroys what a run left through the display
+        framework::ResetForTest();
+        auto warmProgram = std::make_unique<harness::TProgramModule>(warmScreen);
         const uint8_t aboutOpenedAndClosed[] = {13, 0, 0, 13, 0, 0, 13, 0, 0, 13, 1, 0, 13, 0, 0, 13, 2, 0,
                                                 12, 1, 0, 0x80, 5, 5, 5, 0, 0, 7, 0, 0};
         TFuzzInput warmInput(aboutOpenedAndClosed, sizeof aboutOpenedAndClosed);
         TSessionOptions warmOptions;
         TProgramSession warmSession(warmInput, warmScreen, warmOptions);
         warmScreen.WhenIdle([&] { warmSession.Step(); });
-        WinMain(module, HINSTANCE(), commandLine, SW_SHOWNORMAL);
+        warmProgram->RunWinMain();
         if (OpenClipboard(HWND())) {
             EmptyClipboard();
             CloseClipboard();
         }
-        user::DestroyModule(module);
+        warmProgram.reset();
         warmed = true;
         warmObjects = gdi::LiveObjectCount();
     }
     auto screen = std::make_unique<display::THeadlessDisplay>(1024, 768);
-    display::SetDisplay(screen.get());
     const int objects = gdi::LiveObjectCount(), blocks = user::LiveGlobalBlockCount();
-    HINSTANCE module = user::CreateModule("KIVREL");
-    RegisterProgramResources(module);
+    harness::TProgramModule program(*screen);
 
     TFuzzInput in(data, size);
     TProgramSession session(in, *screen, options);
@@ -352,8 +325,8 @@ TSessionResult RunProgramSession(const uint8_t* data, size_t size, const TSessio
     });
     TSessionResult result;
     if (options.BeforeRun)
-        options.BeforeRun(module);
-    result.Status = WinMain(module, HINSTANCE(), commandLine, SW_SHOWNORMAL);
+        options.BeforeRun(program.Module);
+    result.Status = program.RunWinMain();
     result.Events = session.Events;
     if (options.AfterRun)
         options.AfterRun();
@@ -365,7 +338,7 @@ TSessionResult RunProgramSession(const uint8_t* data, size_t size, const TSessio
         EmptyClipboard();
         CloseClipboard();
     }
-    user::DestroyModule(module);
+    program.DestroyModule();
     FUZZ_CHECK(user::LiveWindowCount() == 0);
     FUZZ_CHECK(user::OpenDCCount() == 0);
     FUZZ_CHECK(user::RegisteredClassCount() == 0);
@@ -376,9 +349,8 @@ TSessionResult RunProgramSession(const uint8_t* data, size_t size, const TSessio
                    gdi::LiveObjectCount() == objects && user::LiveGlobalBlockCount() == blocks &&
                    user::LiveModuleCount() == 0;
     if (!result.Clean) {   // start the next run from scratch
-        user::ResetForTest();
+        framework::ResetForTest();
         warmed = false;
     }
-    display::SetDisplay(nullptr);
     return result;
 }

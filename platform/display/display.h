@@ -59,6 +59,13 @@ enum class TEventKind {
 
 enum class TMouseButton { Left, Right, Middle };
 
+// What a display answers when asked for the next event.
+enum class TNext {
+    Event,     // one was taken
+    NoneYet,   // none now; more may come
+    NoMore,    // none will ever come: the message loop ends (a scripted display at the end of its script)
+};
+
 struct TEvent {
     TEventKind Kind = TEventKind::MouseMove;
     TSurfaceId Surface = 0;   // mouse: the surface the pointer is over or captured by; keys: the focused one
@@ -86,9 +93,11 @@ public:
     // Present the dirty rectangles of the surface's pixels (surface coordinates). Called no later than
     // when the window layer next waits for input.
     virtual void Present(TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) = 0;
-    // The next event; with wait, block until one arrives (no polling), else answer false when none is pending.
-    // A display may hold input back while a newly shown surface awaits its first frame (at most 100 ms).
-    virtual bool NextEvent(TEvent& event, bool wait) = 0;
+    // The next event. With wait, block until one arrives (no polling); a display that cannot block (a
+    // scripted one) may answer NoneYet after doing a step of its script, or NoMore once nothing is left.
+    // Without wait, NoneYet when nothing is pending. A display may hold input back while a newly shown
+    // surface awaits its first frame (at most 100 ms).
+    virtual TNext NextEvent(TEvent& event, bool wait) = 0;
     virtual void SetCursor(const TCursorShape* shape) = 0;   // null: the desktop's arrow
     virtual void SetCapture(TSurfaceId id) = 0;              // 0 releases
     virtual void SetTextInput(TSurfaceId id, bool on, const RECT& area) = 0;   // area in surface coordinates
@@ -97,8 +106,10 @@ public:
     virtual void ScreenSize(int& width, int& height) = 0;
 };
 
-// The display in use. The window layer uses a headless display if none was set.
-void SetDisplay(IDisplay* display);
+// The display in use, chosen by whoever starts the program or a test; the window layer never chooses
+// one. CurrentDisplay with none set is a fault of the caller: it says so and aborts.
+void SetDisplay(IDisplay* display);   // null: none
+bool HasDisplay();
 IDisplay& CurrentDisplay();
 
 }  // namespace display

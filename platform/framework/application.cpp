@@ -4,25 +4,19 @@
 #include "platform/framework/internal.h"
 
 namespace framework {
-namespace {
-TApplication* TheApplication = nullptr;
-bool ProcInstanceFails = false;
-int LoopDepth = 0;   // message loops running: only inside one can the error box end the program by a quit
-}  // namespace
-
-void FailNextProcInstance(bool fail) { ProcInstanceFails = fail; }
+void FailNextProcInstance(bool fail) { State().ProcInstanceFails = fail; }
 }  // namespace framework
 
-TApplication* GetApplicationObject() { return framework::TheApplication; }
+TApplication* GetApplicationObject() { return framework::State().Application; }
 
 // The window-procedure instance of the original platform is nothing here; its failure is kept as a
 // fault switch so the path it takes is real.
 TApplication::TApplication(LPCSTR name, HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int cmdShow)
     : Name(name), hInstance(instance), hPrevInstance(prevInstance), nCmdShow(cmdShow) {
     lpCmdLine = framework::CopyString(cmdLine ? cmdLine : "");
-    framework::TheApplication = this;
-    if (framework::ProcInstanceFails) {
-        framework::ProcInstanceFails = false;
+    framework::State().Application = this;
+    if (framework::State().ProcInstanceFails) {
+        framework::State().ProcInstanceFails = false;
         Status = EM_INVALIDMODULE;
     }
 }
@@ -33,7 +27,7 @@ TApplication::~TApplication() {
     delete window;
     framework::UnregisterClasses(hInstance);
     delete[] lpCmdLine;
-    if (framework::TheApplication == this) framework::TheApplication = nullptr;
+    if (framework::State().Application == this) framework::State().Application = nullptr;
 }
 
 void TApplication::Run() {
@@ -63,13 +57,13 @@ void TApplication::InitInstance() {
 void TApplication::InitMainWindow() { MainWindow = new TWindow(nullptr, Name, this); }
 
 void TApplication::MessageLoop() {
-    ++framework::LoopDepth;
+    ++framework::State().LoopDepth;
     MSG msg;
     while (GetMessage(&msg, HWND(), 0, 0)) {
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
-    --framework::LoopDepth;
+    --framework::State().LoopDepth;
     Status = static_cast<int16_t>(msg.wParam);
 }
 
@@ -110,5 +104,5 @@ void TApplication::Error(int errorCode) {
     // the objects a caller is still using) while the user answers.
     HWND owner = MainWindow && IsWindow(MainWindow->HWindow) ? MainWindow->HWindow : HWND();
     int answer = MessageBox(owner, text, Name, MB_YESNO | MB_ICONSTOP);
-    if (answer == IDNO && framework::LoopDepth > 0) PostQuitMessage(errorCode);
+    if (answer == IDNO && framework::State().LoopDepth > 0) PostQuitMessage(errorCode);
 }

@@ -42,12 +42,6 @@ int TListBox::InsertString(LPCSTR s, int index) {
     return ToInt(SendMessage(HWindow, ListMessage(LB_INSERTSTRING), IndexParam(index), StringParam(s)));
 }
 
-int TListBox::DeleteString(int index) {
-    return ToInt(SendMessage(HWindow, ListMessage(LB_DELETESTRING), IndexParam(index), 0));
-}
-
-void TListBox::ClearList() { SendMessage(HWindow, ListMessage(LB_RESETCONTENT), 0, 0); }
-
 int TListBox::GetCount() { return ToInt(SendMessage(HWindow, ListMessage(LB_GETCOUNT), 0, 0)); }
 
 int TListBox::FindString(LPCSTR s, int start) {
@@ -60,10 +54,6 @@ int TListBox::SetSelString(LPCSTR s, int start) {
 
 int TListBox::GetString(LPSTR buffer, int index) {
     return ToInt(SendMessage(HWindow, ListMessage(LB_GETTEXT), IndexParam(index), reinterpret_cast<LPARAM>(buffer)));
-}
-
-int TListBox::GetStringLen(int index) {
-    return ToInt(SendMessage(HWindow, ListMessage(LB_GETTEXTLEN), IndexParam(index), 0));
 }
 
 int TListBox::GetSelIndex() { return ToInt(SendMessage(HWindow, ListMessage(LB_GETCURSEL), 0, 0)); }

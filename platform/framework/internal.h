@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/framework/owl.h"
@@ -15,6 +16,16 @@ struct TRegisteredClass {
     HINSTANCE Instance;
     std::string Name;
 };
-std::vector<TRegisteredClass>& RegisteredClasses();
 void UnregisterClasses(HINSTANCE instance);
+
+// The framework's mutable state: one object (state.cpp), cleared whole by framework::ResetForTest.
+struct TFrameworkState {
+    TApplication* Application = nullptr;   // the application object, while it lives
+    int LoopDepth = 0;   // message loops running: only inside one can the error box end the program by a quit
+    std::vector<TRegisteredClass> RegisteredClasses;
+    std::unordered_set<const TWindowsObject*> LiveObjects;   // every window object alive
+    bool ProcInstanceFails = false;       // fault switches (owl.h)
+    bool WindowAllocationFails = false;
+};
+TFrameworkState& State();
 }  // namespace framework

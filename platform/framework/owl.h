@@ -181,13 +181,10 @@ public:
     LPCSTR GetClassName() override;   // "LISTBOX"
     virtual int AddString(LPCSTR s);
     virtual int InsertString(LPCSTR s, int index);
-    virtual int DeleteString(int index);
-    virtual void ClearList();
     virtual int GetCount();
     virtual int FindString(LPCSTR s, int start);
     virtual int SetSelString(LPCSTR s, int start);
     virtual int GetString(LPSTR buffer, int index);
-    virtual int GetStringLen(int index);
     virtual int GetSelIndex();
     virtual int SetSelIndex(int index);
 
@@ -265,4 +262,7 @@ TApplication* GetApplicationObject();
 namespace framework {
 void FailNextProcInstance(bool fail);        // the application object's window-procedure instance (-4)
 void FailNextWindowAllocation(bool fail);    // the next window object allocation gives null
+// Starts a test clean: the window layer's reset (user::ResetForTest), then the framework's own state
+// (application, registered classes, live objects, fault switches).
+void ResetForTest();
 }

@@ -4,13 +4,8 @@
 
 namespace framework {
 
-std::vector<TRegisteredClass>& RegisteredClasses() {
-    static std::vector<TRegisteredClass> classes;
-    return classes;
-}
-
 void UnregisterClasses(HINSTANCE instance) {
-    auto& classes = RegisteredClasses();
+    auto& classes = State().RegisteredClasses;
     for (auto it = classes.begin(); it != classes.end();) {
         if (it->Instance == instance && UnregisterClass(it->Name.c_str(), instance)) {
             it = classes.erase(it);
@@ -48,6 +43,6 @@ bool TWindowsObject::RegisterIfNeeded() {
         if (wc.hbrBackground.Value > COLOR_COUNT) DeleteObject(wc.hbrBackground);
         return false;
     }
-    framework::RegisteredClasses().push_back({instance, GetClassName()});
+    framework::State().RegisteredClasses.push_back({instance, GetClassName()});
     return true;
 }

@@ -3,26 +3,16 @@
 // objects). Class registration and message dispatch are in their own files.
 #include <cstring>
 #include <new>
-#include <unordered_set>
 
 #include "platform/framework/internal.h"
 
 namespace framework {
 
-namespace {
-bool WindowAllocationFails = false;
+void FailNextWindowAllocation(bool fail) { State().WindowAllocationFails = fail; }
 
-// Every window object alive: a pointer arriving in a creation parameter is used only if it is one.
-std::unordered_set<const TWindowsObject*>& LiveObjects() {
-    static std::unordered_set<const TWindowsObject*> live;
-    return live;
-}
-}  // namespace
-
-void FailNextWindowAllocation(bool fail) { WindowAllocationFails = fail; }
-
+// A pointer arriving in a creation parameter is used only if it is a window object alive.
 bool IsLiveObject(const void* p) {
-    return p && LiveObjects().count(static_cast<const TWindowsObject*>(p)) != 0;
+    return p && State().LiveObjects.count(static_cast<const TWindowsObject*>(p)) != 0;
 }
 
 char* CopyString(LPCSTR s) {
@@ -36,8 +26,8 @@ char* CopyString(LPCSTR s) {
 }  // namespace framework
 
 void* TWindowsObject::operator new(size_t size) noexcept {
-    if (framework::WindowAllocationFails) {
-        framework::WindowAllocationFails = false;
+    if (framework::State().WindowAllocationFails) {
+        framework::State().WindowAllocationFails = false;
         return nullptr;
     }
     return ::operator new(size, std::nothrow);
@@ -48,7 +38,7 @@ void TWindowsObject::operator delete(void* p) noexcept { ::operator delete(p); }
 TWindowsObject::TWindowsObject(TWindowsObject* parent, LPCSTR title, TApplication* module)
     : Title(framework::CopyString(title)), Parent(parent) {
     Module = module ? module : parent ? parent->Module : GetApplicationObject();
-    framework::LiveObjects().insert(this);
+    framework::State().LiveObjects.insert(this);
     if (Parent) Parent->AddChild(this);
 }
 
@@ -65,7 +55,7 @@ TWindowsObject::~TWindowsObject() {
     TApplication* app = GetApplication();
     if (app && app->MainWindow == this) app->MainWindow = nullptr;
     delete[] Title;
-    framework::LiveObjects().erase(this);
+    framework::State().LiveObjects.erase(this);
 }
 
 void TWindowsObject::AddChild(TWindowsObject* child) { ChildList.push_back(child); }

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/surface.h"
+#include "platform/gdi/live_counts.h"
+#include "platform/gdi/surface_dc.h"
 
 namespace gdi {
 

@@ -1,6 +1,6 @@
 // The graphics calls of the platform (the GDI subset the program and the controls draw with), plus system
-// colours and metrics. Everything draws in software into surfaces; see gdi/surface.h and gdi/device_context.h
-// for what the window layer uses underneath. Strings are code page 932 bytes.
+// colours and metrics. Everything draws in software into surfaces; see gdi/surface.h, gdi/surface_dc.h and
+// gdi/device_context.h for what the window layer uses underneath. Strings are code page 932 bytes.
 #pragma once
 
 #include "platform/types.h"
@@ -156,7 +156,6 @@ int GetClipBox(HDC dc, RECT* rect);
 
 // Drawing.
 DWORD MoveTo(HDC dc, int x, int y);                 // returns the previous position, x low word, y high word
-BOOL MoveToEx(HDC dc, int x, int y, POINT* previous);
 BOOL LineTo(HDC dc, int x, int y);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);

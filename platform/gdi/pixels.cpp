@@ -1,4 +1,5 @@
 // Single pixels and masked images (cursors and icons composed onto a surface).
+#include "platform/gdi/masked_image.h"
 #include "platform/gdi/raster.h"
 
 using namespace gdi;

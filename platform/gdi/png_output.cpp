@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/gdi/surface.h"
+#include "platform/gdi/png_output.h"
 
 namespace gdi {
 

@@ -1,6 +1,6 @@
 // Clip regions: a set of non-overlapping rectangles with the few set operations clipping needs.
 // Not a general region engine: no banding, no coalescing beyond dropping empty pieces.
-#include "platform/gdi/surface.h"
+#include "platform/gdi/region.h"
 
 #include <algorithm>
 

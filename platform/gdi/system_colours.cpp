@@ -3,7 +3,8 @@
 #include <array>
 
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/surface.h"
+#include "platform/gdi/sys_color_hook.h"
+#include "platform/gdi/test_overrides.h"
 
 namespace {
 
@@ -105,6 +106,8 @@ void SetSysColorHook(TSysColorHook hook) { colourHook = hook; }
 void SetSystemMetricForTest(int index, int value) {
     if (index >= 0 && index < SM_COUNT) metricOverride[index] = value;
 }
+
+void ResetSystemMetricsForTest() { metricOverride.fill(-1); }
 
 void ResetSysColorsForTest() { colours = DEFAULT_COLOURS; }
 

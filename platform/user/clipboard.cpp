@@ -10,18 +10,10 @@
 
 namespace user {
 
-void FreeGlobalBlock(HGLOBAL block);
-
 namespace {
-struct TClipboard {
-    bool Open = false;
-    HWND Opener;
-    HWND Owner;
-    std::map<UINT, HGLOBAL> Data;
-    bool TextChanged = false;
-} clip;
 
 void FreeAll() {
+    TClipboard& clip = State().Clipboard;
     for (auto& [format, block] : clip.Data) FreeGlobalBlock(block);
     clip.Data.clear();
 }
@@ -41,16 +33,12 @@ void Publish(HGLOBAL block) {
 }
 }  // namespace
 
-void ResetClipboardForTest() {
-    FreeAll();
-    clip = TClipboard{};
-}
-
 }  // namespace user
 
 using namespace user;
 
 BOOL OpenClipboard(HWND owner) {
+    TClipboard& clip = State().Clipboard;
     if ((owner && !Find(owner)) || ShouldFail(TFault::OpenClipboard)) return FALSE;
     if (clip.Open) return clip.Opener == owner ? TRUE : FALSE;   // only another window is refused
     clip.Open = true;
@@ -60,6 +48,7 @@ BOOL OpenClipboard(HWND owner) {
 }
 
 BOOL EmptyClipboard() {
+    TClipboard& clip = State().Clipboard;
     if (!clip.Open) return FALSE;
     FreeAll();
     clip.Owner = clip.Opener;
@@ -68,6 +57,7 @@ BOOL EmptyClipboard() {
 }
 
 HGLOBAL SetClipboardData(UINT format, HGLOBAL block) {
+    TClipboard& clip = State().Clipboard;
     if (!clip.Open || !block || !GlobalSize(block)) return HGLOBAL();
     auto it = clip.Data.find(format);
     if (it != clip.Data.end() && it->second != block) FreeGlobalBlock(it->second);
@@ -77,6 +67,7 @@ HGLOBAL SetClipboardData(UINT format, HGLOBAL block) {
 }
 
 HGLOBAL GetClipboardData(UINT format) {
+    TClipboard& clip = State().Clipboard;
     if (!clip.Open) return HGLOBAL();
     auto it = clip.Data.find(format);
     if (it == clip.Data.end()) return HGLOBAL();
@@ -88,6 +79,7 @@ HGLOBAL GetClipboardData(UINT format) {
 }
 
 BOOL CloseClipboard() {
+    TClipboard& clip = State().Clipboard;
     if (!clip.Open) return FALSE;
     clip.Open = false;
     if (clip.TextChanged) {
@@ -100,6 +92,7 @@ BOOL CloseClipboard() {
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
+    TClipboard& clip = State().Clipboard;
     auto it = clip.Data.find(format);
     return it != clip.Data.end() && GlobalSize(it->second) ? TRUE : FALSE;
 }

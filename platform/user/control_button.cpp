@@ -12,15 +12,6 @@ namespace {
 constexpr WPARAM BST_PUSHED = 0x0004;
 constexpr WPARAM BST_FOCUS = 0x0008;
 
-struct TButtonState {
-    bool Pressed = false;    // shown pressed
-    bool Tracking = false;   // mouse held since a press on the button
-    bool SpaceDown = false;
-    bool Focused = false;
-};
-
-TControlTable<TButtonState> Buttons;
-
 bool IsDefault(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON; }
 
 void Paint(HWND hwnd, HDC dc, const TButtonState& s) {
@@ -89,7 +80,7 @@ void Click(HWND hwnd) { NotifyParent(hwnd, BN_CLICKED); }
 }  // namespace
 
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    TButtonState* s = Buttons.Track(hwnd, message);
+    TButtonState* s = State().Controls.Buttons.Track(hwnd, message);
     if (!s || message == WM_NCCREATE) return DefWindowProc(hwnd, message, wParam, lParam);
 
     switch (message) {

@@ -15,21 +15,6 @@ namespace {
 
 constexpr int EDIT_ID = 1001;
 
-struct TComboState {
-    HWND Edit;
-    HWND List;
-    int ClosedHeight = 18;
-    int ListHeight = 0;        // the popup's outer height
-    int Current = -1;          // the committed selection
-    bool Dropped = false;
-    bool Tracking = false;     // the mouse button is held since a press that dropped or entered the list
-    bool Quiet = false;        // the box itself is changing the field's text: no edit notifications
-    bool Resizing = false;
-    bool ListOnly = false;     // CBS_DROPDOWNLIST
-};
-
-TControlTable<TComboState> Combos;
-
 int ButtonWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
 
 RECT ButtonRect(HWND hwnd, const TComboState& s) {
@@ -369,7 +354,7 @@ LRESULT ComboMessage(HWND hwnd, TComboState& s, UINT message, WPARAM wParam, LPA
 }  // namespace
 
 LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    TComboState* s = Combos.Track(hwnd, message);
+    TComboState* s = State().Controls.Combos.Track(hwnd, message);
     if (!s || message == WM_NCCREATE) return DefWindowProc(hwnd, message, wParam, lParam);
 
     switch (message) {

@@ -1,45 +1,14 @@
-// Helpers shared by the standard controls: per-window state tables, notifications to the parent,
+// Helpers shared by the standard controls: notifications to the parent,
 // code page 932 character stepping, and the few drawing pieces (3-D edges, dotted focus mark, arrows)
 // the controls have in common. Internal to platform/user; the controls' users need only controls.h.
 #pragma once
 
-#include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "platform/user/controls.h"
+#include "platform/user/window_state.h"   // the controls' per-window state (State().Controls)
 
 namespace user {
-
-// State of every window of one control class, keyed by the window's handle. Made at WM_NCCREATE,
-// dropped at WM_NCDESTROY, so a handle reused later never finds an old record.
-template <class T>
-class TControlTable {
-public:
-    T* Make(HWND hwnd) {
-        auto& slot = items[hwnd.Value];
-        slot = std::make_unique<T>();
-        return slot.get();
-    }
-    T* Get(HWND hwnd) const {
-        auto it = items.find(hwnd.Value);
-        return it == items.end() ? nullptr : it->second.get();
-    }
-    void Drop(HWND hwnd) { items.erase(hwnd.Value); }
-    // The state a window procedure works on for this message: made fresh at WM_NCCREATE, dropped (and
-    // none answered) at WM_NCDESTROY, else the window's record, if any.
-    T* Track(HWND hwnd, UINT message) {
-        if (message == WM_NCCREATE) return Make(hwnd);
-        if (message == WM_NCDESTROY) {
-            Drop(hwnd);
-            return nullptr;
-        }
-        return Get(hwnd);
-    }
-
-private:
-    std::unordered_map<WORD, std::unique_ptr<T>> items;
-};
 
 // WM_PAINT answered by drawing the update through paint(dc) between BeginPaint and EndPaint.
 template <class F>

@@ -12,23 +12,7 @@
 namespace user {
 namespace {
 
-constexpr size_t DEFAULT_LIMIT = 30000;
 constexpr int MARGIN = 1;
-
-struct TEditState {
-    std::string Text;
-    size_t Anchor = 0;   // the fixed end of the selection
-    size_t Caret = 0;    // the moving end, where the caret shows
-    size_t Limit = DEFAULT_LIMIT;
-    int Scroll = 0;      // pixels of text scrolled out at the left
-    BYTE PendingLead = 0;
-    bool Focused = false;
-    bool Tracking = false;
-    bool InCombo = false;
-    bool ListOnly = false;   // the field of a CBS_DROPDOWNLIST box: shows the selection, edits nothing
-};
-
-TControlTable<TEditState> Edits;
 
 size_t SelMin(const TEditState& s) { return std::min(s.Anchor, s.Caret); }
 size_t SelMax(const TEditState& s) { return std::max(s.Anchor, s.Caret); }
@@ -408,7 +392,7 @@ LRESULT FocusMessage(HWND hwnd, TEditState& s, bool gained) {
 }  // namespace
 
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    TEditState* s = Edits.Track(hwnd, message);
+    TEditState* s = State().Controls.Edits.Track(hwnd, message);
     if (s && message == WM_NCCREATE) {
         auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
         if (cs && cs->lpszName) s->Text = cs->lpszName;
@@ -485,7 +469,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         ReplaceSelection(hwnd, *s, lParam ? reinterpret_cast<LPCSTR>(lParam) : "", false);
         return 0;
     case EM_LIMITTEXT:
-        s->Limit = wParam == 0 ? DEFAULT_LIMIT : static_cast<size_t>(wParam);
+        s->Limit = wParam == 0 ? TEditState::DEFAULT_LIMIT : static_cast<size_t>(wParam);
         return 0;
     case EMX_SETCOMBO:
         s->InCombo = wParam != 0;

@@ -12,17 +12,6 @@
 namespace user {
 namespace {
 
-struct TListState {
-    std::vector<std::string> Items;
-    int Current = -1;
-    int Top = 0;
-    bool Focused = false;
-    bool Tracking = false;
-    HWND Combo;   // set when this is a combo box's drop-down
-};
-
-TControlTable<TListState> Lists;
-
 int ItemHeight() { return SystemFontHeight(); }
 
 int Rows(HWND hwnd) {
@@ -255,7 +244,7 @@ LRESULT Mouse(HWND hwnd, TListState& s, UINT message, LPARAM lParam) {
 }  // namespace
 
 LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    TListState* s = Lists.Track(hwnd, message);
+    TListState* s = State().Controls.Lists.Track(hwnd, message);
     if (!s || message == WM_NCCREATE) return DefWindowProc(hwnd, message, wParam, lParam);
 
     switch (message) {

@@ -7,13 +7,6 @@
 namespace user {
 namespace {
 
-struct TStaticState {
-    HICON Icon;
-    HINSTANCE Module;
-};
-
-TControlTable<TStaticState> Statics;
-
 DWORD Kind(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & 0x0F; }
 
 // The icon named by the text, from the module the window was made for; the window takes its size.
@@ -60,7 +53,7 @@ void Paint(HWND hwnd, HDC dc, const TStaticState& s) {
 }  // namespace
 
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    TStaticState* s = Statics.Track(hwnd, message);
+    TStaticState* s = State().Controls.Statics.Track(hwnd, message);
     if (s && message == WM_NCCREATE) {
         s->Module = reinterpret_cast<const CREATESTRUCT*>(lParam)->hInstance;
     }

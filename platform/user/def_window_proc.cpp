@@ -6,7 +6,6 @@
 
 namespace user {
 
-bool ActivationSetsFocus = true;   // off while SetFocus activates a window on its way
 
 namespace {
 
@@ -108,7 +107,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_ACTIVATE:
-            if (LOWORD(wParam) != WA_INACTIVE && ActivationSetsFocus && !FocusInside(w)) SetFocus(hwnd);
+            if (LOWORD(wParam) != WA_INACTIVE && State().ActivationSetsFocus && !FocusInside(w)) SetFocus(hwnd);
             return 0;
         case WM_NCACTIVATE: return TRUE;
         case WM_QUERYENDSESSION: return TRUE;

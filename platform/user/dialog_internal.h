@@ -4,19 +4,13 @@
 #pragma once
 
 #include "platform/user/dialogs.h"
+#include "platform/user/layer_records.h"
 
 namespace user {
 
 inline constexpr char DIALOG_CLASS[] = "#32770";
 constexpr int DLGWINDOWEXTRA = 16;   // DWL_MSGRESULT, the procedure's slot, DWL_USER
 
-struct TDialogState {
-    DLGPROC Proc = nullptr;
-    bool Ended = false;
-    int Result = 0;
-    HWND LastFocus;
-    int DefaultId = 0;   // the default push button: the template's BS_DEFPUSHBUTTON, or DM_SETDEFID's
-};
 
 TDialogState* DialogStateOf(HWND dialog);   // null for a window that is not a dialog
 TDialogState* MakeDialogState(HWND dialog);   // the record, made if the window has none yet

@@ -10,8 +10,6 @@ namespace {
 
 constexpr WORD DC_HASDEFID = 0x534B;
 
-TControlTable<TDialogState> Dialogs;
-
 HWND DefaultButton(HWND dialog, const TDialogState& s) { return s.DefaultId ? GetDlgItem(dialog, s.DefaultId) : HWND(); }
 
 // Shows `shown` (or no button, if null) as the default push button among the dialog's buttons.
@@ -57,7 +55,7 @@ LRESULT DefaultAnswer(HWND dialog, TDialogState* s, UINT message, WPARAM wParam,
     case WM_COMMAND:
         return 0;
     case WM_NCDESTROY:
-        Dialogs.Drop(dialog);
+        State().Controls.Dialogs.Drop(dialog);
         break;
     }
     if (!s) return DefWindowProc(dialog, message, wParam, lParam);
@@ -89,11 +87,11 @@ LRESULT DefaultAnswer(HWND dialog, TDialogState* s, UINT message, WPARAM wParam,
 
 }  // namespace
 
-TDialogState* DialogStateOf(HWND dialog) { return Dialogs.Get(dialog); }
+TDialogState* DialogStateOf(HWND dialog) { return State().Controls.Dialogs.Get(dialog); }
 
 TDialogState* MakeDialogState(HWND dialog) {
-    TDialogState* s = Dialogs.Get(dialog);
-    return s ? s : Dialogs.Make(dialog);
+    TDialogState* s = State().Controls.Dialogs.Get(dialog);
+    return s ? s : State().Controls.Dialogs.Make(dialog);
 }
 
 HWND TopLevelOwner(HWND window) {
@@ -188,7 +186,7 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         BOOL handled = s->Proc(dialog, message, wParam, lParam);
         if (handled) {
             if (AnswersDirectly(message)) return handled;
-            if (message == WM_NCDESTROY) Dialogs.Drop(dialog);
+            if (message == WM_NCDESTROY) State().Controls.Dialogs.Drop(dialog);
             return IsWindow(dialog) ? GetWindowLongPtr(dialog, DWL_MSGRESULT) : 0;
         }
         if (!IsWindow(dialog)) return 0;
@@ -204,14 +202,6 @@ void EndDialog(HWND dialog, int result) {
     s->Result = result;
 }
 
-void MapDialogRect(HWND, RECT* rect) {
-    if (!rect) return;
-    rect->left = static_cast<int16_t>(rect->left * 8 / 4);
-    rect->right = static_cast<int16_t>(rect->right * 8 / 4);
-    rect->top = static_cast<int16_t>(rect->top * 16 / 8);
-    rect->bottom = static_cast<int16_t>(rect->bottom * 16 / 8);
-}
-
 int GetDlgItemText(HWND dialog, int id, LPSTR buffer, int maxCount) {
     HWND item = GetDlgItem(dialog, id);
     if (!item) {
@@ -219,11 +209,6 @@ int GetDlgItemText(HWND dialog, int id, LPSTR buffer, int maxCount) {
         return 0;
     }
     return GetWindowText(item, buffer, maxCount);
-}
-
-BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text) {
-    HWND item = GetDlgItem(dialog, id);
-    return item ? SetWindowText(item, text) : FALSE;
 }
 
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {

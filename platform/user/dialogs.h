@@ -48,8 +48,6 @@ HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGP
 void EndDialog(HWND dialog, int result);
 BOOL IsDialogMessage(HWND dialog, MSG* msg);
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-void MapDialogRect(HWND dialog, RECT* rect);
 int GetDlgItemText(HWND dialog, int id, LPSTR buffer, int maxCount);
-BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text);
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);

@@ -5,8 +5,6 @@
 
 namespace user {
 
-void DeactivateApp(TWnd* w);
-
 namespace {
 
 TWnd* WindowOfSurface(display::TSurfaceId id) {

@@ -4,30 +4,18 @@
 #include <vector>
 
 #include "platform/user/faults.h"
-#include "platform/user/handle_table.h"
-#include "platform/user/user.h"
+#include "platform/user/window_state.h"
 
 namespace user {
 
 namespace {
-struct TBlock {
-    std::vector<uint8_t> Bytes;
-    UINT Flags = 0;
-    int Locks = 0;
-};
+using TBlock = TGlobalBlock;
 constexpr DWORD MAX_BLOCK = 16u * 1024 * 1024;
 
-THandleTable<TBlock>& Blocks() {
-    static THandleTable<TBlock> blocks;
-    return blocks;
-}
+THandleTable<TBlock>& Blocks() { return State().Blocks; }
 }  // namespace
 
 int LiveGlobalBlockCount() { return Blocks().Count(); }
-
-void ResetGlobalMemoryForTest() {
-    for (WORD h : Blocks().Handles()) Blocks().Remove(h);
-}
 
 // The clipboard frees blocks it owns even if the program left them locked.
 void FreeGlobalBlock(HGLOBAL block) { Blocks().Remove(block.Value); }

@@ -8,7 +8,6 @@
 
 namespace user {
 
-extern bool ActivationSetsFocus;
 
 namespace {
 
@@ -18,11 +17,6 @@ bool Inside(TWnd* inner, TWnd* outer) {
     return false;
 }
 
-struct TTextInput {
-    display::TSurfaceId Surface = 0;
-    bool On = false;
-    RECT Area;
-} textInput;
 
 }  // namespace
 
@@ -46,10 +40,10 @@ void Activate(TWnd* w, WPARAM how, bool keepFocus) {
     if (w->SurfaceId && w->Visible) display::CurrentDisplay().RaiseSurface(w->SurfaceId);
     Send(w, WM_NCACTIVATE, TRUE, 0);
     if (!(w = Find(self))) return;
-    bool saved = ActivationSetsFocus;
-    ActivationSetsFocus = !keepFocus;
+    bool saved = State().ActivationSetsFocus;
+    State().ActivationSetsFocus = !keepFocus;
     Send(w, WM_ACTIVATE, how, MAKELPARAM(oldHandle.Value, 0));
-    ActivationSetsFocus = saved;
+    State().ActivationSetsFocus = saved;
     UpdateTextInput();
 }
 
@@ -115,15 +109,15 @@ void UpdateTextInput() {
                     static_cast<int16_t>(off.y + f->Client.bottom - f->Client.top)};
     }
     auto& d = display::CurrentDisplay();
-    if (textInput.On && textInput.Surface != surface) d.SetTextInput(textInput.Surface, false, RECT{});
-    if (on && (!textInput.On || textInput.Surface != surface || std::memcmp(&area, &textInput.Area, sizeof area)))
+    if (State().TextInput.On && State().TextInput.Surface != surface) d.SetTextInput(State().TextInput.Surface, false, RECT{});
+    if (on && (!State().TextInput.On || State().TextInput.Surface != surface || std::memcmp(&area, &State().TextInput.Area, sizeof area)))
         d.SetTextInput(surface, true, area);
-    if (!on && textInput.On && textInput.Surface == surface) d.SetTextInput(surface, false, RECT{});
-    textInput = TTextInput{surface, on, area};
+    if (!on && State().TextInput.On && State().TextInput.Surface == surface) d.SetTextInput(surface, false, RECT{});
+    State().TextInput = TTextInput{surface, on, area};
 }
 
-bool TextInputActive() { return textInput.On; }
-void ForgetTextInput() { textInput = TTextInput{}; }
+bool TextInputActive() { return State().TextInput.On; }
+void ForgetTextInput() { State().TextInput = TTextInput{}; }
 
 namespace {
 

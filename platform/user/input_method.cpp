@@ -3,17 +3,14 @@
 // trail byte), and the composition string shown underlined beside the focused window while composing.
 #include <algorithm>
 
+#include "platform/gdi/region.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/user/input_method.h"
 #include "platform/user/window_state.h"
 
 namespace user {
 
 namespace {
-struct TOverlay {
-    display::TSurfaceId Surface = 0;
-    RECT Shown;          // where the composition was last presented (host surface coordinates)
-    bool Stale = false;  // the composition changed since
-} overlay;
 }  // namespace
 
 void DeliverText(const std::string& utf8) {
@@ -30,6 +27,7 @@ void DeliverText(const std::string& utf8) {
 }
 
 void ComposeText(const std::string& utf8, int cursor) {
+    TCompositionOverlay& overlay = State().Overlay;
     State().Composition = utf8;
     State().CompositionCursor = cursor;
     overlay.Stale = true;
@@ -76,12 +74,14 @@ RECT DrawComposition(TWnd* focus, gdi::TSurface& copy) {
 }  // namespace
 
 void PresentOverlay(TWnd* top, std::vector<RECT>& dirty) {
+    TState& s = State();
+    TCompositionOverlay& overlay = s.Overlay;
     auto& d = display::CurrentDisplay();
-    TWnd* focus = Find(State().Focus);
-    bool here = focus && HostOf(focus) == top && !State().Composition.empty();
+    TWnd* focus = Find(s.Focus);
+    bool here = focus && HostOf(focus) == top && !s.Composition.empty();
     if (top->SurfaceId == overlay.Surface && !IsRectEmpty(&overlay.Shown)) dirty.push_back(overlay.Shown);
     if (!here) {
-        if (top->SurfaceId == overlay.Surface) overlay = TOverlay{};
+        if (top->SurfaceId == overlay.Surface) overlay = TCompositionOverlay{};
         d.Present(top->SurfaceId, *top->Surface, dirty);
         return;
     }
@@ -94,7 +94,7 @@ void PresentOverlay(TWnd* top, std::vector<RECT>& dirty) {
     gdi::TSurface copy = *top->Surface;
     RECT box = DrawComposition(focus, copy);
     dirty.push_back(box);
-    overlay = TOverlay{top->SurfaceId, box, false};
+    overlay = TCompositionOverlay{top->SurfaceId, box, false};
     d.Present(top->SurfaceId, copy, dirty);
 }
 

@@ -71,19 +71,16 @@ WPARAM KeyFlags(const display::TEvent& e) {
 
 // A second press of the same button soon after and near the first, for CS_DBLCLKS classes.
 bool IsDoubleClick(TWnd* w, UINT message, POINT p) {
-    static HWND lastWindow;
-    static UINT lastMessage = 0;
-    static POINT lastPoint;
-    static std::chrono::steady_clock::time_point lastTime;
+    TLastClick& last = State().LastClick;
     auto now = std::chrono::steady_clock::now();
-    bool dbl = lastWindow == w->Handle && lastMessage == message &&
-               std::abs(lastPoint.x - p.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-               std::abs(lastPoint.y - p.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2 &&
-               now - lastTime < std::chrono::milliseconds(500);
-    lastWindow = dbl ? HWND() : w->Handle;
-    lastMessage = message;
-    lastPoint = p;
-    lastTime = now;
+    bool dbl = last.Window == w->Handle && last.Message == message &&
+               std::abs(last.Point.x - p.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+               std::abs(last.Point.y - p.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2 &&
+               now - last.Time < std::chrono::milliseconds(500);
+    last.Window = dbl ? HWND() : w->Handle;
+    last.Message = message;
+    last.Point = p;
+    last.Time = now;
     return dbl;
 }
 

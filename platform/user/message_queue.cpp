@@ -1,10 +1,10 @@
 // Messages: sending (a direct call), posting, the queue and the loop calls. GetMessage takes, in order,
 // posted messages, then one input event of the display (so each event is routed after the messages of
 // the one before were handled, as capture needs), then the quit, then paints; with nothing left it
-// presents the dirty pixels and waits in the display. A headless display runs its idle callbacks there,
-// one per wait; once none is left and nothing is pending it ends the loop: GetMessage answers FALSE with
-// wParam 0xFFFF and user::LoopEndedIdle() says so.
-#include "platform/display/headless/headless_display.h"
+// presents the dirty pixels and waits in the display. A display that answers that no event will ever come
+// (a scripted one at the end of its script) ends the loop once nothing is pending: GetMessage answers
+// FALSE with wParam 0xFFFF and user::LoopEndedIdle() says so.
+#include "platform/display/display.h"
 #include "platform/user/testing.h"
 #include "platform/user/window_state.h"
 
@@ -81,7 +81,7 @@ bool TakeNext(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool& q
     for (;;) {
         if (TakePosted(msg, filter, first, last, remove)) return true;
         display::TEvent e;
-        if (display::CurrentDisplay().NextEvent(e, false)) {
+        if (display::CurrentDisplay().NextEvent(e, false) == display::TNext::Event) {
             HandleDisplayEvent(e);
             continue;
         }
@@ -92,12 +92,6 @@ bool TakeNext(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool& q
         }
         return TakePaint(msg, filter, first, last);
     }
-}
-
-// A scripted display still holding idle callbacks has more to come even if the last one gave nothing.
-bool IdleCallbacksLeft() {
-    auto* headless = dynamic_cast<display::THeadlessDisplay*>(&display::CurrentDisplay());
-    return headless && headless->IdleCallbacksLeft() > 0;
 }
 
 }  // namespace
@@ -129,14 +123,16 @@ BOOL GetMessage(MSG* msg, HWND filter, UINT first, UINT last) {
         if (TakeNext(msg, filter, first, last, true, quit)) return quit ? FALSE : TRUE;
         PresentAll();
         display::TEvent e;
-        if (display::CurrentDisplay().NextEvent(e, true)) {
+        const display::TNext next = display::CurrentDisplay().NextEvent(e, true);
+        if (next == display::TNext::Event) {
             HandleDisplayEvent(e);
             continue;
         }
-        // An idle callback may have posted messages or the quit without queuing input: take those first.
+        // A step of a scripted display may have posted messages or the quit without queuing input: take
+        // those first.
         if (TakeNext(msg, filter, first, last, true, quit)) return quit ? FALSE : TRUE;
-        if (IdleCallbacksLeft()) continue;
-        // Nothing pending and nothing to come: only a scripted display gets here.
+        if (next == display::TNext::NoneYet) continue;
+        // Nothing pending and nothing to come.
         State().EndedIdle = true;
         *msg = MSG();
         msg->message = WM_QUIT;
@@ -168,8 +164,6 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPA
     if (!proc || !Find(hwnd)) return 0;
     return proc(hwnd, message, wParam, lParam);
 }
-
-BOOL InSendMessage() { return FALSE; }   // one thread: no message ever comes from another
 
 namespace user {
 

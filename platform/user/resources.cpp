@@ -1,7 +1,7 @@
 // Modules and their named resources, cursor and icon handles, the system's stock cursors and icons,
 // LoadCursor/LoadIcon/SetCursor/DrawIcon, and the standard 16-colour palette.
-#include <map>
-
+#include "platform/gdi/masked_image.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/user/faults.h"
 #include "platform/user/names.h"
 #include "platform/user/resources.h"
@@ -17,37 +17,7 @@ const uint32_t STANDARD_PALETTE[16] = {
 
 namespace {
 
-struct TModule {
-    std::string Name;
-    std::map<std::string, TCursorImage> Cursors;
-    std::map<std::string, TIconImage> Icons;
-    std::map<std::string, TDialogTemplate> Dialogs;
-    std::map<std::string, WORD> CursorHandles;   // loaded once, the same handle every time
-    std::map<std::string, WORD> IconHandles;
-};
-
-struct TCursorObject {
-    WORD Module = 0;   // 0: a stock cursor
-    TCursorImage Image;
-    display::TCursorShape Shape;
-    bool Arrow = false;
-};
-struct TIconObject {
-    WORD Module = 0;
-    TIconImage Image;
-};
-
-struct TResources {
-    THandleTable<TModule> Modules;
-    THandleTable<TCursorObject> Cursors;
-    THandleTable<TIconObject> Icons;
-    std::map<WORD, WORD> StockCursors, StockIcons;   // resource id -> handle
-};
-
-TResources& R() {
-    static TResources r;
-    return r;
-}
+TResources& R() { return State().Resources; }
 
 HCURSOR MakeCursor(WORD module, const TCursorImage& image, bool arrow) {
     auto c = std::make_unique<TCursorObject>();
@@ -123,10 +93,6 @@ const TDialogTemplate* FindDialogTemplate(HINSTANCE module, LPCSTR name) {
 void ApplyCursor(HCURSOR cursor) {
     TCursorObject* c = R().Cursors.Find(cursor.Value);
     display::CurrentDisplay().SetCursor(c && !c->Arrow ? &c->Shape : nullptr);
-}
-
-void ResetResourcesForTest() {
-    for (WORD h : R().Modules.Handles()) DestroyModule(HINSTANCE(h));
 }
 
 int LiveModuleCount() { return R().Modules.Count(); }

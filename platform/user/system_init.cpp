@@ -1,6 +1,7 @@
 // Start-up of the window layer: the system classes (through the controls' hook), the system-colour hook
 // that broadcasts WM_SYSCOLORCHANGE to the top-level windows and repaints them, and the brush of control
 // colours.
+#include "platform/gdi/sys_color_hook.h"
 #include "platform/user/system_classes.h"
 #include "platform/user/window_state.h"
 
@@ -11,9 +12,6 @@ namespace user {
 bool RegisterSystemClass(const WNDCLASS* wc) { return RegisterClassAs(wc, true); }
 
 namespace {
-bool started = false;
-HBRUSH controlBrush;
-COLORREF controlBrushColour = 0;
 
 // As on the original platform: every top-level window hears of the change, then every window is
 // repainted so that what shows uses the new colours.
@@ -26,25 +24,27 @@ void SysColorsChanged() {
 }  // namespace
 
 void RegisterSystemClassesOnce() {
-    if (started) return;
-    started = true;
+    if (State().SystemClassesRegistered) return;
+    State().SystemClassesRegistered = true;
     gdi::SetSysColorHook(&SysColorsChanged);
     RegisterControlClasses();
 }
 
 HBRUSH ControlColourBrush() {
+    TControlStates& controls = State().Controls;
     COLORREF c = GetSysColor(COLOR_WINDOW);
-    if (!controlBrush || c != controlBrushColour) {
-        if (controlBrush) DeleteObject(controlBrush);
-        controlBrush = CreateSolidBrush(c);
-        controlBrushColour = c;
+    if (!controls.ColourBrush || c != controls.ColourBrushColour) {
+        if (controls.ColourBrush) DeleteObject(controls.ColourBrush);
+        controls.ColourBrush = CreateSolidBrush(c);
+        controls.ColourBrushColour = c;
     }
-    return controlBrush;
+    return controls.ColourBrush;
 }
 
 void ReleaseControlColourBrush() {
-    if (controlBrush) DeleteObject(controlBrush);
-    controlBrush = HBRUSH();
+    TControlStates& controls = State().Controls;
+    if (controls.ColourBrush) DeleteObject(controls.ColourBrush);
+    controls.ColourBrush = HBRUSH();
 }
 
 }  // namespace user

@@ -16,8 +16,11 @@ bool QuitPending(int* exitCode = nullptr);
 // True once GetMessage found nothing pending and the display nothing to come (scripted runs only): it then
 // returned FALSE with wParam 0xFFFF.
 bool LoopEndedIdle();
-// Destroys every window, unregisters the program's classes (deleting their brushes), empties the
-// clipboard, frees global blocks and modules, clears the queue, focus, capture, keys and fault switches.
+// Starts a test clean: destroys every window (through the display, if one is still set), unregisters the
+// program's classes (deleting their brushes) and releases the control brush, then replaces the layer's
+// whole state (State(), window_state.h) with a fresh one: the queue, focus, capture, keys, the
+// clipboard, global blocks, modules, controls, fault switches and text input all start anew. The
+// graphics layer's colours and metrics go back to their defaults.
 void ResetForTest();
 int LiveModuleCount();
 

@@ -258,7 +258,6 @@ HWND GetParent(HWND hwnd);                   // the parent of a child, the owner
 HWND GetWindow(HWND hwnd, UINT relation);
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND hwnd);
-HWND GetDesktopWindow();
 LONG GetWindowLong(HWND hwnd, int index);
 LONG SetWindowLong(HWND hwnd, int index, LONG value);
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
@@ -273,11 +272,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL BringWindowToTop(HWND hwnd);
 void ScreenToClient(HWND hwnd, POINT* point);
-// The outer rectangle a window of these styles needs around the client rectangle given.
-BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu);
-BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 void ClientToScreen(HWND hwnd, POINT* point);
-HWND WindowFromPoint(POINT screenPoint);
 BOOL PtInRect(const RECT* rect, POINT point);
 BOOL SetRect(RECT* rect, int left, int top, int right, int bottom);
 BOOL OffsetRect(RECT* rect, int dx, int dy);
@@ -298,7 +293,6 @@ BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL InSendMessage();
 
 // ---- Painting ------------------------------------------------------------------------------------
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);

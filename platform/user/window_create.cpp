@@ -9,8 +9,6 @@
 
 namespace user {
 
-std::shared_ptr<TClass> FindClass(LPCSTR name);
-void HideWindow(TWnd* w);
 void SendDestroyAndFree(TWnd* w);
 
 namespace {

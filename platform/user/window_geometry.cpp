@@ -161,14 +161,3 @@ void ClientToScreen(HWND hwnd, POINT* point) {
     point->y = static_cast<int16_t>(point->y + o.y);
 }
 
-BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle) {
-    if (!rect) return FALSE;
-    RECT in = FrameInsets(style, exStyle, (style & WS_CHILD) != 0);
-    rect->left = static_cast<int16_t>(rect->left - in.left);
-    rect->top = static_cast<int16_t>(rect->top - in.top);
-    rect->right = static_cast<int16_t>(rect->right + in.right);
-    rect->bottom = static_cast<int16_t>(rect->bottom + in.bottom);
-    return TRUE;
-}
-
-BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) { return AdjustWindowRectEx(rect, style, menu, 0); }

@@ -4,6 +4,8 @@
 // layer marks what it draws as dirty).
 #include <algorithm>
 
+#include "platform/gdi/region.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/user/faults.h"
 #include "platform/user/window_state.h"
 
@@ -187,12 +189,12 @@ void RefreshDCs() {
     }
 }
 
-void PresentOverlay(TWnd* top, std::vector<RECT>& dirty);   // input_method.cpp
 
 void PresentAll() {
     // One list for every presentation: its storage is kept, so presenting allocates nothing once grown.
-    static std::vector<RECT> dirty;
-    for (HWND h : State().TopLevels) {
+    TState& s = State();
+    std::vector<RECT>& dirty = s.PresentBoxes;
+    for (HWND h : s.TopLevels) {
         TWnd* t = Find(h);
         if (!t || !t->Surface || !t->SurfaceId) continue;
         if (!t->Surface->HasDirty()) continue;

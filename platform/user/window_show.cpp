@@ -121,8 +121,6 @@ int GetDlgCtrlID(HWND hwnd) {
     return w && IsChildWnd(w) ? w->Id : 0;
 }
 
-HWND GetDesktopWindow() { return HWND(); }
-
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
     TWnd* w = Find(hwnd);
     if (!w) return 0;
@@ -206,6 +204,3 @@ int GetWindowTextLength(HWND hwnd) {
     return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
 
-HWND WindowFromPoint(POINT screenPoint) {
-    return WindowAt(screenPoint, false);
-}

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
 #include "platform/user/handle_table.h"
+#include "platform/user/layer_records.h"
 #include "platform/user/user.h"
 
 namespace user {
@@ -74,8 +76,23 @@ struct TState {
     std::vector<TOpenDC> OpenDCs;
     std::string Composition;
     int CompositionCursor = 0;
+
+    // The rest of the layer, one record per concern (layer_records.h).
+    TControlStates Controls;
+    TClipboard Clipboard;
+    THandleTable<TGlobalBlock> Blocks;
+    TResources Resources;
+    TFaultSwitches Faults;
+    TTextInput TextInput;
+    TCompositionOverlay Overlay;
+    TLastClick LastClick;
+    bool ActivationSetsFocus = true;     // off while SetFocus activates a window on its way
+    bool SystemClassesRegistered = false;
+    std::vector<RECT> PresentBoxes;      // PresentAll's list; its storage is kept from one present to the next
 };
 
+// The window layer's state: one object. ResetForTest (testing.h) releases what it holds and replaces it
+// with a fresh one.
 TState& State();
 TWnd* Find(HWND hwnd);                      // null for a stale, foreign or dying-and-gone window
 inline bool IsChildWnd(const TWnd* w) { return (w->Style & WS_CHILD) != 0; }
@@ -97,6 +114,7 @@ void InvalidateTree(TWnd* w);               // the window and every descendant, 
 void ForgetDCs(TWnd* w);
 void RefreshDCs();                          // window layout changed: recompute every open DC's clip
 void PresentAll();
+void PresentOverlay(TWnd* top, std::vector<RECT>& dirty);   // the composition over its host (input_method.cpp)
 TWnd* NextToPaint(HWND filter = HWND());   // the first window with an update region, parents first
 void DrawFrame(TWnd* w);
 
@@ -112,6 +130,7 @@ void RouteKey(const display::TEvent& e);
 void DeliverText(const std::string& utf8);
 void ComposeText(const std::string& utf8, int cursor);
 void Activate(TWnd* w, WPARAM how, bool keepFocus);
+void DeactivateApp(TWnd* w);               // the desktop took the activation elsewhere
 void UpdateTextInput();
 bool TextInputActive();
 void ForgetTextInput();
@@ -121,10 +140,14 @@ void ApplyCursor(HCURSOR cursor);
 // Layout (window_geometry.cpp).
 RECT FrameInsets(DWORD style, DWORD exStyle, bool child);
 void PlaceWindow(TWnd* w, RECT window, bool notify);   // sets Window and Client; sizes the surface
+void HideWindow(TWnd* w);                  // off the screen without messages of its own (window_show.cpp)
 void RegisterSystemClassesOnce();
 std::string ToUtf8(const std::string& cp932);               // bytes that do not convert become U+FFFD
 bool ToCp932(const std::string& utf8, std::string& cp932);  // false if any character has no CP932 form
 std::shared_ptr<TClass> FindClass(LPCSTR name);
+void RemoveClass(const std::shared_ptr<TClass>& c);        // deletes its background brush
+void FreeGlobalBlock(HGLOBAL block);                        // even if locked: the clipboard owns it
+void ReleaseControlColourBrush();
 bool RegisterClassAs(const WNDCLASS* wc, bool system);
 
 }  // namespace user

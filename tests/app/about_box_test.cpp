@@ -2,64 +2,39 @@
 // panel, it shows the same box every time and leaves the picture alone, its controls sit where the dialog
 // units put them, control 3 shows two centred lines, and a missing template gives the error box with -5.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "app/resources/resources.h"
-#include "app/win_main.h"
 #include "panel/panel_ids.h"
-#include "platform/display/headless/headless_display.h"
 #include "platform/user/resources.h"
-#include "platform/user/testing.h"
+#include "tests/app/program_fixture.h"
 
 namespace {
 
 using TFrame = std::vector<uint32_t>;
 
-class AboutBoxInProgram : public testing::Test {
+// The shared program fixture, with the box on top and the frames of top-level windows.
+class AboutBoxInProgram : public TProgramTest {
 protected:
-    void SetUp() override {
-        display::SetDisplay(&screen);
-        user::ResetForTest();
-        module = user::CreateModule("KIVREL");
-        RegisterProgramResources(module);
-    }
-    void TearDown() override {
-        user::DestroyModule(module);
-        display::SetDisplay(nullptr);
-    }
-
     // Runs the program; each step runs when the program next waits with nothing to do. The main window
     // is found first; the last step should end the program.
-    int RunProgram(std::vector<std::function<void()>> steps) {
+    int RunProgram(std::vector<TStep> steps) {
         steps.insert(steps.begin(), [this] { mainWindow = GetActiveWindow(); });
-        for (auto& step : steps)
-            screen.WhenIdle([this, step] { RunStep(step); });
-        char commandLine[] = "";
-        return WinMain(module, HINSTANCE(), commandLine, SW_SHOWNORMAL);
-    }
-    // A step that gives the program nothing to do is followed by an expose, so that the loop waits again
-    // (and runs the next step) instead of ending.
-    void RunStep(const std::function<void()>& step) {
-        step();
-        const std::vector<display::TSurfaceId> shown = screen.VisibleSurfaces();
-        if (!screen.HasPendingEvents() && !shown.empty())
-            screen.Expose(shown.front());
+        return Run(std::move(steps), false);
     }
 
     HWND PanelControl(int id) { return GetDlgItem(GetDlgItem(mainWindow, ID_TOOLPANEL), id); }
     void ClickWindow(HWND hwnd) {
         RECT r;
         GetWindowRect(hwnd, &r);
-        screen.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        Display->Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
     void Key(int vk) {
-        screen.KeyDown(vk);
-        screen.KeyUp(vk);
+        Display->KeyDown(vk);
+        Display->KeyUp(vk);
     }
     POINT ClientOrigin(HWND hwnd) {
         POINT p;
@@ -72,7 +47,7 @@ protected:
         return active && active != mainWindow && IsWindowVisible(active) ? active : HWND();
     }
     TFrame Frame(HWND topLevel) {
-        const gdi::TSurface* pixels = screen.SurfacePixels(SurfaceOf(topLevel));
+        const gdi::TSurface* pixels = Display->SurfacePixels(SurfaceOf(topLevel));
         if (!pixels)
             return TFrame();
         return TFrame(pixels->Pixels(), pixels->Pixels() + pixels->Width() * pixels->Height());
@@ -80,8 +55,8 @@ protected:
     // The surface showing a top-level window: the visible one whose client area lies where the window's does.
     display::TSurfaceId SurfaceOf(HWND topLevel) {
         const POINT origin = ClientOrigin(topLevel);
-        for (display::TSurfaceId id : screen.VisibleSurfaces()) {
-            const auto* s = screen.Surface(id);
+        for (display::TSurfaceId id : Display->VisibleSurfaces()) {
+            const auto* s = Display->Surface(id);
             if (s && s->Desc.X == origin.x && s->Desc.Y == origin.y)
                 return id;
         }
@@ -90,29 +65,17 @@ protected:
     // A short pen stroke on the canvas, so the picture is not blank.
     void DrawStroke() {
         const POINT o = ClientOrigin(mainWindow);
-        screen.MovePointer(o.x + 100, o.y + 120);
-        screen.Press();
-        screen.MovePointer(o.x + 260, o.y + 200);
-        screen.Release();
+        Display->MovePointer(o.x + 100, o.y + 120);
+        Display->Press();
+        Display->MovePointer(o.x + 260, o.y + 200);
+        Display->Release();
     }
     void Quit() { ClickWindow(PanelControl(ID_QUIT)); }
 
-    display::THeadlessDisplay screen;
-    HINSTANCE module;
     HWND mainWindow;
 };
 
-std::string Cp932(const std::string& utf8) {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    std::string out(utf8.size() * 2 + 4, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    char* to = out.data();
-    size_t inLeft = utf8.size(), outLeft = out.size();
-    iconv(cd, &in, &inLeft, &to, &outLeft);
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
-}
+std::string Cp932(const std::string& utf8) { return Utf8ToCp932(utf8); }
 
 TEST_F(AboutBoxInProgram, OpenedTwiceShowsTheSameBoxAndLeavesThePicture) {
     TFrame blank, before, between, after, first, second;
@@ -259,7 +222,7 @@ TEST_F(AboutBoxInProgram, ProductLinesAreTwoCentredLines) {
 }
 
 TEST_F(AboutBoxInProgram, MissingTemplateGivesTheErrorBoxAndYesCarriesOn) {
-    user::RemoveResource(module, "ABOUTDIALOG");
+    user::RemoveResource(Module, "ABOUTDIALOG");
     TFrame before, after;
     std::vector<std::string> boxTexts;
     bool boxOpenAfterwards = true;
@@ -294,7 +257,7 @@ TEST_F(AboutBoxInProgram, MissingTemplateGivesTheErrorBoxAndYesCarriesOn) {
 }
 
 TEST_F(AboutBoxInProgram, MissingTemplateAndNoEndsTheProgram) {
-    user::RemoveResource(module, "ABOUTDIALOG");
+    user::RemoveResource(Module, "ABOUTDIALOG");
     bool answered = false;
     const int status = RunProgram({
         [&] { ClickWindow(PanelControl(ID_ABOUT)); },

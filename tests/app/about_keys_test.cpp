@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/about_box.h"
 #include "app/resources/resources.h"
+#include "panel/about_box.h"
 #include "platform/display/headless/headless_display.h"
 #include "platform/user/resources.h"
 #include "platform/user/testing.h"

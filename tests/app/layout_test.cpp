@@ -8,6 +8,7 @@
 #include "panel/panel_ids.h"
 #include "panel/tool_button.h"
 #include "platform/gdi/surface.h"
+#include "platform/gdi/test_overrides.h"
 #include "tests/app/program_fixture.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "panel/brushes.h"
 #include "panel/panel_ids.h"
 #include "platform/framework/owl.h"
+#include "platform/gdi/live_counts.h"
 #include "platform/gdi/surface.h"
 #include "platform/user/faults.h"
 #include "tests/app/program_fixture.h"

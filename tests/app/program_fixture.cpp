@@ -8,14 +8,14 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/resources/resources.h"
-#include "app/win_main.h"
 #include "model/rasterisers.h"
 #include "panel/panel_ids.h"
+#include "platform/gdi/png_output.h"
 #include "platform/gdi/surface.h"
+#include "platform/gdi/test_overrides.h"
 #include "platform/user/faults.h"
-#include "platform/user/resources.h"
 #include "platform/user/testing.h"
+#include "tests/harness/program_harness.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ std::string OutputPath(const std::string& tag, const char* kind)
     for (char& c : name)
         if (c == '/')
             c = '_';
-    return std::string(dir ? dir : "/tmp") + "/" + name + (tag.empty() ? "" : "-" + tag) + "-" + kind + ".png";
+    const std::string temp = ::testing::TempDir();   // the test runner's own, ending in '/'
+    return (dir ? std::string(dir) + "/" : temp) + name + (tag.empty() ? "" : "-" + tag) + "-" + kind + ".png";
 }
 
 }  // namespace
@@ -108,22 +109,21 @@ TCellGrid WithShape(TCellGrid grid, int16_t tool, TCellPos a, TCellPos b, Cell c
 
 void TProgramTest::SetUp()
 {
-    user::ResetForTest();
+    framework::ResetForTest();
     gdi::ResetSysColorsForTest();
     Display = new display::THeadlessDisplay(1024, 768);
-    display::SetDisplay(Display);
-    Module = user::CreateModule("KIVREL");
-    RegisterProgramResources(Module);
+    Program = new harness::TProgramModule(*Display);
+    Module = Program->Module;
 }
 
 void TProgramTest::TearDown()
 {
     user::ClearFaults();
-    user::DestroyModule(Module);
-    display::SetDisplay(nullptr);
+    delete Program;
+    Program = nullptr;
     delete Display;
     Display = nullptr;
-    user::ResetForTest();
+    framework::ResetForTest();
     gdi::ResetSysColorsForTest();
     for (int metric : {SM_CYMENU, SM_CYHSCROLL})
         gdi::SetSystemMetricForTest(metric, -1);
@@ -152,8 +152,7 @@ int TProgramTest::Run(std::vector<TStep> steps, bool closeAtEnd)
     };
     if (!script->empty())
         Display->WhenIdle([this, script, next] { TRunner::Step(this, script, next); });
-    char commandLine[] = "";
-    const int result = WinMain(Module, HINSTANCE(), commandLine, SW_SHOWNORMAL);
+    const int result = Program->RunWinMain();
     EXPECT_EQ(*next, script->size()) << "the message loop ended before the script did";
     return result;
 }
@@ -162,8 +161,7 @@ int TProgramTest::Run(std::vector<TStep> steps, bool closeAtEnd)
 
 TPictureWindow& TProgramTest::Main()
 {
-    TApplication* application = GetApplicationObject();
-    auto* window = application ? dynamic_cast<TPictureWindow*>(application->MainWindow) : nullptr;
+    TPictureWindow* window = harness::MainWindow();
     if (!window) {
         ADD_FAILURE() << "no main window";
         std::abort();
@@ -173,24 +171,13 @@ TPictureWindow& TProgramTest::Main()
 
 TToolPanel& TProgramTest::Panel() { return *Main().ToolPanel; }
 TComboBox& TProgramTest::Box() { return *Panel().CharBox; }
-HWND TProgramTest::Child(int id) { return GetDlgItem(Panel().HWindow, id); }
+HWND TProgramTest::Child(int id) { return harness::PanelControl(Main(), id); }
 
-display::TSurfaceId TProgramTest::MainSurface()
-{
-    for (display::TSurfaceId id : Display->AllSurfaces())
-        if (Display->Surface(id)->Desc.TitleUtf8 == "\xE3\x82\xAD\xE3\x83\x96\xE3\x83\xAC\xE3\x83\xAB")   // キブレル
-            return id;
-    return 0;
-}
+display::TSurfaceId TProgramTest::MainSurface() { return harness::MainSurface(*Display); }
 
 // ---- Input ----
 
-void TProgramTest::PointAt(HWND window, int x, int y)
-{
-    POINT p{static_cast<int16_t>(x), static_cast<int16_t>(y)};
-    ClientToScreen(window, &p);
-    Display->MovePointer(p.x, p.y);
-}
+void TProgramTest::PointAt(HWND window, int x, int y) { harness::PointAt(*Display, window, x, y); }
 
 void TProgramTest::PointAtCell(int col, int row)
 {
@@ -266,28 +253,7 @@ gdi::TSurface TProgramTest::Region(const gdi::TSurface& frame, RECT r)
 
 gdi::TSurface TProgramTest::GridPicture(const TCellGrid& grid)
 {
-    // The cells at their places, and the frame's right and bottom lines one pixel outside them.
-    const TPictureWindow& w = Main();
-    const int width = GRID_COLS * w.CellWidth + 1;
-    const int height = GRID_ROWS * w.CellHeight + 1;
-    gdi::TSurface picture(width, height, gdi::PixelOf(GetSysColor(COLOR_WINDOW)));
-    HDC dc = gdi::CreateSurfaceDC(&picture, POINT{}, gdi::TRegion(RECT{0, 0, static_cast<int16_t>(width),
-                                                                       static_cast<int16_t>(height)}));
-    SelectObject(dc, HFONT(GetStockObject(SYSTEM_FIXED_FONT)));
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    for (int16_t col = 0; col < GRID_COLS; ++col)
-        for (int16_t row = 0; row < GRID_ROWS; ++row) {
-            char chr[3];
-            grid.Get(col, row).ToChar(chr);
-            TextOut(dc, col * w.CellWidth, row * w.CellHeight, chr, 2);
-        }
-    gdi::DeleteSurfaceDC(dc);
-    for (int y = 0; y < height; ++y)
-        picture.Pixels()[y * width + width - 1] = 0;
-    for (int x = 0; x < width; ++x)
-        picture.Pixels()[(height - 1) * width + x] = 0;
-    return picture;
+    return harness::GridPicture(grid, Main().CellWidth, Main().CellHeight);
 }
 
 ::testing::AssertionResult TProgramTest::CanvasShowsGrid(const std::string& tag)

@@ -14,6 +14,7 @@
 #include "panel/tool_panel.h"
 #include "platform/display/headless/headless_display.h"
 #include "platform/framework/owl.h"
+#include "tests/harness/program_harness.h"
 
 using TStep = std::function<void()>;
 
@@ -62,6 +63,7 @@ protected:
     std::string ClipboardBytes(size_t size);
 
     display::THeadlessDisplay* Display = nullptr;
+    harness::TProgramModule* Program = nullptr;
     HINSTANCE Module;
 };
 

@@ -10,7 +10,10 @@
 #include "panel/brushes.h"
 #include "panel/panel_ids.h"
 #include "panel/tool_button.h"
+#include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
+#include "platform/gdi/surface_dc.h"
+#include "platform/gdi/test_overrides.h"
 #include "tests/app/program_fixture.h"
 
 namespace {
@@ -98,6 +101,24 @@ RECT PlaceInMain(HWND main, HWND control)
     return RECT{p.x, p.y, static_cast<int16_t>(p.x + r.right - r.left), static_cast<int16_t>(p.y + r.bottom - r.top)};
 }
 
+// The pixels a character's glyph sets with its top left at (left, top), drawn by TextOut on its own.
+TPixels GlyphPixels(const char* chr, int left, int top)
+{
+    gdi::TSurface surface(16, 16, 0xFFFFFF);
+    HDC dc = gdi::CreateSurfaceDC(&surface, POINT{}, gdi::TRegion(RECT{0, 0, 16, 16}));
+    SelectObject(dc, HFONT(GetStockObject(SYSTEM_FONT)));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    TextOut(dc, 0, 0, chr, 2);
+    gdi::DeleteSurfaceDC(dc);
+    TPixels pixels;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (surface.At(x, y) == 0)
+                pixels.emplace(left + x, top + y);
+    return pixels;
+}
+
 TColours StartColours(uint32_t label)
 {
     return TColours{gdi::PixelOf(GetSysColor(COLOR_BTNFACE)), gdi::PixelOf(GetSysColor(COLOR_BTNSHADOW)), label};
@@ -149,8 +170,12 @@ TEST_F(ToolButtons, PressedAndRaisedLabelsDifferByOnePixel)
     auto raisedLabel = std::make_shared<TPixels>();
     const int result = Run({
         [&] {
-            *raisedLabel = CheckButton(Frame(), PlaceInMain(Main().HWindow, Child(123)), false,
-                                       StartColours(gdi::PixelOf(GetSysColor(COLOR_BTNTEXT))), "block raised");
+            const RECT place = PlaceInMain(Main().HWindow, Child(123));
+            *raisedLabel = CheckButton(Frame(), place, false, StartColours(gdi::PixelOf(GetSysColor(COLOR_BTNTEXT))),
+                                       "block raised");
+            // ■ whole, at the top left of the text rectangle centred in the button
+            const int w = place.right - place.left, h = place.bottom - place.top;
+            EXPECT_EQ(*raisedLabel, GlyphPixels("\x81\xA1", (w - 16) / 2, (h - 16) / 2));
             SelectTool(TOOL_BLOCK);
         },
         [&] {

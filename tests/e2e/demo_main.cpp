@@ -11,6 +11,7 @@
 
 #include "platform/display/headless/headless_display.h"
 #include "platform/display/sdl/sdl_display.h"
+#include "platform/gdi/png_output.h"
 #include "platform/gdi/surface.h"
 #include "tests/e2e/demo_replay.h"
 #include "tests/e2e/demo_window.h"

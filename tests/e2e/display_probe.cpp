@@ -12,6 +12,7 @@
 
 #include "platform/display/sdl/sdl_display.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/png_output.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ int main(int argc, char** argv) {
 
     display::TCursorShape cross = CrossCursor();
     display::TEvent e;
-    while (sdl.NextEvent(e, true)) {
+    while (sdl.NextEvent(e, true) == display::TNext::Event) {
         PrintEvent(e);
         if (e.Kind == display::TEventKind::Quit || e.Kind == display::TEventKind::CloseRequest) break;
         if (e.Kind == display::TEventKind::ButtonDown) sdl.SetCapture(e.Surface);

@@ -19,7 +19,7 @@ fi
 e2e_start_xvfb
 
 # A session of its own: HOME, D-Bus, ibus-daemon; the probe copied where that user can run it.
-SESSION=$(mktemp -d /tmp/kivrel-ime.XXXXXX)
+SESSION=$(mktemp -d -t kivrel-ime.XXXXXX)   # in $TMPDIR, else /tmp
 trap 'e2e_cleanup; rm -rf "$SESSION"' EXIT
 mkdir -p "$SESSION/home/.config/mozc"
 cat >"$SESSION/home/.config/mozc/ibus_config.textproto" <<'CONF'

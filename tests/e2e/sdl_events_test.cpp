@@ -42,10 +42,12 @@ protected:
     }
     // SDL answers "none" once at the end of each round of polling, also when an event was pushed in
     // the middle of it: a second poll sees what was pushed.
-    bool Next(display::TEvent& e) { return screen->NextEvent(e, false) || screen->NextEvent(e, false); }
+    bool Next(display::TEvent& e) {
+        return screen->NextEvent(e, false) == display::TNext::Event || screen->NextEvent(e, false) == display::TNext::Event;
+    }
     void Drain() {
         display::TEvent e;
-        while (screen->NextEvent(e, false)) {}
+        while (screen->NextEvent(e, false) == display::TNext::Event) {}
     }
     static void PushButton(Uint32 type, uint32_t windowId, int x, int y) {
         SDL_Event e{};

@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/run_program.h"
 #include "platform/display/headless/headless_display.h"
+#include "platform/gdi/png_output.h"
 #include "platform/gdi/surface.h"
+#include "tests/harness/program_harness.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -84,13 +85,6 @@ bool WriteCursor(const display::TCursorShape* cursor, const std::string& path) {
     return out.good();
 }
 
-// The main window: the first top-level surface that is not a dialog.
-display::TSurfaceId MainSurface(const display::THeadlessDisplay& screen) {
-    for (display::TSurfaceId id : screen.AllSurfaces())
-        if (!screen.Surface(id)->Desc.Dialog) return id;
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,11 +96,10 @@ int main(int argc, char** argv) {
     if (!ReadScenario(argv[1], actions)) return 2;
     const std::string dir = argv[2];
     display::THeadlessDisplay screen(1024, 768);   // the viewport page_test.js gives the page
-    display::SetDisplay(&screen);
     bool written = true;
     for (const TAction& a : actions) {
         screen.WhenIdle([&screen, &written, a, dir] {
-            const display::TSurfaceDesc& main = screen.Surface(MainSurface(screen))->Desc;
+            const display::TSurfaceDesc& main = screen.Surface(harness::MainSurface(screen))->Desc;
             const auto button = a.Word == "right" ? display::TMouseButton::Right : display::TMouseButton::Left;
             if (a.Verb == "move") screen.MovePointer(main.X + a.X, main.Y + a.Y);
             else if (a.Verb == "down") screen.Press(button);
@@ -125,10 +118,13 @@ int main(int argc, char** argv) {
                                             << screen.ClipboardText()) && written;
         });
     }
-    screen.WhenIdle([&screen] { screen.RequestClose(MainSurface(screen)); });
+    screen.WhenIdle([&screen] { screen.RequestClose(harness::MainSurface(screen)); });
 
-    const int status = RunProgram("");
-    display::SetDisplay(nullptr);
+    int status = 0;
+    {
+        harness::TProgramModule program(screen);
+        status = program.RunWinMain();
+    }
     if (screen.IdleCallbacksLeft() > 0) {
         std::cerr << "kivrel_page_reference: the program ended before the scenario did\n";
         return 1;

@@ -1,5 +1,6 @@
 // The headless display: surfaces and events in memory. See headless_display.h.
 #include "platform/display/headless/headless_display.h"
+#include "platform/gdi/png_output.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -153,17 +154,17 @@ void THeadlessDisplay::SaveFrame(TSurfaceId id, const gdi::TSurface& pixels) {
     gdi::WritePng(pixels, frameDir + name);
 }
 
-bool THeadlessDisplay::NextEvent(TEvent& event, bool wait) {
+TNext THeadlessDisplay::NextEvent(TEvent& event, bool wait) {
     if (events.empty() && wait && !idleCallbacks.empty()) {
         std::function<void()> callback = std::move(idleCallbacks.front());
         idleCallbacks.pop_front();
         callback();
     }
-    if (events.empty()) return false;
+    if (events.empty()) return wait && idleCallbacks.empty() ? TNext::NoMore : TNext::NoneYet;
     event = std::move(events.front());
     events.pop_front();
     if (event.Surface && !surfaces.count(event.Surface)) Retarget(event);
-    return true;
+    return TNext::Event;
 }
 
 void THeadlessDisplay::SetCursor(const TCursorShape* shape) {

@@ -1,7 +1,8 @@
 // A display in memory for tests: a virtual screen with surfaces, a pointer and a keyboard that a test
 // drives, and readers for what the window layer showed (presented pixels, cursor, capture, text input,
 // clipboard, beeps). It never blocks: when a wait finds nothing queued it runs the next idle callback
-// (WhenIdle) or answers false, so a message loop driven by it ends instead of hanging.
+// (WhenIdle) and answers NoneYet, or NoMore once no callback is left, so a message loop driven by it ends
+// instead of hanging.
 #pragma once
 
 #include <deque>
@@ -37,7 +38,7 @@ public:
     void SetSurfaceIcon(TSurfaceId id, const TIconShape& icon) override;
     void RaiseSurface(TSurfaceId id) override;
     void Present(TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) override;
-    bool NextEvent(TEvent& event, bool wait) override;
+    TNext NextEvent(TEvent& event, bool wait) override;
     void SetCursor(const TCursorShape* shape) override;
     void SetCapture(TSurfaceId id) override;
     void SetTextInput(TSurfaceId id, bool on, const RECT& area) override;

@@ -59,7 +59,7 @@ public:
     void SetSurfaceIcon(TSurfaceId id, const TIconShape& icon) override;
     void RaiseSurface(TSurfaceId id) override;
     void Present(TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) override;
-    bool NextEvent(TEvent& event, bool wait) override;
+    TNext NextEvent(TEvent& event, bool wait) override;
     void SetCursor(const TCursorShape* shape) override;
     void SetCapture(TSurfaceId id) override;
     void SetTextInput(TSurfaceId id, bool on, const RECT& area) override;

@@ -38,21 +38,21 @@ bool ButtonOf(Uint8 sdlButton, TMouseButton& out) {
 
 }  // namespace
 
-bool TSdlDisplay::NextEvent(TEvent& event, bool wait) {
+TNext TSdlDisplay::NextEvent(TEvent& event, bool wait) {
     for (;;) {
         if (!pending.empty()) {
             event = std::move(pending.front());
             pending.pop_front();
-            return true;
+            return TNext::Event;
         }
         if (!wait && awaitingFirstFrame && SDL_GetTicks64() < firstFrameDeadline && Find(awaitingFirstFrame))
-            return false;
+            return TNext::NoneYet;
         EndFirstFrameWait();
         if (wait) ApplyPendingCursor();
         SDL_Event e;
-        if (!(wait ? SDL_WaitEvent(&e) : SDL_PollEvent(&e))) return false;
+        if (wait ? !SDL_WaitEvent(&e) : !SDL_PollEvent(&e)) return wait ? TNext::NoMore : TNext::NoneYet;   // a failed wait: none will come
         event = TEvent{};
-        if (Translate(e, event)) return true;
+        if (Translate(e, event)) return TNext::Event;
     }
 }
 

@@ -6,13 +6,13 @@
 #include "platform/display/web/web_page_calls.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi.h"
-#include "platform/user/cp932/cp932_table.h"
+#include "platform/cp932/cp932_table.h"
 
 namespace display {
 
 void TWebDisplay::SendTitle(TSurfaceId id, const std::string& utf8) {
     std::string bytes;
-    if (!user::cp932::FromUtf8(utf8, bytes)) bytes.clear();   // the page shows the text as it is instead
+    if (!cp932::FromUtf8(utf8, bytes)) bytes.clear();   // the page shows the text as it is instead
     std::vector<const gdi::TGlyph*> glyphs;
     int width = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {

@@ -41,7 +41,7 @@ public:
     void SetTitle(TSurfaceId id, const std::string& utf8) override;
     void RaiseSurface(TSurfaceId id) override;
     void Present(TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) override;
-    bool NextEvent(TEvent& event, bool wait) override;
+    TNext NextEvent(TEvent& event, bool wait) override;
     void SetCursor(const TCursorShape* shape) override;
     void SetCapture(TSurfaceId id) override;
     void SetTextInput(TSurfaceId id, bool on, const RECT& area) override;

@@ -49,10 +49,11 @@ bool TWebDisplay::TakeOneEvent(TEvent& e) {
     return true;
 }
 
-bool TWebDisplay::NextEvent(TEvent& event, bool wait) {
+// The page always has more to come: a wait ends with an event, never with none.
+TNext TWebDisplay::NextEvent(TEvent& event, bool wait) {
     for (;;) {
-        if (TakeEvent(event)) return true;
-        if (!wait) return false;
+        if (TakeEvent(event)) return TNext::Event;
+        if (!wait) return TNext::NoneYet;
         kivrel_page_wait();
     }
 }

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "platform/user/cp932/cp932_table.h"
+#include "platform/cp932/cp932_table.h"
 #include "platform/user/window_state.h"
 
 namespace {
@@ -21,10 +21,10 @@ std::string Hex(const std::string& s) {
 TEST(Cp932Table, EveryByteAndPairDecodesAsIconvDoes) {
     for (int a = 0; a < 256; ++a) {
         const std::string one(1, static_cast<char>(a));
-        ASSERT_EQ(user::cp932::ToUtf8(one), user::ToUtf8(one)) << Hex(one);
+        ASSERT_EQ(cp932::ToUtf8(one), user::ToUtf8(one)) << Hex(one);
         for (int b = 0; b < 256; ++b) {
             const std::string two{static_cast<char>(a), static_cast<char>(b)};
-            ASSERT_EQ(user::cp932::ToUtf8(two), user::ToUtf8(two)) << Hex(two);
+            ASSERT_EQ(cp932::ToUtf8(two), user::ToUtf8(two)) << Hex(two);
         }
     }
 }
@@ -48,7 +48,7 @@ TEST(Cp932Table, EveryCodePointEncodesAsIconvDoes) {
         if (cp >= 0xD800 && cp <= 0xDFFF) continue;
         std::string utf8, fromTable, fromIconv;
         AppendUtf8(utf8, cp);
-        const bool table = user::cp932::FromUtf8(utf8, fromTable);
+        const bool table = cp932::FromUtf8(utf8, fromTable);
         ASSERT_EQ(table, user::ToCp932(utf8, fromIconv)) << "U+" << std::hex << cp;
         if (table) {
             ASSERT_EQ(fromTable, fromIconv) << "U+" << std::hex << cp;
@@ -72,9 +72,9 @@ TEST(Cp932Table, MixedTextConvertsAsIconvDoes) {
         std::string s;
         for (int k = length(random); k > 0; --k) s += n % 4 == 3 ? std::string(1, static_cast<char>(noise(random)))
                                                                   : pieces[pick(random)];
-        ASSERT_EQ(user::cp932::ToUtf8(s), user::ToUtf8(s)) << Hex(s);
+        ASSERT_EQ(cp932::ToUtf8(s), user::ToUtf8(s)) << Hex(s);
         std::string fromTable, fromIconv;
-        const bool table = user::cp932::FromUtf8(s, fromTable);
+        const bool table = cp932::FromUtf8(s, fromTable);
         ASSERT_EQ(table, user::ToCp932(s, fromIconv)) << Hex(s);
         if (table) {
             ASSERT_EQ(fromTable, fromIconv) << Hex(s);

@@ -17,7 +17,7 @@ std::vector<std::string>& Log() {
 void FrameworkTest::SetUp() {
     Log().clear();
     display::SetDisplay(&Screen);
-    user::ResetForTest();
+    framework::ResetForTest();
     Module = user::CreateModule("frameworktest");
 }
 

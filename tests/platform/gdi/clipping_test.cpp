@@ -6,6 +6,8 @@
 #include <random>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/region.h"
+#include "platform/gdi/surface_dc.h"
 
 using gditest::MatchesPicture;
 

@@ -1,38 +1,19 @@
-// Pen lines against a plain model of the rule: step the 1-pixel line point by point (start in, end
-// out), stamp a w x w square at each point into a set, then invert that set once within the clip.
+// Pen lines drawn by LineTo against the plain form of the rule in the source (gdi::DrawLineByPoints:
+// the 1-pixel line point by point, a w x w square at each point, the union mixed once within the clip).
 // Thousands of random lines of widths 1-3 in every direction, on and off the surface, with clip regions,
 // and fewer of wider pens (rows of more than eight pixels, the ends' rows cut off by the stroke's box).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <random>
-#include <set>
 #include <utility>
 
 #include "pixel_check.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/lines.h"
+#include "platform/gdi/region.h"
+#include "platform/gdi/surface_dc.h"
 
 namespace {
-
-using TPixelSet = std::set<std::pair<int, int>>;
-
-// The pixels a pen of width w covers from (x0, y0) to (x1, y1), before any clipping; squares of points
-// far outside [0, width) x [0, height) are left out, as they cannot reach it.
-TPixelSet ModelLine(int x0, int y0, int x1, int y1, int w, int width, int height) {
-    TPixelSet covered;
-    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy, x = x0, y = y0;
-    while (x != x1 || y != y1) {
-        const bool near = x > -w && y > -w && x < width + w && y < height + w;
-        for (int i = 0; i < w && near; ++i)
-            for (int j = 0; j < w; ++j) covered.insert({x - w / 2 + j, y - w / 2 + i});
-        const int e2 = 2 * err;
-        if (e2 >= dy) err += dy, x += sx;
-        if (e2 <= dx) err += dx, y += sy;
-    }
-    return covered;
-}
 
 struct TLineRun {
     int Width, X0, Y0, X1, Y1;
@@ -40,8 +21,9 @@ struct TLineRun {
     std::vector<RECT> Clip;
 };
 
-// Draws the line with R2_NOT on a patterned surface and checks every pixel against the model, that the
-// dirty rectangles hold every changed pixel, and that a second stroke restores the surface.
+// Draws the line with R2_NOT on a patterned surface and checks every pixel against the plain form's
+// stroke, that the dirty rectangles hold every changed pixel, and that a second stroke restores the
+// surface.
 ::testing::AssertionResult SameAsModel(const TLineRun& run, int width, int height) {
     gdi::TSurface surface(width, height);
     gditest::FillPattern(surface);
@@ -56,12 +38,18 @@ struct TLineRun {
     MoveTo(dc, run.X0, run.Y0);
     LineTo(dc, run.X1, run.Y1);
     const std::vector<RECT> dirty = surface.TakeDirty();
-    const TPixelSet model = ModelLine(run.X0 + run.Origin.x, run.Y0 + run.Origin.y, run.X1 + run.Origin.x,
-                                      run.Y1 + run.Origin.y, run.Width, width, height);
+    gdi::TSurface model = before;   // the plain form's stroke on a copy of the surface before
+    HDC modelDc = gdi::CreateSurfaceDC(&model, run.Origin, clip);
+    SelectObject(modelDc, pen);
+    SetROP2(modelDc, R2_NOT);
+    gdi::DrawLineByPoints(*gdi::LookupDC(modelDc), run.X0 + run.Origin.x, run.Y0 + run.Origin.y, run.X1 + run.Origin.x,
+                          run.Y1 + run.Origin.y);
+    SelectObject(modelDc, HPEN(GetStockObject(BLACK_PEN)));
+    gdi::DeleteSurfaceDC(modelDc);
     ::testing::AssertionResult result = ::testing::AssertionSuccess();
     for (int y = 0; y < height && result; ++y)
         for (int x = 0; x < width && result; ++x) {
-            const bool expected = model.count({x, y}) && clip.Contains(x, y);
+            const bool expected = model.At(x, y) != before.At(x, y);
             const bool inverted = surface.At(x, y) == (~before.At(x, y) & 0xFFFFFF);
             const bool same = surface.At(x, y) == before.At(x, y);
             if (expected ? !inverted : !same) {

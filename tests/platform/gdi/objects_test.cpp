@@ -3,6 +3,8 @@
 #include "pixel_check.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/live_counts.h"
+#include "platform/gdi/surface_dc.h"
 
 namespace {
 

@@ -8,6 +8,10 @@
 #include "pixel_check.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/masked_image.h"
+#include "platform/gdi/png_output.h"
+#include "platform/gdi/region.h"
+#include "platform/gdi/surface_dc.h"
 
 namespace {
 
@@ -57,7 +61,7 @@ TEST(Png, WrittenFileReadsBackTheSamePixels) {
     gdi::TSurface s(3, 2);
     const uint32_t pixels[] = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF, 0x000000};
     std::copy(std::begin(pixels), std::end(pixels), s.Pixels());
-    std::string path = "/tmp/kivrel-gdi-png-roundtrip-" + std::to_string(getpid()) + ".png";
+    std::string path = ::testing::TempDir() + "kivrel-gdi-png-roundtrip-" + std::to_string(getpid()) + ".png";
     ASSERT_TRUE(gdi::WritePng(s, path));
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

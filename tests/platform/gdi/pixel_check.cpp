@@ -1,5 +1,8 @@
 // Picture comparison with PNG output on failure (see pixel_check.h).
 #include "pixel_check.h"
+#include "platform/gdi/png_output.h"
+#include "platform/gdi/region.h"
+#include "platform/gdi/surface_dc.h"
 
 #include <cstdlib>
 #include <sstream>
@@ -10,9 +13,10 @@ namespace {
 
 std::string OutputPath(const std::string& tag, const char* kind) {
     const char* dir = std::getenv("KIVREL_TEST_OUT");
-    std::string base = dir && *dir ? dir : "/tmp";
+    const std::string temp = ::testing::TempDir();   // the test runner's own, ending in '/'
+    std::string base = dir && *dir ? dir : temp.substr(0, temp.size() - 1);
     std::string cmd = "mkdir -p '" + base + "'";
-    if (std::system(cmd.c_str()) != 0) base = "/tmp";
+    if (std::system(cmd.c_str()) != 0) base = temp.substr(0, temp.size() - 1);
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "gdi";
     for (char& c : name)

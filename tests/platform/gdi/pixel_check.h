@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gdi/surface.h"
+#include "platform/gdi/surface_dc.h"
 
 namespace gditest {
 

@@ -3,6 +3,9 @@
 #include "pixel_check.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/region.h"
+#include "platform/gdi/sys_color_hook.h"
+#include "platform/gdi/test_overrides.h"
 
 namespace {
 

@@ -105,13 +105,13 @@ TEST_F(QueueTest, OnlyKeysTextAndReleasesOutliveTheirSurfaceAndGoWhereTheyNowBel
     std::vector<TKept> expected{{K::KeyDown, 0, 0}, {K::TextCommit, 0, 0}, {K::ButtonUp, 60, 70}};
     display::TEvent e;
     for (const TKept& k : expected) {
-        ASSERT_TRUE(screen.NextEvent(e, false));
+        ASSERT_EQ(screen.NextEvent(e, false), display::TNext::Event);
         EXPECT_EQ(e.Kind, k.Kind);
         EXPECT_EQ(e.Surface, back);
         EXPECT_EQ(e.X, k.X);
         EXPECT_EQ(e.Y, k.Y);
     }
-    EXPECT_FALSE(screen.NextEvent(e, false));
+    EXPECT_EQ(screen.NextEvent(e, false), display::TNext::NoneYet);
 }
 
 TEST_F(QueueTest, EveryIdleCallbackRunsEvenWhenOneGivesNothing) {
@@ -132,6 +132,29 @@ TEST_F(QueueTest, EveryIdleCallbackRunsEvenWhenOneGivesNothing) {
     EXPECT_EQ(Run(), 5);
     EXPECT_EQ(steps, (Lines{"1", "2", "posted", "3"}));
     EXPECT_FALSE(user::LoopEndedIdle());
+}
+
+// The three answers the window layer's loop goes by: an event, none yet (a script step that queued
+// nothing, more to come), none ever (the script is done); without a wait never "none ever".
+TEST(HeadlessDisplay, AnswersEventNoneYetOrNoMore) {
+    display::THeadlessDisplay screen;
+    display::TEvent e;
+    EXPECT_EQ(screen.NextEvent(e, false), display::TNext::NoneYet);
+    EXPECT_EQ(screen.NextEvent(e, true), display::TNext::NoMore);
+    screen.WhenIdle([] {});
+    screen.WhenIdle([&] { screen.KeyDown('A'); });
+    EXPECT_EQ(screen.NextEvent(e, true), display::TNext::NoneYet);
+    EXPECT_EQ(screen.NextEvent(e, true), display::TNext::Event);
+    EXPECT_EQ(e.Kind, display::TEventKind::KeyDown);
+    EXPECT_EQ(screen.NextEvent(e, false), display::TNext::NoneYet);
+    EXPECT_EQ(screen.NextEvent(e, true), display::TNext::NoMore);
+}
+
+// Nothing below the program chooses a display: the window layer used without one stops with a message.
+TEST(NoDisplay, TheWindowLayerRefusesToGuess) {
+    display::SetDisplay(nullptr);
+    EXPECT_FALSE(display::HasDisplay());
+    EXPECT_DEATH(display::CurrentDisplay(), "no display set");
 }
 
 TEST_F(QueueTest, TheLoopEndsIdleOnlyAfterTheLastCallback) {

@@ -1,6 +1,8 @@
 // The recording fixture of the window layer tests. See user_fixture.h.
 #include "tests/platform/user/user_fixture.h"
 
+#include "platform/gdi/live_counts.h"
+
 namespace usertest {
 
 UserTest* UserTest::current = nullptr;

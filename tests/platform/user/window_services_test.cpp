@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/gdi/live_counts.h"
+#include "platform/gdi/test_overrides.h"
 #include "tests/platform/user/user_fixture.h"
 
 namespace usertest {
@@ -219,9 +221,47 @@ TEST_F(UserTest, DoubleClickNeedsTheSecondPressNearTheFirst) {
     }
 }
 
+// One reset starts the next test clean: the first press of a would-be double click, an armed fault, an
+// open clipboard, a held key and a pending quit are all gone, and a window made anew (the same handle)
+// hears a single press as a press.
+TEST_F(UserTest, ResetLeavesNothingForTheNextTest) {
+    auto makeWindow = [] {
+        WNDCLASS wc;
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = &UserTest::CALLBACK_Proc;
+        wc.lpszClassName = "RecDbl";
+        EXPECT_TRUE(RegisterClass(&wc));
+        static std::string name = "D";
+        return CreateWindowEx(0, "RecDbl", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, HWND(), HMENU(), HINSTANCE(), &name);
+    };
+    const HWND first = makeWindow();
+    display.Click(50, 50);
+    display.KeyDown(VK_SHIFT);
+    Pump();
+    ASSERT_TRUE(OpenClipboard(first));
+    user::FailNextGlobalAlloc();
+    PostQuitMessage(3);
+    user::ResetForTest();
+
+    const HWND again = makeWindow();
+    EXPECT_EQ(again, first) << "a fresh window table gives the first handle again";
+    ClearLog();
+    display.Click(50, 50);
+    Pump();
+    EXPECT_EQ(Log(WM_LBUTTONDBLCLK).size(), 0u) << "the press before the reset made this one a double click";
+    EXPECT_EQ(Log(WM_LBUTTONDOWN).size(), 1u);
+    EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
+    EXPECT_FALSE(user::QuitPending());
+    EXPECT_TRUE(OpenClipboard(again));
+    CloseClipboard();
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 4);
+    EXPECT_TRUE(block) << "the fault armed before the reset";
+    GlobalFree(block);
+}
+
 // KIVREL_SAVE_FRAMES=dir: every presented frame is written there as a PNG with the presented pixels.
 TEST(HeadlessFrames, SavingSwitchWritesEachPresentedFrame) {
-    std::string dir = "/tmp/kivrel-frames-" + std::to_string(getpid());
+    std::string dir = ::testing::TempDir() + "kivrel-frames-" + std::to_string(getpid());
     std::filesystem::create_directories(dir);
     setenv("KIVREL_SAVE_FRAMES", dir.c_str(), 1);
     {

@@ -1,6 +1,5 @@
-// The character box as the main window uses it: its start-up (input method on, focus, presets), the
-// read at every press that checks the typed text and grows the list, and showing a picked character.
-// These are operations of the main window; they live here, beside the rest of the box.
+// The main window's use of the character box: its start-up (input method on, focus, presets), the read
+// at every press that checks the typed text and grows the list, and showing a picked character.
 #include "canvas/picture_window.h"
 #include "panel/labels.h"
 #include "panel/tool_panel.h"

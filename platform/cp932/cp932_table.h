@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace user::cp932 {
+namespace cp932 {
 
 constexpr uint16_t NONE = 0xFFFF;   // no character
 constexpr int LEAD_BYTES = 60;      // 81..9F and E0..FC
@@ -33,4 +33,4 @@ std::string ToUtf8(const std::string& cp932);
 // False (and cp932 incomplete) when the text is not UTF-8 or a character has no code page 932 form.
 bool FromUtf8(const std::string& utf8, std::string& cp932);
 
-}  // namespace user::cp932
+}  // namespace cp932

@@ -1,11 +1,11 @@
 // The table-driven conversion of cp932_table.h. It follows glibc's iconv step for step: a byte that
 // starts no character, or a lead byte whose pair is not a character, is one bad byte (the next byte is
 // read afresh); UTF-8 is read strictly (no overlong forms, surrogates or code points past U+10FFFF).
-#include "platform/user/cp932/cp932_table.h"
+#include "platform/cp932/cp932_table.h"
 
 #include <algorithm>
 
-namespace user::cp932 {
+namespace cp932 {
 
 namespace {
 
@@ -98,4 +98,4 @@ bool FromUtf8(const std::string& in, std::string& out) {
     return true;
 }
 
-}  // namespace user::cp932
+}  // namespace cp932

@@ -1,0 +1,18 @@
+// The framework's state, and the reset of the whole platform for tests.
+#include "platform/framework/internal.h"
+#include "platform/user/testing.h"
+
+namespace framework {
+
+namespace {
+TFrameworkState state;   // nothing uses it before main or after exit
+}  // namespace
+
+TFrameworkState& State() { return state; }
+
+void ResetForTest() {
+    user::ResetForTest();
+    State() = TFrameworkState{};
+}
+
+}  // namespace framework
