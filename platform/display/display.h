@@ -21,6 +21,7 @@ struct TSurfaceDesc {
     bool Resizable = false;
     bool Minimizable = false;
     bool Maximizable = false;
+    bool Closable = false;       // a system menu with its close box
     bool Dialog = false;         // a modal dialog or message box, owned by Owner
     TSurfaceId Owner = 0;
 };
@@ -66,6 +67,13 @@ enum class TNext {
     NoMore,    // none will ever come: the message loop ends (a scripted display at the end of its script)
 };
 
+// What the desktop's clipboard holds now (another program may have copied since the program published).
+enum class TDesktopText {
+    Unknown,   // the display cannot tell: the window layer keeps its own clipboard
+    Text,      // text, handed over as UTF-8
+    NoText,    // no text (empty, or only other kinds of data)
+};
+
 struct TEvent {
     TEventKind Kind = TEventKind::MouseMove;
     TSurfaceId Surface = 0;   // mouse: the surface the pointer is over or captured by; keys: the focused one
@@ -102,6 +110,7 @@ public:
     virtual void SetCapture(TSurfaceId id) = 0;              // 0 releases
     virtual void SetTextInput(TSurfaceId id, bool on, const RECT& area) = 0;   // area in surface coordinates
     virtual void PublishClipboardText(const std::string& utf8) = 0;
+    virtual TDesktopText ReadClipboardText(std::string&) { return TDesktopText::Unknown; }
     virtual void Beep() = 0;
     virtual void ScreenSize(int& width, int& height) = 0;
 };

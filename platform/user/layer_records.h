@@ -128,6 +128,9 @@ struct TClipboard {
     HWND Owner;
     std::map<UINT, HGLOBAL> Data;
     bool TextChanged = false;
+    bool Known = false;       // Desktop holds what the desktop's clipboard held when last looked at
+    std::string Desktop;      // that text, UTF-8 ("" none)
+    bool Refused = false;     // it could not be had in code page 932
 };
 
 struct TGlobalBlock {

@@ -70,6 +70,7 @@ void MakeSurface(TWnd* w) {
     d.Resizable = (w->Style & WS_THICKFRAME) != 0;
     d.Minimizable = (w->Style & WS_MINIMIZEBOX) && (w->Style & WS_SYSMENU);
     d.Maximizable = (w->Style & WS_MAXIMIZEBOX) && (w->Style & WS_SYSMENU);
+    d.Closable = (w->Style & WS_SYSMENU) != 0;
     TWnd* owner = Find(w->Owner);
     d.Dialog = (w->Style & WS_POPUP) != 0 && owner;
     if (owner) d.Owner = HostOf(owner)->SurfaceId;
@@ -145,7 +146,15 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     w->Client = RECT{static_cast<int16_t>(outer.left + in.left), static_cast<int16_t>(outer.top + in.top),
                      static_cast<int16_t>(std::max<int>(outer.left + in.left, outer.right - in.right)),
                      static_cast<int16_t>(std::max<int>(outer.top + in.top, outer.bottom - in.bottom))};
-    if (!child && HasOwnSurface(w)) MakeSurface(w);
+    if (!child && HasOwnSurface(w)) {
+        MakeSurface(w);
+        if (!w->SurfaceId) {   // the display cannot show it: no window, as when none can be made
+            auto& tops = State().TopLevels;
+            tops.erase(std::remove(tops.begin(), tops.end(), w->Handle), tops.end());
+            State().Windows.Remove(handle);
+            return HWND();
+        }
+    }
 
     CREATESTRUCT cs;
     cs.lpCreateParams = param;

@@ -1,5 +1,6 @@
 // The desktop display's conversions without a display: cursor masks as SDL reads them, clipboard text for
-// the desktop, the scale factor, and the coordinate and caret arithmetic that mapping input relies on.
+// the desktop, the scale factor, the window-manager hints, and the coordinate and caret arithmetic that
+// mapping input relies on.
 #include <gtest/gtest.h>
 
 #include "platform/display/sdl/sdl_convert.h"
@@ -106,6 +107,35 @@ TEST(SdlArithmetic, FloorDivisionAndCaretBytes) {
     const std::string text = "a\xC3\xA9\xE6\x97\xA5";  // a é 日
     const int bytes[] = {0, 1, 3, 6, 6};
     for (int chars = 0; chars < 5; ++chars) EXPECT_EQ(ByteOffsetOfChar(text, chars), bytes[chars]) << chars;
+}
+
+// What a window manager is told: which functions and frame parts each kind of window has. The values
+// are those of the Motif window manager's hints.
+TEST(SdlMotifHints, FunctionsAndDecorationsFollowTheStyle) {
+    struct {
+        const char* Name;
+        bool Resizable, Closable, Minimizable, Maximizable;
+        long Functions, Decorations;
+    } cases[] = {
+        // move 4, resize 2, minimize 8, maximize 16, close 32; border 2, resize handle 4, title 8, menu 16,
+        // minimize box 32, maximize box 64
+        {"sizing frame, system menu, minimize box: no maximize", true, true, true, false, 4 | 2 | 8 | 32,
+         2 | 8 | 4 | 16 | 32},
+        {"a dialog with no system menu: only moves", false, false, false, false, 4, 2 | 8},
+        {"a message box: moves and closes", false, true, false, false, 4 | 32, 2 | 8 | 16},
+        {"everything", true, true, true, true, 4 | 2 | 8 | 16 | 32, 2 | 8 | 4 | 16 | 32 | 64},
+    };
+    for (const auto& c : cases) {
+        display::TSurfaceDesc d;
+        d.Resizable = c.Resizable;
+        d.Closable = c.Closable;
+        d.Minimizable = c.Minimizable;
+        d.Maximizable = c.Maximizable;
+        TMotifHints h = MotifHintsOf(d);
+        EXPECT_EQ(h.Flags, 3) << c.Name;   // functions and decorations both given
+        EXPECT_EQ(h.Functions, c.Functions) << c.Name;
+        EXPECT_EQ(h.Decorations, c.Decorations) << c.Name;
+    }
 }
 
 }  // namespace

@@ -15,6 +15,10 @@ THeadlessDisplay::THeadlessDisplay(int width, int height) : screenWidth(width), 
 }
 
 TSurfaceId THeadlessDisplay::CreateSurface(const TSurfaceDesc& desc) {
+    if (refuseSurface) {
+        refuseSurface = false;
+        return 0;
+    }
     TSurfaceId id = nextId++;
     TSurfaceState& s = surfaces[id];
     s.Desc = desc;
@@ -185,6 +189,13 @@ void THeadlessDisplay::PublishClipboardText(const std::string& utf8) {
     clipboard = utf8;
     ++publications;
 }
+
+TDesktopText THeadlessDisplay::ReadClipboardText(std::string& utf8) {
+    utf8 = clipboard;
+    return clipboard.empty() ? TDesktopText::NoText : TDesktopText::Text;
+}
+
+void THeadlessDisplay::OtherProgramCopies(const std::string& utf8) { clipboard = utf8; }
 
 void THeadlessDisplay::Beep() { ++beeps; }
 

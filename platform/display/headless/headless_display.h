@@ -43,6 +43,7 @@ public:
     void SetCapture(TSurfaceId id) override;
     void SetTextInput(TSurfaceId id, bool on, const RECT& area) override;
     void PublishClipboardText(const std::string& utf8) override;
+    TDesktopText ReadClipboardText(std::string& utf8) override;
     void Beep() override;
     void ScreenSize(int& width, int& height) override;
 
@@ -61,6 +62,8 @@ public:
     void Move(TSurfaceId id, int x, int y);        // the user moves a surface
     void Expose(TSurfaceId id);
     void EndSession();                             // a Quit event
+    void OtherProgramCopies(const std::string& utf8);   // another program takes the clipboard ("": no text)
+    void RefuseNextSurface() { refuseSurface = true; }   // the next CreateSurface fails (answers 0)
     void Push(const TEvent& event);                // any event, as is
     // Runs when a wait finds the queue empty; one callback per idle point, in the order given.
     void WhenIdle(std::function<void()> callback);
@@ -80,7 +83,7 @@ public:
     TSurfaceId CaptureSurface() const { return capture; }
     bool TextInputOn(TSurfaceId id) const;
     RECT TextInputArea(TSurfaceId id) const;
-    const std::string& ClipboardText() const { return clipboard; }
+    const std::string& ClipboardText() const { return clipboard; }   // the desktop's, whoever put it there
     int ClipboardPublications() const { return publications; }
     int BeepCount() const { return beeps; }
     int PresentCount() const { return presents; }
@@ -106,6 +109,7 @@ private:
     int cursorChanges = 0;
     std::string clipboard;
     int publications = 0;
+    bool refuseSurface = false;
     int beeps = 0;
     int presents = 0;
     int pointerX = 0, pointerY = 0;

@@ -76,4 +76,33 @@ int ByteOffsetOfChar(const std::string& utf8, int chars) {
     return static_cast<int>(i);
 }
 
+// The values of the Motif window manager's hint bits.
+TMotifHints MotifHintsOf(const TSurfaceDesc& desc) {
+    constexpr long HINTS_FUNCTIONS = 1, HINTS_DECORATIONS = 2;
+    constexpr long FUNC_RESIZE = 2, FUNC_MOVE = 4, FUNC_MINIMIZE = 8, FUNC_MAXIMIZE = 16, FUNC_CLOSE = 32;
+    constexpr long DECOR_BORDER = 2, DECOR_RESIZEH = 4, DECOR_TITLE = 8, DECOR_MENU = 16, DECOR_MINIMIZE = 32,
+                   DECOR_MAXIMIZE = 64;
+    TMotifHints h;
+    h.Flags = HINTS_FUNCTIONS | HINTS_DECORATIONS;
+    h.Functions = FUNC_MOVE;
+    h.Decorations = DECOR_BORDER | DECOR_TITLE;
+    if (desc.Resizable) {
+        h.Functions |= FUNC_RESIZE;
+        h.Decorations |= DECOR_RESIZEH;
+    }
+    if (desc.Closable) {
+        h.Functions |= FUNC_CLOSE;
+        h.Decorations |= DECOR_MENU;
+    }
+    if (desc.Minimizable) {
+        h.Functions |= FUNC_MINIMIZE;
+        h.Decorations |= DECOR_MINIMIZE;
+    }
+    if (desc.Maximizable) {
+        h.Functions |= FUNC_MAXIMIZE;
+        h.Decorations |= DECOR_MAXIMIZE;
+    }
+    return h;
+}
+
 }  // namespace display::sdlconvert

@@ -29,6 +29,14 @@ int DpiFromResources(const char* database);
 // The integer scale: KIVREL_SCALE, else GDK_SCALE (each 1 to 8), else dpi / 96 when at least 2.
 int ChooseScale(const char* kivrelScale, const char* gdkScale, int dpi);
 
+// The Motif window-manager hints (_MOTIF_WM_HINTS: flags, functions, decorations, input mode, status)
+// that say which of move, resize, minimize, maximize and close a window offers and which frame parts it
+// shows: a caption and border always, a resize handle, menu, minimize and maximize box only as asked.
+struct TMotifHints {
+    long Flags = 0, Functions = 0, Decorations = 0, InputMode = 0, StatusField = 0;
+};
+TMotifHints MotifHintsOf(const TSurfaceDesc& desc);
+
 int FloorDiv(int value, int divisor);  // rounds toward minus infinity (divisor > 0)
 
 // The byte offset of character number chars in UTF-8 text (clamped to its length).

@@ -1,5 +1,7 @@
 // Cursors from AND/XOR masks as SDL monochrome cursors, scaled by whole pixels and cached per shape.
 // X11 has no inverting cursor pixel through SDL: pixels meant to invert the screen show opaque black.
+// No shape means the desktop's arrow: SDL's default cursor on X11 is None, which shows whatever the root
+// window shows (an "X" on a bare server), so the arrow is asked for by name.
 #include <SDL2/SDL.h>
 
 #include "platform/display/sdl/sdl_convert.h"
@@ -28,6 +30,12 @@ SDL_Cursor* MakeCursor(const TCursorShape& shape, int scale) {
 
 }  // namespace
 
+void TSdlDisplay::ShowArrow() {
+    if (!arrow) arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    SDL_Cursor* want = arrow ? arrow : SDL_GetDefaultCursor();
+    if (SDL_GetCursor() != want) SDL_SetCursor(want);
+}
+
 // The shape is only noted here and made when the program next waits (ApplyPendingCursor): making an X
 // cursor takes several requests, and a window's first cursor is asked for before its first frame.
 void TSdlDisplay::SetCursor(const TCursorShape* shape) {
@@ -39,7 +47,7 @@ void TSdlDisplay::ApplyPendingCursor() {
     if (!cursorPending) return;
     cursorPending = false;
     if (!wantedCursor) {
-        SDL_SetCursor(SDL_GetDefaultCursor());
+        ShowArrow();
         return;
     }
     std::string key = KeyOf(*wantedCursor);
@@ -47,7 +55,7 @@ void TSdlDisplay::ApplyPendingCursor() {
     if (it == cursors.end()) {
         SDL_Cursor* made = MakeCursor(*wantedCursor, scale);
         if (!made) {
-            SDL_SetCursor(SDL_GetDefaultCursor());
+            ShowArrow();
             return;
         }
         it = cursors.emplace(std::move(key), made).first;

@@ -7,6 +7,7 @@
 #include <SDL2/SDL_syswm.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/display/sdl/sdl_convert.h"
@@ -20,9 +21,6 @@ namespace display {
 namespace {
 
 void SetHints() {
-    // The window surface is X11's own image (XShm), so updating a rectangle sends only that rectangle;
-    // a texture-backed surface would redraw the whole window through OpenGL on every update.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");                // the input method's own candidate window
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");  // long compositions are not cut at 32 bytes
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // closing is the program's decision
@@ -49,11 +47,19 @@ std::string WhyNoDisplay() {
     return why;
 }
 
+bool IsX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "x11") == 0;
+}
+
+bool X11Of(SDL_Window* window, SDL_SysWMinfo& info) {
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
 // WM_NAME as UTF-8 too (SDL sets it to UTF-8 bytes typed Latin-1), after SDL has set its own.
 void SetPlainName(SDL_Window* window, const std::string& utf8) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+    if (SDL_SysWMinfo info; X11Of(window, info))
         sdlx11::SetPlainName(info.info.x11.display, info.info.x11.window, utf8);
 }
 
@@ -75,6 +81,10 @@ std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error) {
         return nullptr;
     }
     sdlsignals::StartQuitWatcher();
+    // On X11 the window surface is X11's own image (XShm), so updating a rectangle sends only that
+    // rectangle; a texture-backed surface would redraw the whole window through OpenGL on every update.
+    // Wayland has no such image: there the surface must be texture-backed, SDL's default.
+    if (IsX11()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_StopTextInput();  // on only where the window layer asks for it
     sdlx11::Open(SDL_GetCurrentVideoDriver());
     int scale =
@@ -89,9 +99,18 @@ std::string NoDisplayMessage(const std::string& program, const std::string& erro
 
 TSdlDisplay::TSdlDisplay(int scale) : scale(scale) {}
 
+// Text this program put on the clipboard and still holds there goes to the clipboard manager, so it
+// outlives the program; the wait is bounded so that quitting stays quick.
 TSdlDisplay::~TSdlDisplay() {
+    constexpr int MANAGER_WAIT_MS = 1000;
+    if (!published.empty()) {
+        std::string now;
+        if (ReadClipboardText(now) == TDesktopText::Text && now == published)
+            sdlx11::HandToClipboardManager(published, MANAGER_WAIT_MS);
+    }
     SDL_SetCursor(SDL_GetDefaultCursor());
     for (auto& [key, cursor] : cursors) SDL_FreeCursor(cursor);
+    if (arrow) SDL_FreeCursor(arrow);
     for (auto& [id, w] : windows) SDL_DestroyWindow(w.Window);
     sdlx11::Close();
     sdlsignals::StopQuitWatcher();
@@ -113,9 +132,7 @@ uint32_t TSdlDisplay::NativeWindowId(TSurfaceId id) const {
     auto it = windows.find(id);
     if (it == windows.end()) return 0;
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(it->second.Window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
-    return static_cast<uint32_t>(info.info.x11.window);
+    return X11Of(it->second.Window, info) ? static_cast<uint32_t>(info.info.x11.window) : 0;
 }
 
 TSurfaceId TSdlDisplay::CreateSurface(const TSurfaceDesc& desc) {
@@ -125,6 +142,8 @@ TSurfaceId TSdlDisplay::CreateSurface(const TSurfaceDesc& desc) {
         SDL_CreateWindow(desc.TitleUtf8.c_str(), desc.X * scale, desc.Y * scale, w * scale, h * scale, flags);
     if (!window) return 0;
     SetPlainName(window, desc.TitleUtf8);
+    if (SDL_SysWMinfo info; X11Of(window, info))
+        sdlx11::SetWindowManagerHints(info.info.x11.display, info.info.x11.window, desc);
     TSurfaceId id = nextId++;
     TWindowState& state = windows[id];
     state.Window = window;
@@ -268,7 +287,16 @@ void TSdlDisplay::SetTextInput(TSurfaceId id, bool on, const RECT& area) {
 }
 
 void TSdlDisplay::PublishClipboardText(const std::string& utf8) {
-    SDL_SetClipboardText(sdlconvert::DesktopClipboardText(utf8).c_str());
+    published = sdlconvert::DesktopClipboardText(utf8);
+    SDL_SetClipboardText(published.c_str());
+}
+
+// SDL asks the selection's owner (waiting a bounded time for it); an empty answer means no text.
+TDesktopText TSdlDisplay::ReadClipboardText(std::string& utf8) {
+    char* text = SDL_GetClipboardText();
+    utf8 = text ? text : "";
+    SDL_free(text);
+    return utf8.empty() ? TDesktopText::NoText : TDesktopText::Text;
 }
 
 void TSdlDisplay::Beep() { sdlx11::Bell(); }

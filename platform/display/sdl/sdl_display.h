@@ -8,7 +8,10 @@
 //      desktops offer no maximize box); resizes and moves by the desktop reported in unscaled pixels.
 //  [x] Titles in UTF-8 in both _NET_WM_NAME and WM_NAME (typed UTF8_STRING, not SDL's Latin-1 STRING).
 //  [x] The window's icon (the class icon) in the title bar and task bar (_NET_WM_ICON on X11).
+//  [x] What the window has told to the window manager (X11): Motif hints for move, resize, minimize,
+//      maximize and close and the frame parts, a dialog typed _NET_WM_WINDOW_TYPE_DIALOG.
 //  [x] Dialogs marked transient for their owner; when one hides, the keyboard focus returns to it.
+//  [x] X11 and native Wayland (frames from libdecor's plugin, the window surface a texture there).
 //  [x] Presentation of dirty rectangles only, into X11's own image (no OpenGL); BytesPresented() counts
 //      the pixel bytes copied; an expose is redrawn from the window surface without asking.
 //  [x] Integer scaling (KIVREL_SCALE, GDK_SCALE, else Xft.dpi / 96) with crisp pixels, mouse mapped back
@@ -21,14 +24,15 @@
 //      focused one, else Surface 0), so no button or key stays held.
 //  [x] Keyboard as virtual keys (Shift, Control, Alt as their own keys), repeats, modifier flags.
 //  [x] Text input and composition from the input method (IBus or Fcitx through SDL); caret in bytes.
-//  [x] Cursors from AND/XOR masks, scaled, cached per shape.
-//  [x] Clipboard text (UTF-8, LF line endings, up to the first NUL); the bell through X11 when present.
+//  [x] Cursors from AND/XOR masks, scaled, cached per shape; the arrow is the desktop's own.
+//  [x] Clipboard text (UTF-8, LF line endings, up to the first NUL) published, and read back from
+//      whichever program holds the clipboard now; the bell through X11 when present.
 // Does not:
 //  [ ] Invert the screen under a cursor: SDL has no XOR cursor on X11; those pixels show opaque black.
-//  [ ] Keep the clipboard after the program exits (that is a clipboard manager's work).
+//  [x] Text still on the clipboard at exit handed to the desktop's clipboard manager (X11), within 1 s.
 //  [ ] Show a top-level surface without giving it the focus (SDL focuses every window it shows), nor
 //      offer popup surfaces: a drop-down list is composed into its owner's framebuffer.
-//  [ ] Remove the maximize box of a resizable window (SDL has no such hint).
+//  [ ] Remove the maximize box of a resizable window on Wayland (SDL tells xdg-shell only size limits).
 #pragma once
 
 #include <cstdint>
@@ -64,6 +68,7 @@ public:
     void SetCapture(TSurfaceId id) override;
     void SetTextInput(TSurfaceId id, bool on, const RECT& area) override;
     void PublishClipboardText(const std::string& utf8) override;
+    TDesktopText ReadClipboardText(std::string& utf8) override;
     void Beep() override;
     void ScreenSize(int& width, int& height) override;
 
@@ -83,10 +88,13 @@ private:
         bool Visible = false;
         bool Complete = false;  // the window surface holds a whole frame (it can redraw an expose)
         bool Presented = false;  // a frame of it has reached the window
+        bool SurfaceHad = false;     // a window surface was had at least once
+        bool SurfaceFailed = false;  // none could be had (reported once, when never had before)
     };
 
     TWindowState* Find(TSurfaceId id);
     TSurfaceId SurfaceOfWindow(uint32_t windowId) const;
+    TSurfaceId SurfaceAtScreen(int x, int y) const;
     bool Translate(const SDL_Event& e, TEvent& out);
     bool TranslateWindowEvent(const SDL_Event& e, TEvent& out);
     bool TranslateMouse(uint32_t windowId, int x, int y, TEvent& out);
@@ -97,6 +105,7 @@ private:
     void TakeLostRelease();
     void ApplyPendingCursor();
     void AimRelease(TEvent& up, TSurfaceId preferred, int screenX, int screenY);
+    void ShowArrow();
     void CopyRect(TWindowState& w, const gdi::TSurface& pixels, const RECT& r, void* surface);
 
     int scale;
@@ -110,6 +119,7 @@ private:
     // its mapping (focus, keyboard state, position), each a round trip to the X server.
     TSurfaceId awaitingFirstFrame = 0;
     uint64_t firstFrameDeadline = 0;   // SDL_GetTicks64
+    SDL_Cursor* arrow = nullptr;  // the desktop's arrow, made at first use
     TSurfaceId capture = 0;      // set by SetCapture
     bool sdlCaptureOn = false;   // SDL_CaptureMouse accepted the last request
     TSurfaceId dragOwner = 0;    // the surface a held button went down on
@@ -119,6 +129,7 @@ private:
     std::deque<TEvent> pending;      // releases found lost, delivered before SDL's next events
     uint64_t bytesPresented = 0;
     std::vector<SDL_Rect> updateRects;  // scratch of Present
+    std::string published;              // the text last put on the desktop's clipboard
 };
 
 // Opens the desktop display, or answers null with the reason in error.

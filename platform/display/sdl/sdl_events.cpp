@@ -60,6 +60,19 @@ TNext TSdlDisplay::NextEvent(TEvent& event, bool wait) {
 // surface, else to the surface a held button went down on, else to the window under the pointer.
 bool TSdlDisplay::TranslateMouse(uint32_t windowId, int x, int y, TEvent& out) {
     TSurfaceId seen = SurfaceOfWindow(windowId);
+    if (!seen) {
+        // SDL lost track of the pointer (after a capture ends with the pointer outside, it sends the next
+        // press for no window, at a stale position): find the window under the pointer itself.
+        int gx = 0, gy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        seen = SurfaceAtScreen(gx, gy);
+        TWindowState* under = Find(seen);
+        if (!under) return false;
+        int wx = 0, wy = 0;
+        SDL_GetWindowPosition(under->Window, &wx, &wy);
+        x = gx - wx;
+        y = gy - wy;
+    }
     TSurfaceId target = capture ? capture : dragOwner ? dragOwner : seen;
     TWindowState* from = Find(seen);
     TWindowState* to = Find(target);
@@ -86,6 +99,8 @@ bool TSdlDisplay::TranslateMouse(uint32_t windowId, int x, int y, TEvent& out) {
         SDL_GetGlobalMouseState(&gx, &gy);
         SDL_GetWindowSize(from->Window, &w, &h);
         if (gx < fx || gy < fy || gx >= fx + w || gy >= fy + h) return false;
+        x = gx - fx;   // inside after all (SDL's position was stale): where it really is
+        y = gy - fy;
     }
     SDL_GetWindowPosition(to->Window, &tx, &ty);
     int screenX = fx + x, screenY = fy + y;
@@ -146,6 +161,21 @@ void TSdlDisplay::AimRelease(TEvent& up, TSurfaceId preferred, int screenX, int 
     up.ScreenX = FloorDiv(screenX, scale);
     up.ScreenY = FloorDiv(screenY, scale);
     SetModifiers(up, static_cast<Uint16>(SDL_GetModState()));
+}
+
+// The visible surface whose client area holds the screen point (window pixels); a dialog is above its
+// owner, so owned surfaces are preferred.
+TSurfaceId TSdlDisplay::SurfaceAtScreen(int gx, int gy) const {
+    TSurfaceId found = 0;
+    for (const auto& [id, w] : windows) {
+        if (!w.Visible) continue;
+        int wx = 0, wy = 0, ww = 0, wh = 0;
+        SDL_GetWindowPosition(w.Window, &wx, &wy);
+        SDL_GetWindowSize(w.Window, &ww, &wh);
+        if (gx < wx || gy < wy || gx >= wx + ww || gy >= wy + wh) continue;
+        if (!found || w.Desc.Owner) found = id;
+    }
+    return found;
 }
 
 bool TSdlDisplay::TranslateKey(const SDL_Event& e, TEvent& out) {

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "platform/display/sdl/sdl_display.h"
@@ -65,7 +66,17 @@ void TSdlDisplay::Present(TSurfaceId id, const gdi::TSurface& pixels, const std:
     TWindowState* w = Find(id);
     if (!w || dirty.empty()) return;
     SDL_Surface* surface = SDL_GetWindowSurface(w->Window);
-    if (!surface) return;
+    // The window surface is had at the first presentation, once the window has its size (on Wayland one
+    // made earlier keeps drawing at the size it was made with). A window that never had one can show
+    // nothing: that is said on stderr, once. One that had a surface and cannot have it at a new size (no
+    // memory for a huge window) keeps what it showed, silently, until a size it can have.
+    if (!surface) {
+        if (!w->SurfaceHad && !w->SurfaceFailed)
+            std::fprintf(stderr, "display: no pixels can be shown in a window: %s\n", SDL_GetError());
+        w->SurfaceFailed = true;
+        return;
+    }
+    w->SurfaceHad = true;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     updateRects.clear();
     for (const RECT& r : dirty) CopyRect(*w, pixels, r, surface);

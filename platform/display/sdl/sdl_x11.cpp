@@ -101,6 +101,29 @@ void SetPlainName(void* sdlDisplay, unsigned long window, const std::string& utf
     x11.Flush(sdlDisplay);
 }
 
+void SetWindowManagerHints(void* sdlDisplay, unsigned long window, const TSurfaceDesc& desc) {
+    if (!x11.Display || !x11.InternAtom || !x11.ChangeProperty || !sdlDisplay || !window) return;
+    constexpr unsigned long XA_ATOM = 4;
+    constexpr int PROP_MODE_REPLACE = 0;
+    sdlconvert::TMotifHints m = sdlconvert::MotifHintsOf(desc);
+    const long motif[5] = {m.Flags, m.Functions, m.Decorations, m.InputMode, m.StatusField};
+    if (unsigned long atom = x11.InternAtom(sdlDisplay, "_MOTIF_WM_HINTS", 0))
+        x11.ChangeProperty(sdlDisplay, window, atom, atom, 32, PROP_MODE_REPLACE,
+                           reinterpret_cast<const unsigned char*>(motif), 5);
+    if (desc.Dialog) {
+        unsigned long type = x11.InternAtom(sdlDisplay, "_NET_WM_WINDOW_TYPE", 0);
+        const long dialog = static_cast<long>(x11.InternAtom(sdlDisplay, "_NET_WM_WINDOW_TYPE_DIALOG", 0));
+        if (type && dialog)
+            x11.ChangeProperty(sdlDisplay, window, type, XA_ATOM, 32, PROP_MODE_REPLACE,
+                               reinterpret_cast<const unsigned char*>(&dialog), 1);
+    }
+    x11.Flush(sdlDisplay);
+}
+
+void* Connection() { return x11.Display; }
+
+void* Symbol(const char* name) { return x11.Library ? dlsym(x11.Library, name) : nullptr; }
+
 int DesktopDpi() { return x11.Display ? sdlconvert::DpiFromResources(x11.ResourceString(x11.Display)) : 0; }
 
 }  // namespace display::sdlx11

@@ -1,9 +1,12 @@
 // What the desktop display needs from X11 that SDL does not offer: the bell, the desktop's font
-// resolution (Xft.dpi), the live state of the pointer's buttons and a UTF-8 plain window name. libX11 is opened at run time, so
+// resolution (Xft.dpi), the live state of the pointer's buttons, a UTF-8 plain window name and the
+// window manager's hints. libX11 is opened at run time, so
 // nothing links against it; on other video drivers these do nothing.
 #pragma once
 
 #include <string>
+
+#include "platform/display/display.h"
 
 namespace display::sdlx11 {
 
@@ -16,5 +19,16 @@ bool PointerButtons(unsigned& buttons);
 // Sets WM_NAME of window (on SDL's own connection, so it lands after SDL's) as UTF8_STRING: SDL stores
 // UTF-8 bytes there typed as Latin-1 STRING, so tools reading WM_NAME see garbage for Japanese titles.
 void SetPlainName(void* sdlDisplay, unsigned long window, const std::string& utf8);
+// Tells the window manager what the window has (Motif hints: its functions and frame parts) and, for a
+// dialog, its type (_NET_WM_WINDOW_TYPE_DIALOG). On SDL's connection, before the window is first mapped.
+void SetWindowManagerHints(void* sdlDisplay, unsigned long window, const TSurfaceDesc& desc);
+
+// Hands utf8 to the desktop's clipboard manager (CLIPBOARD_MANAGER, SAVE_TARGETS), waiting at most
+// timeoutMs for it to confirm. False without a manager, or when it did not confirm in time.
+bool HandToClipboardManager(const std::string& utf8, int timeoutMs);
+
+// For the X11 files of this folder: our own connection (null when not open) and a libX11 symbol.
+void* Connection();
+void* Symbol(const char* name);
 
 }  // namespace display::sdlx11

@@ -117,6 +117,46 @@ TEST_F(EditTest, ClipboardKeysCopyCutAndPasteWithinTheLimit) {
     EXPECT_EQ(screen.BeepCount() - beeps, 1);
 }
 
+// After the field copied "q", another program copies (or nothing does): Ctrl+V pastes the desktop's text
+// now, in code page 932 and within the field's rules, and never the field's own earlier copy.
+TEST_F(EditTest, PasteTakesWhatAnotherProgramCopied) {
+    struct {
+        const char* Name;
+        const char* Desktop;   // null: no other program copied
+        int Limit;
+        std::string Pasted;
+        int Beeps;
+        std::string Again;   // pasted by a second paste
+    } cases[] = {
+        {"our own copy is still the clipboard", nullptr, 10, "q", 0, "q"},
+        {"another program's star", "\xe2\x98\x85", 10, STAR, 0, STAR},
+        {"its first line only", "\xe2\x98\x85" "b\nc", 10, STAR + "b", 0, STAR + "b"},
+        {"half-width katakana", "\xef\xbd\xb1", 10, "\xb1", 0, "\xb1"},
+        {"whole characters within the byte limit", "\xe2\x98\x85\xe2\x98\x85", 4, STAR, 1, ""},
+        {"a character with no code page 932 form refuses it all", "a\xf0\x9f\x98\x80", 10, "", 1, ""},
+        {"no text on the clipboard: nothing, not the stale copy", "", 10, "", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        HWND e = MakeControl("EDIT", "", WS_BORDER | ES_AUTOHSCROLL, 10, 10, 200, 20, 7);
+        SendMessage(e, EM_LIMITTEXT, static_cast<WPARAM>(c.Limit), 0);
+        SetFocus(e);
+        Type("q");
+        KeyWith(VK_SHIFT, VK_HOME);
+        KeyWith(VK_CONTROL, 'C');
+        Key(VK_END);
+        if (c.Desktop) screen.OtherProgramCopies(c.Desktop);
+        int beeps = screen.BeepCount();
+        KeyWith(VK_CONTROL, 'V');
+        EXPECT_EQ(TextOf(e), "q" + c.Pasted);
+        EXPECT_EQ(screen.BeepCount() - beeps, c.Beeps);
+        KeyWith(VK_SHIFT, VK_INSERT);   // the same again, from what the clipboard now holds
+        EXPECT_EQ(TextOf(e), "q" + c.Pasted + c.Again);
+        EXPECT_EQ(screen.BeepCount() - beeps, 2 * c.Beeps);
+        DestroyWindow(e);
+    }
+}
+
 TEST_F(EditTest, TypingNotifiesUpdateBeforeChange) {
     HWND e = MakeControl("EDIT", "", WS_BORDER, 10, 10, 200, 20, 7);
     SetFocus(e);

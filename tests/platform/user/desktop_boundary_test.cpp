@@ -75,6 +75,20 @@ TEST_F(DesktopBoundaryTest, TopLevelSurfaceGetsItsClassIconWithTheMaskTransparen
     user::DestroyModule(module);
 }
 
+// A top-level window the desktop cannot show is not made: CreateWindow fails, as when no window can be
+// made, before the window hears of anything, and nothing of it stays behind.
+TEST_F(DesktopBoundaryTest, ATopLevelWindowWithoutASurfaceIsNotMade) {
+    ClearLog();
+    display.RefuseNextSurface();
+    EXPECT_FALSE(Make("N", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 200, 100));
+    EXPECT_TRUE(Log().empty());
+    EXPECT_TRUE(display.AllSurfaces().empty());
+    HWND next = Make("M", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 200, 100);   // the next one is made
+    EXPECT_TRUE(IsWindow(next));
+    EXPECT_EQ(GetWindow(next, GW_HWNDNEXT), HWND());   // the refused one is not among the top levels
+    DestroyWindow(next);
+}
+
 TEST_F(DesktopBoundaryTest, ReleaseOnNoSurfaceReachesTheCaptureAndClearsTheButton) {
     HWND main = Make("M", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
     answers["M"] = [](HWND hwnd, UINT m, WPARAM, LPARAM, LRESULT&) {

@@ -1,0 +1,36 @@
+#!/bin/bash
+# Starting and quitting kivrel writes no file: run as an ordinary user (nobody, when the tests run as root)
+# with a home and a cache directory of its own, both are still empty after it ended.
+source "$(dirname "$0")/e2e_lib.bash"
+source "$(dirname "$0")/e2e_desktop.bash"
+e2e_setup kivrel_writes_nothing
+: "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
+e2e_start_xvfb
+
+SESSION=$(mktemp -d /tmp/kivrel-writes-nothing-XXXXXX)
+mkdir "$SESSION/home" "$SESSION/cache"
+cp "$KIVREL_BIN" "$SESSION/kivrel"
+as_user=()
+if [ "$(id -u)" = 0 ]; then
+    chown -R nobody:nogroup "$SESSION/home" "$SESSION/cache"
+    chmod 755 "$SESSION"
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+e2e_spawn "$E2E_DIR/kivrel.txt" "${as_user[@]}" env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$SESSION/home" \
+    XDG_CACHE_HOME="$SESSION/cache" KIVREL_SCALE=1 "$SESSION/kivrel"
+pid=$E2E_LAST_PID
+WID=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
+if [ -z "$WID" ]; then
+    e2e_fail "no main window"
+    cat "$E2E_DIR/kivrel.txt"
+else
+    sleep 0.5
+    e2e_click_panel "$WID" 20   # 終
+    e2e_wait_exit "$pid" 10
+    e2e_check "the quit button ends kivrel with status 0" test "$E2E_STATUS" = 0
+fi
+find "$SESSION/home" "$SESSION/cache" -mindepth 1 >"$E2E_DIR/written.txt"
+cat "$E2E_DIR/written.txt"
+e2e_check "nothing was written in the home or the cache" test ! -s "$E2E_DIR/written.txt"
+rm -rf "$SESSION"
+e2e_finish
