@@ -68,7 +68,7 @@ trap 'kill "$xvfb" 2>/dev/null || true' EXIT
 for _ in $(seq 100); do [ -s "$fifo" ] && break; sleep 0.05; done
 [ -s "$fifo" ] || { echo "bench: Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -n1 "$fifo")"
-bench/process/process_figures.sh "$build/app/kivrel" "$out/process" 21 >"$out/process.txt" ||
+bench/process/process_figures.sh "$build/app/kivrel" "$out/process" 41 >"$out/process.txt" ||
     echo "bench: the whole-process figures failed"
 kill "$xvfb" 2>/dev/null || true
 wait "$xvfb" 2>/dev/null || true

@@ -13,8 +13,8 @@ build_pkgs=(g++ cmake make pkg-config libsdl2-dev libfreetype-dev libpng-dev lib
 # (xfsettingsd of xfce4-settings, on a session bus of dbus-daemon), a Wayland compositor (weston) and its
 # clipboard reader (wl-clipboard).
 test_pkgs=(xvfb xauth xdotool xclip x11-apps x11-utils x11-xserver-utils imagemagick clang clang-format libclang-rt-14-dev valgrind
-           libx11-dev libxfixes-dev ibus ibus-mozc dbus-x11 strace emscripten chromium
-           metacity xfwm4 xfce4-settings dbus-daemon weston wl-clipboard)
+           libx11-dev libxfixes-dev ibus ibus-mozc dbus-x11
+           metacity xfwm4 xfce4-settings dbus-daemon weston wl-clipboard strace emscripten chromium)
 
 pkgs=("${build_pkgs[@]}")
 if [ "${1:-build}" = test ]; then pkgs+=("${test_pkgs[@]}"); fi

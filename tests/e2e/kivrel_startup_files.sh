@@ -11,6 +11,7 @@ if ! command -v strace >/dev/null; then
     else echo "SKIP: needs strace (apt-get install strace)"; exit 77; fi
 fi
 e2e_start_xvfb
+e2e_start_load 120   # it quits the program: under load too
 
 # start WHO: traces one start of kivrel to its first window and its end on SIGTERM.
 start() {

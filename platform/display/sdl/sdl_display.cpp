@@ -184,7 +184,10 @@ void TSdlDisplay::ShowSurface(TSurfaceId id, bool visible) {
     w->Visible = visible;
     if (visible) {
         SDL_ShowWindow(w->Window);  // the window layer gives the focus with RaiseSurface when it activates
-        if (!w->Presented) {
+        // Not on Wayland: the round trips this saves are X11's, and a compositor's window may need its
+        // events handled before it can show a frame.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!w->Presented && !(driver && std::strcmp(driver, "wayland") == 0)) {
             awaitingFirstFrame = id;
             firstFrameDeadline = SDL_GetTicks64() + 100;
         }

@@ -114,9 +114,9 @@ private:
     std::map<std::string, SDL_Cursor*> cursors;
     std::unique_ptr<TCursorShape> wantedCursor;   // set by SetCursor, made at the next wait
     bool cursorPending = false;
-    // A window shown before any frame of it was presented: until its first frame (or a wait, or a tenth of a
-    // second), polling for events answers none, so the program paints it before SDL handles the events of
-    // its mapping (focus, keyboard state, position), each a round trip to the X server.
+    // A window shown (not on Wayland) before any frame of it was presented: until its first frame (or a wait, or a
+    // tenth of a second), polling for events answers none, so the program paints it before SDL handles the
+    // events of its mapping (focus, keyboard state, position), each a round trip to the X server.
     TSurfaceId awaitingFirstFrame = 0;
     uint64_t firstFrameDeadline = 0;   // SDL_GetTicks64
     SDL_Cursor* arrow = nullptr;  // the desktop's arrow, made at first use
