@@ -1,7 +1,8 @@
 #!/bin/sh
-# Makes the README's pictures: runs the built program under Xvfb (with openbox for window frames when it
-# is installed), draws a small picture with xdotool, and saves the main window as docs/screenshot.png and
-# the main window with the about box open as docs/about.png.
+# Makes the README's pictures: runs the built program under Xvfb (with metacity for window frames when it
+# is installed: it honours the windows' Motif hints, so the frames show the boxes each window has), draws a small picture with xdotool, and saves the main window as docs/screenshot.png and
+# the main window with the about box open as docs/about.png. The window manager draws the titles in a
+# desktop font: a Japanese one must be installed for them (fonts-ipafont-gothic was used for docs/).
 # Usage: tools/screenshots.sh [path/to/kivrel] [output dir]     (run it inside xvfb-run, see below)
 #   xvfb-run -a -s "-screen 0 1024x768x24" tools/screenshots.sh build/res/app/kivrel docs
 set -eu
@@ -9,8 +10,8 @@ program=${1:-build/res/app/kivrel}
 out=${2:-docs}
 mkdir -p "$out"
 
-if command -v openbox >/dev/null 2>&1; then
-    openbox >/dev/null 2>&1 &
+if command -v metacity >/dev/null 2>&1; then
+    metacity --replace >/dev/null 2>&1 &
     sleep 1
 fi
 "$program" &
