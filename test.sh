@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Kivrel and runs every test: the whole suite, then the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package (built, lintian, installed into a
-# clean root and started), a valgrind memcheck of the long sessions, then each fuzz target for a short
-# fixed time.
+# clean root and started), the page built with emscripten and tested in headless Chromium, a valgrind
+# memcheck of the long sessions, then each fuzz target for a short fixed time.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh test
@@ -21,6 +21,15 @@ ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp" \
 echo "test: the Debian package: built from the tree, checked by lintian, installed into a clean root and started"
 tools/deb.sh
 bash tests/debian/install_test.sh
+
+if command -v emcc >/dev/null && command -v chromium >/dev/null; then
+  echo "test: building the page (build/web) and testing it in headless Chromium against the desktop"
+  cmake --preset web >/dev/null
+  cmake --build --preset web
+  tests/web/page_test.sh build/web/page build/default/tests/web/kivrel_page_reference build/default/test-out/page
+else
+  echo "test: emscripten or chromium is not installed (tools/deps.sh test installs them): the page is not tested"
+fi
 
 echo "test: the long leak-accounting sessions under valgrind memcheck"
 KIVREL_MEMCHECK_BUILD=build/default tools/memcheck.sh

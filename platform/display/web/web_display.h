@@ -1,0 +1,72 @@
+// The display in a web page: each top-level surface is a <canvas> inside a window drawn by the page, fed
+// by putImageData of the dirty rectangles; input comes from the browser's pointer, keyboard, composition
+// and clipboard through the page's own script (page/kivrel_page.js). Built with emscripten only.
+//
+// Supports:
+//  [x] One canvas per surface at an integer device-pixel scale (the floor of devicePixelRatio, at least
+//      1), image smoothing off, so pixels stay as crisp as on the desktop; only dirty rectangles are sent.
+//  [x] Windows placed where the program puts them on a "screen" the size of the browser's viewport;
+//      dialogs (the about box, message boxes) drawn as windows inside the page; every window has a
+//      caption bar with its title in the program's own font.
+//  [x] Pointer events with pointer capture: a drag that leaves the canvas (or the page) goes on.
+//  [x] Keyboard as virtual keys (Shift, Control, Alt as their own keys; F4, Alt+Down, arrows, Return...).
+//  [x] Text and composition from the browser's input method through a hidden text field placed over
+//      the focused control while the window layer has text input on.
+//  [x] Cursors from the program's own cursor shapes, as CSS cursors (inverting pixels show black).
+//  [x] Clipboard text through the browser's clipboard API (UTF-8, LF line endings, up to the first NUL).
+//  [x] The main loop driven by the browser: a wait for input suspends the program (Asyncify) until the
+//      page queues an event; nothing runs while idle.
+// Does not:
+//  [ ] Let the user resize or move a window: the page keeps the size and place the program gives it.
+//  [ ] Read the clipboard of other programs (the program never asks for it).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/display/display.h"
+
+namespace display {
+
+class TWebDisplay : public IDisplay {
+public:
+    TWebDisplay();   // asks the page for its device-pixel scale
+
+    TSurfaceId CreateSurface(const TSurfaceDesc& desc) override;
+    void DestroySurface(TSurfaceId id) override;
+    void ShowSurface(TSurfaceId id, bool visible) override;
+    void MoveSurface(TSurfaceId id, int x, int y, int width, int height) override;
+    void SetTitle(TSurfaceId id, const std::string& utf8) override;
+    void RaiseSurface(TSurfaceId id) override;
+    void Present(TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) override;
+    TNext NextEvent(TEvent& event, bool wait) override;
+    void SetCursor(const TCursorShape* shape) override;
+    void SetCapture(TSurfaceId id) override;
+    void SetTextInput(TSurfaceId id, bool on, const RECT& area) override;
+    void PublishClipboardText(const std::string& utf8) override;
+    void Beep() override;
+    void ScreenSize(int& width, int& height) override;
+
+    int Scale() const { return scale; }
+    void Ended(int status);   // the program returned: the page says so
+
+private:
+    struct TWindowState {
+        TSurfaceDesc Desc;
+        int Width = 0, Height = 0;
+    };
+    TWindowState* Find(TSurfaceId id);
+    bool TakeEvent(TEvent& event);      // the page's next queued event for the window layer, if any
+    bool TakeOneEvent(TEvent& event);   // the page's next queued event as it is
+    void SendTitle(TSurfaceId id, const std::string& utf8);   // the caption, in the program's font
+
+    int scale = 1;
+    TSurfaceId nextId = 1;
+    std::map<TSurfaceId, TWindowState> windows;
+    std::vector<uint32_t> rgba;   // scratch of Present, SetCursor, SendTitle: pixels as a canvas takes them
+    std::string text;             // scratch of TakeOneEvent
+};
+
+}  // namespace display

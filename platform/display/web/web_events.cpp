@@ -1,0 +1,61 @@
+// The web display's input: events the page's script queued (pointer, keys, text, composition, focus,
+// close) taken one at a time, and the wait for the next one, which suspends the program until the page
+// queues an event, so an idle page runs nothing.
+#include "platform/display/web/web_display.h"
+#include "platform/display/web/web_page_calls.h"
+
+namespace display {
+
+using namespace webpage;
+
+// An event for a surface gone meanwhile still reaches the window layer when it is a release, a key or
+// typed text (they must not be lost; the layer routes them by capture and focus); the rest are dropped.
+bool TWebDisplay::TakeEvent(TEvent& e) {
+    while (TakeOneEvent(e)) {
+        if (!e.Surface || Find(e.Surface)) return true;
+        if (e.Kind == TEventKind::ButtonUp || e.Kind == TEventKind::KeyDown || e.Kind == TEventKind::KeyUp ||
+            e.Kind == TEventKind::TextCommit) {
+            e.Surface = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TWebDisplay::TakeOneEvent(TEvent& e) {
+    int32_t f[EF_COUNT] = {};
+    if (!kivrel_page_take_event(f)) return false;
+    e = TEvent();
+    e.Kind = static_cast<TEventKind>(f[EF_KIND]);
+    e.Surface = static_cast<TSurfaceId>(f[EF_SURFACE]);
+    e.X = f[EF_X];
+    e.Y = f[EF_Y];
+    e.ScreenX = f[EF_SCREEN_X];
+    e.ScreenY = f[EF_SCREEN_Y];
+    e.Button = static_cast<TMouseButton>(f[EF_BUTTON]);
+    e.Key = f[EF_KEY];
+    e.Repeat = f[EF_REPEAT] != 0;
+    e.Alt = f[EF_ALT] != 0;
+    e.Shift = f[EF_SHIFT] != 0;
+    e.Control = f[EF_CONTROL] != 0;
+    e.Cursor = f[EF_CURSOR];
+    e.Width = f[EF_WIDTH];
+    e.Height = f[EF_HEIGHT];
+    if (f[EF_TEXT_BYTES] > 0) {
+        text.resize(static_cast<size_t>(f[EF_TEXT_BYTES]) + 1);
+        kivrel_page_take_text(text.data(), static_cast<int>(text.size()));
+        e.Text.assign(text.data(), static_cast<size_t>(f[EF_TEXT_BYTES]));
+    }
+    return true;
+}
+
+// The page always has more to come: a wait ends with an event, never with none.
+TNext TWebDisplay::NextEvent(TEvent& event, bool wait) {
+    for (;;) {
+        if (TakeEvent(event)) return TNext::Event;
+        if (!wait) return TNext::NoneYet;
+        kivrel_page_wait();
+    }
+}
+
+}  // namespace display

@@ -1,0 +1,51 @@
+// The web display's calls into the page's script: each forwards to the page object that
+// page/kivrel_page.js makes (Module.kivrelPage), turning pointers into strings and pixel views.
+#include "platform/display/web/web_page_calls.h"
+
+#include <emscripten.h>
+
+// clang-format off
+EM_JS(int, kivrel_page_scale, (), { return Module.kivrelPage.scale(); });
+EM_JS(void, kivrel_page_screen_size, (int* width, int* height), {
+    const size = Module.kivrelPage.screenSize();
+    HEAP32[width >> 2] = size[0];
+    HEAP32[height >> 2] = size[1];
+});
+EM_JS(void, kivrel_page_create, (int id, int x, int y, int width, int height, int dialog, int owner), {
+    Module.kivrelPage.create(id, x, y, width, height, dialog != 0, owner);
+});
+EM_JS(void, kivrel_page_destroy, (int id), { Module.kivrelPage.destroy(id); });
+EM_JS(void, kivrel_page_show, (int id, int visible), { Module.kivrelPage.show(id, visible != 0); });
+EM_JS(void, kivrel_page_move, (int id, int x, int y, int width, int height), {
+    Module.kivrelPage.move(id, x, y, width, height);
+});
+EM_JS(void, kivrel_page_title, (int id, const char* title, const uint32_t* rgba, int width, int height), {
+    Module.kivrelPage.title(id, UTF8ToString(title),
+                            rgba ? new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4) : null, width, height);
+});
+EM_JS(void, kivrel_page_raise, (int id), { Module.kivrelPage.raise(id); });
+EM_JS(void, kivrel_page_present, (int id, int x, int y, int width, int height, const uint32_t* rgba), {
+    Module.kivrelPage.present(id, x, y, width, height, new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4));
+});
+EM_JS(void, kivrel_page_cursor, (const uint32_t* rgba, int width, int height, int hotX, int hotY), {
+    Module.kivrelPage.cursor(rgba ? new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4) : null,
+                             width, height, hotX, hotY);
+});
+EM_JS(void, kivrel_page_capture, (int id), { Module.kivrelPage.capture(id); });
+EM_JS(void, kivrel_page_text_input, (int id, int on, int left, int top, int right, int bottom), {
+    Module.kivrelPage.textInput(id, on != 0, left, top, right, bottom);
+});
+EM_JS(void, kivrel_page_clipboard, (const char* utf8), { Module.kivrelPage.clipboard(UTF8ToString(utf8)); });
+EM_JS(void, kivrel_page_beep, (), { Module.kivrelPage.beep(); });
+EM_JS(void, kivrel_page_ended, (int status), { Module.kivrelPage.ended(status); });
+EM_JS(int, kivrel_page_take_event, (int32_t* fields), {
+    const e = Module.kivrelPage.takeEvent();
+    if (!e) return 0;
+    HEAP32.set(e.fields, fields >> 2);
+    return 1;
+});
+EM_JS(void, kivrel_page_take_text, (char* buffer, int size), {
+    stringToUTF8(Module.kivrelPage.takenText(), buffer, size);
+});
+EM_ASYNC_JS(void, kivrel_page_wait, (), { await Module.kivrelPage.nextEvent(); });
+// clang-format on
