@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds Kivrel and runs every test: the whole suite, then the whole suite again under
+# Builds Kivrel and runs every test: the formatting check, the whole suite, then the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package (built, lintian, installed into a
 # clean root and started), the page built with emscripten and tested in headless Chromium, a valgrind
 # memcheck of the long sessions, then each fuzz target for a short fixed time.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh test
+
+echo "test: the C and C++ files against .clang-format"
+tools/format_check.sh
 
 echo "test: building and running the suite (build/default)"
 cmake --preset default >/dev/null

@@ -17,8 +17,7 @@
 namespace {
 
 // Prints an answer on stdout; a failed write (a full disk, a closed pipe) is an error, not a success.
-int Answer(const std::string& text)
-{
+int Answer(const std::string& text) {
     const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
     if (!written || std::ferror(stdout)) {
         std::fprintf(stderr, "kivrel: cannot write to standard output: %s\n", std::strerror(errno));
@@ -27,12 +26,14 @@ int Answer(const std::string& text)
     return 0;
 }
 
-int Run(int argc, char** argv)
-{
+int Run(int argc, char** argv) {
     switch (CommandLineAction(argc, argv)) {
-    case TCommandLineAction::Help: return Answer(UsageText());
-    case TCommandLineAction::Version: return Answer(VersionText());
-    case TCommandLineAction::Run: break;
+    case TCommandLineAction::Help:
+        return Answer(UsageText());
+    case TCommandLineAction::Version:
+        return Answer(VersionText());
+    case TCommandLineAction::Run:
+        break;
     }
     std::string error;
     std::unique_ptr<display::IDisplay> desktop = display::OpenSdlDisplay(error);
@@ -56,12 +57,11 @@ int Run(int argc, char** argv)
     return status;
 }
 
-}  // namespace
+}   // namespace
 
 // Memory that cannot be had where the program has no way round it (while it starts, or for a new
 // window's pixels) ends it with a message, not an abort; a window that cannot grow keeps its size.
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     try {
         return Run(argc, argv);
     } catch (const std::bad_alloc&) {

@@ -20,7 +20,7 @@ int Run() {
     return status;
 }
 
-}  // namespace
+}   // namespace
 
 int main() {
     display::TWebDisplay page;

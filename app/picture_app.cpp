@@ -6,7 +6,7 @@
 
 TPictureApp::~TPictureApp() = default;
 
-void TPictureApp::InitMainWindow()
-{
-    MainWindow = new TPictureWindow(nullptr, MAIN_TITLE);   // null if the allocation fails: the framework reports it
+void TPictureApp::InitMainWindow() {
+    MainWindow =
+        new TPictureWindow(nullptr, MAIN_TITLE);   // null if the allocation fails: the framework reports it
 }

@@ -6,8 +6,7 @@
 #include "app/texts.h"
 #include "panel/brushes.h"
 
-int WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int cmdShow)
-{
+int WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int cmdShow) {
     int16_t status = 0;
     {
         TPictureApp application(APP_NAME, instance, prevInstance, cmdLine, cmdShow);

@@ -8,26 +8,20 @@ namespace {
 
 // The first byte of a text counts as single-byte in the ASCII and half-width katakana ranges; the
 // empty text's first byte is its NUL, so it counts too.
-bool CountsAsSingleByte(char first)
-{
+bool CountsAsSingleByte(char first) {
     const auto b = static_cast<uint8_t>(first);
     return b < 0x7F || (b >= 0xA0 && b <= 0xDF);
 }
 
 // The box is missing only when the panel or the box could not be made; the framework then reports the
 // failed window, and the box's operations do nothing meanwhile.
-TComboBox* CharBoxOf(TToolPanel* panel)
-{
-    return panel ? panel->CharBox : nullptr;
-}
+TComboBox* CharBoxOf(TToolPanel* panel) { return panel ? panel->CharBox : nullptr; }
 
-}  // namespace
+}   // namespace
 
-void TPictureWindow::SetupCharBox()
-{
+void TPictureWindow::SetupCharBox() {
     TComboBox* box = CharBoxOf(ToolPanel);
-    if (!box)
-        return;
+    if (!box) return;
     const HGLOBAL block = GlobalAlloc(GMEM_DDESHARE | GMEM_MOVEABLE, sizeof(IMESTRUCT));
     if (auto* request = static_cast<IMESTRUCT*>(GlobalLock(block))) {
         request->fnc = IME_SETOPEN;
@@ -38,15 +32,12 @@ void TPictureWindow::SetupCharBox()
     GlobalFree(block);
     SetFocus(box->HWindow);
     ShowChar(PresetChars[0]);
-    for (int i = 0; i < PRESET_COUNT; ++i)
-        box->InsertString(PresetChars[i], i);
+    for (int i = 0; i < PRESET_COUNT; ++i) box->InsertString(PresetChars[i], i);
 }
 
-void TPictureWindow::FetchCurrentChar()
-{
+void TPictureWindow::FetchCurrentChar() {
     TComboBox* box = CharBoxOf(ToolPanel);
-    if (!box)
-        return;
+    if (!box) return;
     char buffer[3] = {};
     box->GetText(buffer, 3);
     if (CountsAsSingleByte(buffer[0])) {
@@ -58,8 +49,6 @@ void TPictureWindow::FetchCurrentChar()
     lstrcpy(CurrentChar, buffer);
 }
 
-void TPictureWindow::ShowChar(LPCSTR s)
-{
-    if (TComboBox* box = CharBoxOf(ToolPanel))
-        box->SetText(s);
+void TPictureWindow::ShowChar(LPCSTR s) {
+    if (TComboBox* box = CharBoxOf(ToolPanel)) box->SetText(s);
 }

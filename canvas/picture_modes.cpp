@@ -5,26 +5,21 @@
 
 #include "panel/panel_ids.h"
 
-HCURSOR TPictureWindow::CursorOfRule() const
-{
-    if (EraseMode && CurrentTool != TOOL_COPY)
-        return Cursors[CURSOR_ERASE];
+HCURSOR TPictureWindow::CursorOfRule() const {
+    if (EraseMode && CurrentTool != TOOL_COPY) return Cursors[CURSOR_ERASE];
     return Cursors[CurrentTool];
 }
 
-void TPictureWindow::WMNCHitTest(TMessage& msg)
-{
+void TPictureWindow::WMNCHitTest(TMessage& msg) {
     DefWndProc(msg);
-    if (msg.Result != HTCLIENT)
-        return;
+    if (msg.Result != HTCLIENT) return;
     POINT point{GET_X_LPARAM(msg.LParam), GET_Y_LPARAM(msg.LParam)};
     ScreenToClient(HWindow, &point);
     if (!PtInRect(&CanvasRect, point))
         msg.Result = HTNOWHERE;   // client area beyond the canvas takes no mouse input
 }
 
-void TPictureWindow::WMSetCursor(TMessage& msg)
-{
+void TPictureWindow::WMSetCursor(TMessage& msg) {
     if (static_cast<LRESULT>(msg.LPLo()) == HTCLIENT && msg.WParam == HWindow.Value) {
         SetCursor(CursorOfRule());
         msg.Result = TRUE;
@@ -33,42 +28,33 @@ void TPictureWindow::WMSetCursor(TMessage& msg)
     DefWndProc(msg);
 }
 
-void TPictureWindow::WMKeyDown(TMessage& msg)
-{
-    if (msg.WParam != VK_SHIFT)
-        return;
+void TPictureWindow::WMKeyDown(TMessage& msg) {
+    if (msg.WParam != VK_SHIFT) return;
     POINT point;
     GetCursorPos(&point);
     ScreenToClient(HWindow, &point);
-    if (CurrentTool != TOOL_COPY && (PtInRect(&CanvasRect, point) || Dragging))
-        SetCursor(Cursors[CURSOR_ERASE]);
+    if (CurrentTool != TOOL_COPY && (PtInRect(&CanvasRect, point) || Dragging)) SetCursor(Cursors[CURSOR_ERASE]);
     EraseMode = 1;
 }
 
-void TPictureWindow::WMKeyUp(TMessage& msg)
-{
-    if (msg.WParam != VK_SHIFT)
-        return;
+void TPictureWindow::WMKeyUp(TMessage& msg) {
+    if (msg.WParam != VK_SHIFT) return;
     POINT point;
     GetCursorPos(&point);
     ScreenToClient(HWindow, &point);
-    if (PtInRect(&CanvasRect, point) || Dragging)
-        SetCursor(Cursors[CurrentTool]);
+    if (PtInRect(&CanvasRect, point) || Dragging) SetCursor(Cursors[CurrentTool]);
     EraseMode = 0;
 }
 
-void TPictureWindow::WMRButtonDown(TMessage& msg)
-{
+void TPictureWindow::WMRButtonDown(TMessage& msg) {
     const TCellPos cell = CellFromPoint(GET_X_LPARAM(msg.LParam), GET_Y_LPARAM(msg.LParam));
     // Only during a captured drag can the point lie off the canvas; such a press picks nothing.
-    if (cell.Col < 0 || cell.Col >= GRID_COLS || cell.Row < 0 || cell.Row >= GRID_ROWS)
-        return;
+    if (cell.Col < 0 || cell.Col >= GRID_COLS || cell.Row < 0 || cell.Row >= GRID_ROWS) return;
     Grid.Get(cell.Col, cell.Row).ToChar(BrushChar);
     ShowChar(BrushChar);
 }
 
-void TPictureWindow::WMPanelCommand(TMessage& msg)
-{
+void TPictureWindow::WMPanelCommand(TMessage& msg) {
     if (msg.WParam == PC_QUIT)
         CloseWindow();
     else if (msg.WParam == PC_CLEAR)

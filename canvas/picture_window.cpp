@@ -10,24 +10,18 @@
 #include "panel/tool_panel.h"
 
 const TResponseTable<TPictureWindow> TPictureWindow::Responses = {
-    {WM_NCHITTEST, &TPictureWindow::WMNCHitTest},
-    {WM_SETCURSOR, &TPictureWindow::WMSetCursor},
-    {WM_KEYDOWN, &TPictureWindow::WMKeyDown},
-    {WM_KEYUP, &TPictureWindow::WMKeyUp},
-    {WM_LBUTTONDOWN, &TPictureWindow::WMLButtonDown},
-    {WM_RBUTTONDOWN, &TPictureWindow::WMRButtonDown},
-    {WM_MOUSEMOVE, &TPictureWindow::WMMouseMove},
-    {WM_LBUTTONUP, &TPictureWindow::WMLButtonUp},
+    {WM_NCHITTEST, &TPictureWindow::WMNCHitTest},       {WM_SETCURSOR, &TPictureWindow::WMSetCursor},
+    {WM_KEYDOWN, &TPictureWindow::WMKeyDown},           {WM_KEYUP, &TPictureWindow::WMKeyUp},
+    {WM_LBUTTONDOWN, &TPictureWindow::WMLButtonDown},   {WM_RBUTTONDOWN, &TPictureWindow::WMRButtonDown},
+    {WM_MOUSEMOVE, &TPictureWindow::WMMouseMove},       {WM_LBUTTONUP, &TPictureWindow::WMLButtonUp},
     {WM_PANELCOMMAND, &TPictureWindow::WMPanelCommand},
 };
 
-TPictureWindow::TPictureWindow(TWindowsObject* parent, LPCSTR title) : TWindow(parent, title)
-{
+TPictureWindow::TPictureWindow(TWindowsObject* parent, LPCSTR title) : TWindow(parent, title) {
     Attr.Style = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;   // no maximize box
     BLANK_CELL.ToChar(BrushChar);
     for (int16_t col = 0; col < GRID_COLS; ++col)
-        for (int16_t row = 0; row < GRID_ROWS; ++row)
-            Grid.Put(col, row, Cell::FromChar(BrushChar));
+        for (int16_t row = 0; row < GRID_ROWS; ++row) Grid.Put(col, row, Cell::FromChar(BrushChar));
     CurrentTool = TOOL_PEN;
     Font = HFONT(GetStockObject(SYSTEM_FIXED_FONT));
     const HINSTANCE module = ModuleInstance();
@@ -41,32 +35,23 @@ TPictureWindow::TPictureWindow(TWindowsObject* parent, LPCSTR title) : TWindow(p
     Dragging = 0;
 }
 
-TPictureWindow::~TPictureWindow()
-{
-    DeleteObject(DragPen);
-}
+TPictureWindow::~TPictureWindow() { DeleteObject(DragPen); }
 
-HINSTANCE TPictureWindow::ModuleInstance()
-{
+HINSTANCE TPictureWindow::ModuleInstance() {
     TApplication* module = GetModule() ? GetModule() : GetApplicationObject();
     return module ? module->hInstance : HINSTANCE();
 }
 
-LPCSTR TPictureWindow::GetClassName()
-{
-    return "KivrelWindowClass";
-}
+LPCSTR TPictureWindow::GetClassName() { return "KivrelWindowClass"; }
 
-void TPictureWindow::GetWindowClass(WNDCLASS& wc)
-{
+void TPictureWindow::GetWindowClass(WNDCLASS& wc) {
     TWindow::GetWindowClass(wc);
     wc.style = 0;   // no redraw on resize, no double clicks: a double click is two presses
     wc.hIcon = LoadIcon(ModuleInstance(), "ICON_1");
     wc.hbrBackground = CreateSolidBrush(GetSysColor(COLOR_APPWORKSPACE));
 }
 
-void TPictureWindow::SetupWindow()
-{
+void TPictureWindow::SetupWindow() {
     HDC dc = GetDC(HWindow);
     SelectObject(dc, Font);
     TEXTMETRIC metrics;
@@ -96,8 +81,7 @@ void TPictureWindow::SetupWindow()
     SetupCharBox();
 }
 
-void TPictureWindow::Paint(HDC dc, PAINTSTRUCT&)
-{
+void TPictureWindow::Paint(HDC dc, PAINTSTRUCT&) {
     SelectObject(dc, NullBrush);
     Rectangle(dc, CanvasRect.left, CanvasRect.top, CanvasRect.right + 1, CanvasRect.bottom + 1);
     SelectObject(dc, Font);
@@ -111,19 +95,15 @@ void TPictureWindow::Paint(HDC dc, PAINTSTRUCT&)
         }
 }
 
-void TPictureWindow::PlotCell(int16_t col, int16_t row)
-{
-    if (col < 0 || col > GRID_COLS - 1 || row < 0 || row > GRID_ROWS - 1)
-        return;
+void TPictureWindow::PlotCell(int16_t col, int16_t row) {
+    if (col < 0 || col > GRID_COLS - 1 || row < 0 || row > GRID_ROWS - 1) return;
     Grid.Put(col, row, Cell::FromChar(BrushChar));
     const POINT origin = CellOrigin(TCellPos{col, row});
     TextOut(DragDC, origin.x, origin.y, BrushChar, 2);
 }
 
-void TPictureWindow::ClearPicture()
-{
-    if (Dragging)
-        EndUnfinishedDrag();   // its context would be lost under ours
+void TPictureWindow::ClearPicture() {
+    if (Dragging) EndUnfinishedDrag();   // its context would be lost under ours
     DragDC = GetDC(HWindow);
     SelectObject(DragDC, Font);
     SetTextColor(DragDC, GetSysColor(COLOR_WINDOWTEXT));
@@ -139,22 +119,19 @@ void TPictureWindow::ClearPicture()
     DragDC = HDC();
 }
 
-TCellPos TPictureWindow::CellFromPoint(int16_t x, int16_t y) const
-{
+TCellPos TPictureWindow::CellFromPoint(int16_t x, int16_t y) const {
     // 16-bit divisions truncating toward zero: no clamping, a point just left of or above the canvas
     // still gives column or row 0.
     return TCellPos{static_cast<int16_t>(x / CellWidth),
                     static_cast<int16_t>(static_cast<int16_t>(y - PanelHeight) / CellHeight)};
 }
 
-POINT TPictureWindow::CellOrigin(TCellPos cell) const
-{
+POINT TPictureWindow::CellOrigin(TCellPos cell) const {
     return POINT{static_cast<int16_t>(cell.Col * CellWidth),
                  static_cast<int16_t>(cell.Row * CellHeight + PanelHeight)};
 }
 
-POINT TPictureWindow::CellCentre(TCellPos cell) const
-{
+POINT TPictureWindow::CellCentre(TCellPos cell) const {
     return POINT{static_cast<int16_t>(cell.Col * CellWidth + CharWidth),
                  static_cast<int16_t>(cell.Row * CellHeight + HalfCellHeight + PanelHeight)};
 }

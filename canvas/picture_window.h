@@ -80,9 +80,9 @@ public:
 private:
     HINSTANCE ModuleInstance();
     void PrepareDragDC();
-    void SetBrushChar();              // BLANK_CELL in erase mode, else CurrentChar
-    void ErasePreview();              // the current tool's preview at LastPreview
-    void EndUnfinishedDrag();         // a press found the last drag never released
-    HCURSOR CursorOfRule() const;     // the erase cursor or the tool's
+    void SetBrushChar();            // BLANK_CELL in erase mode, else CurrentChar
+    void ErasePreview();            // the current tool's preview at LastPreview
+    void EndUnfinishedDrag();       // a press found the last drag never released
+    HCURSOR CursorOfRule() const;   // the erase cursor or the tool's
     static const TResponseTable<TPictureWindow> Responses;
 };

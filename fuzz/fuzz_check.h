@@ -8,10 +8,9 @@
 
 void FuzzFail(const char* what, const char* file, int line);
 
-#define FUZZ_CHECK(cond)                                   \
-    do {                                                   \
-        if (!(cond))                                       \
-            FuzzFail(#cond, __FILE__, __LINE__);           \
+#define FUZZ_CHECK(cond)                                  \
+    do {                                                  \
+        if (!(cond)) FuzzFail(#cond, __FILE__, __LINE__); \
     } while (0)
 
 // A little-endian reader over the fuzz input: past the end every read answers 0 and Done() turns true.
@@ -20,8 +19,7 @@ public:
     TFuzzInput(const uint8_t* data, size_t size) : data(data), size(size) {}
     bool Done() const { return pos >= size; }
     uint8_t Byte() { return pos < size ? data[pos++] : 0; }
-    int16_t Int16()
-    {
+    int16_t Int16() {
         uint16_t lo = Byte();
         uint16_t hi = Byte();
         return static_cast<int16_t>(lo | (hi << 8));

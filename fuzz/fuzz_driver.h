@@ -7,8 +7,7 @@
 
 #include "fuzz/fuzz_check.h"
 
-void FuzzFail(const char* what, const char* file, int line)
-{
+void FuzzFail(const char* what, const char* file, int line) {
     std::fprintf(stderr, "fuzz invariant broken: %s at %s:%d\n", what, file, line);
     std::abort();
 }

@@ -2,8 +2,7 @@
 // Half-column layout and bounds rules are described in cell_grid.h.
 #include "model/cell_grid.h"
 
-TCellRect NormalizeCorners(int16_t col1, int16_t row1, int16_t col2, int16_t row2)
-{
+TCellRect NormalizeCorners(int16_t col1, int16_t row1, int16_t col2, int16_t row2) {
     // The differences are taken in int, so even the widest corner pairs sort correctly.
     TCellRect rect{col2, row2, col1, row1};
     if (col2 - col1 > 0) {
@@ -17,8 +16,7 @@ TCellRect NormalizeCorners(int16_t col1, int16_t row1, int16_t col2, int16_t row
     return rect;
 }
 
-void TCellGrid::Fill(Cell cell)
-{
+void TCellGrid::Fill(Cell cell) {
     for (int col = 0; col < GRID_COLS; ++col) {
         for (int row = 0; row < GRID_ROWS; ++row) {
             Bytes[LeadIndex(col, row)] = cell.Lead;
@@ -27,24 +25,19 @@ void TCellGrid::Fill(Cell cell)
     }
 }
 
-bool TCellGrid::Put(int16_t col, int16_t row, Cell cell)
-{
-    if (!InGrid(col, row))
-        return false;
+bool TCellGrid::Put(int16_t col, int16_t row, Cell cell) {
+    if (!InGrid(col, row)) return false;
     Bytes[LeadIndex(col, row)] = cell.Lead;
     Bytes[LeadIndex(col, row) + GRID_ROWS] = cell.Trail;
     return true;
 }
 
-Cell TCellGrid::Get(int16_t col, int16_t row) const
-{
-    if (!InGrid(col, row))
-        return BLANK_CELL;
+Cell TCellGrid::Get(int16_t col, int16_t row) const {
+    if (!InGrid(col, row)) return BLANK_CELL;
     return Cell{Bytes[LeadIndex(col, row)], Bytes[LeadIndex(col, row) + GRID_ROWS]};
 }
 
-int TCellGrid::RegionText(int16_t col1, int16_t row1, int16_t col2, int16_t row2, char* buffer) const
-{
+int TCellGrid::RegionText(int16_t col1, int16_t row1, int16_t col2, int16_t row2, char* buffer) const {
     TCellRect rect = NormalizeCorners(col1, row1, col2, row2);
     // Clamp on the outer side only: a rectangle wholly beside the grid keeps its empty range.
     int left = rect.Left < 0 ? 0 : rect.Left;

@@ -15,13 +15,11 @@ struct Cell {
     uint8_t Trail;
 
     // The first two bytes of a character string (lead, trail, NUL).
-    static constexpr Cell FromChar(const char* chr)
-    {
+    static constexpr Cell FromChar(const char* chr) {
         return Cell{static_cast<uint8_t>(chr[0]), static_cast<uint8_t>(chr[1])};
     }
     // Writes the cell as a 3-byte character string: lead, trail, NUL.
-    constexpr void ToChar(char out[3]) const
-    {
+    constexpr void ToChar(char out[3]) const {
         out[0] = static_cast<char>(Lead);
         out[1] = static_cast<char>(Trail);
         out[2] = '\0';
@@ -63,8 +61,7 @@ public:
     int RegionText(int16_t col1, int16_t row1, int16_t col2, int16_t row2, char* buffer) const;
 
 private:
-    static bool InGrid(int16_t col, int16_t row)
-    {
+    static bool InGrid(int16_t col, int16_t row) {
         return col >= 0 && col < GRID_COLS && row >= 0 && row < GRID_ROWS;
     }
     static int LeadIndex(int col, int row) { return col * 2 * GRID_ROWS + row; }

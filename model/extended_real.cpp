@@ -7,57 +7,49 @@
 namespace xreal {
 namespace {
 
-constexpr int FRACTION_BITS = 80;  // the software slope's unit is 2^-80
+constexpr int FRACTION_BITS = 80;   // the software slope's unit is 2^-80
 
 // Rounds magnitude to 64 significant bits, nearest, ties to even. sticky tells that the exact value lies
 // a little above magnitude (nonzero bits below its last one); callers keep at least 65 bits when it does.
-TWide RoundSignificand(TWide magnitude, bool sticky)
-{
+TWide RoundSignificand(TWide magnitude, bool sticky) {
     int length = magnitude.BitLength();
-    if (length <= 64)
-        return magnitude;
+    if (length <= 64) return magnitude;
     int shift = length - 64;
     bool roundBit = magnitude.Bit(shift - 1);
     bool below = sticky || magnitude.AnyBelow(shift - 1);
     magnitude.ShiftRight(shift);
     if (roundBit && (below || magnitude.Bit(0)))
-        magnitude.AddOne();  // a carry into bit 64 gives a power of two, still exact
+        magnitude.AddOne();   // a carry into bit 64 gives a power of two, still exact
     magnitude.ShiftLeft(shift);
     return magnitude;
 }
 
-}  // namespace
+}   // namespace
 
-TWide TWide::FromShifted(uint32_t value, int shift)
-{
+TWide TWide::FromShifted(uint32_t value, int shift) {
     TWide wide{{value, 0, 0, 0}};
     wide.ShiftLeft(shift);
     return wide;
 }
 
-int TWide::BitLength() const
-{
+int TWide::BitLength() const {
     for (int limb = 3; limb >= 0; --limb) {
-        if (Limb[limb] != 0)
-            return limb * 32 + std::bit_width(Limb[limb]);
+        if (Limb[limb] != 0) return limb * 32 + std::bit_width(Limb[limb]);
     }
     return 0;
 }
 
 bool TWide::Bit(int index) const { return Limb[index / 32] >> (index % 32) & 1; }
 
-bool TWide::AnyBelow(int index) const
-{
+bool TWide::AnyBelow(int index) const {
     for (int limb = 0; limb < index / 32; ++limb) {
-        if (Limb[limb] != 0)
-            return true;
+        if (Limb[limb] != 0) return true;
     }
     uint32_t mask = (uint32_t{1} << (index % 32)) - 1;
     return (Limb[index / 32] & mask) != 0;
 }
 
-uint32_t TWide::DivSmall(uint32_t divisor)
-{
+uint32_t TWide::DivSmall(uint32_t divisor) {
     uint64_t remainder = 0;
     for (int limb = 3; limb >= 0; --limb) {
         uint64_t current = remainder << 32 | Limb[limb];
@@ -67,8 +59,7 @@ uint32_t TWide::DivSmall(uint32_t divisor)
     return static_cast<uint32_t>(remainder);
 }
 
-void TWide::MulSmall(uint32_t factor)
-{
+void TWide::MulSmall(uint32_t factor) {
     uint64_t carry = 0;
     for (uint32_t& limb : Limb) {
         uint64_t current = uint64_t{limb} * factor + carry;
@@ -77,8 +68,7 @@ void TWide::MulSmall(uint32_t factor)
     }
 }
 
-void TWide::ShiftRight(int count)
-{
+void TWide::ShiftRight(int count) {
     int words = count / 32, bits = count % 32;
     TWide shifted{};
     for (int limb = 0; limb + words < 4; ++limb) {
@@ -89,8 +79,7 @@ void TWide::ShiftRight(int count)
     *this = shifted;
 }
 
-void TWide::ShiftLeft(int count)
-{
+void TWide::ShiftLeft(int count) {
     int words = count / 32, bits = count % 32;
     TWide shifted{};
     for (int limb = 3; limb - words >= 0; --limb) {
@@ -101,25 +90,20 @@ void TWide::ShiftLeft(int count)
     *this = shifted;
 }
 
-void TWide::AddOne()
-{
+void TWide::AddOne() {
     for (uint32_t& limb : Limb) {
-        if (++limb != 0)
-            return;
+        if (++limb != 0) return;
     }
 }
 
-bool operator<(const TWide& a, const TWide& b)
-{
+bool operator<(const TWide& a, const TWide& b) {
     for (int limb = 3; limb >= 0; --limb) {
-        if (a.Limb[limb] != b.Limb[limb])
-            return a.Limb[limb] < b.Limb[limb];
+        if (a.Limb[limb] != b.Limb[limb]) return a.Limb[limb] < b.Limb[limb];
     }
     return false;
 }
 
-TWide operator+(const TWide& a, const TWide& b)
-{
+TWide operator+(const TWide& a, const TWide& b) {
     TWide sum{};
     uint64_t carry = 0;
     for (int limb = 0; limb < 4; ++limb) {
@@ -130,8 +114,7 @@ TWide operator+(const TWide& a, const TWide& b)
     return sum;
 }
 
-TWide operator-(const TWide& a, const TWide& b)
-{
+TWide operator-(const TWide& a, const TWide& b) {
     TWide difference{};
     int64_t borrow = 0;
     for (int limb = 0; limb < 4; ++limb) {
@@ -142,8 +125,7 @@ TWide operator-(const TWide& a, const TWide& b)
     return difference;
 }
 
-TSoftLineSlope::TSoftLineSlope(int32_t num, int32_t den) : Negative(num < 0)
-{
+TSoftLineSlope::TSoftLineSlope(int32_t num, int32_t den) : Negative(num < 0) {
     uint32_t numMagnitude = static_cast<uint32_t>(num < 0 ? -num : num);
     Magnitude = TWide::FromShifted(numMagnitude, FRACTION_BITS);
     // |num/den| >= 2^-16 leaves at least 65 quotient bits, so the remainder can act as the sticky bit.
@@ -151,8 +133,7 @@ TSoftLineSlope::TSoftLineSlope(int32_t num, int32_t den) : Negative(num < 0)
     Magnitude = RoundSignificand(Magnitude, remainder != 0);
 }
 
-int16_t TSoftLineSlope::Coord(int32_t step, int16_t base) const
-{
+int16_t TSoftLineSlope::Coord(int32_t step, int16_t base) const {
     TWide product = Magnitude;
     product.MulSmall(static_cast<uint32_t>(step));
     product = RoundSignificand(product, false);
@@ -173,9 +154,9 @@ int16_t TSoftLineSlope::Coord(int32_t step, int16_t base) const
     }
     sum = RoundSignificand(sum, false);
 
-    sum.ShiftRight(FRACTION_BITS);  // truncation toward zero of the magnitude
+    sum.ShiftRight(FRACTION_BITS);   // truncation toward zero of the magnitude
     int32_t whole = static_cast<int32_t>(sum.Limb[0]);
     return static_cast<int16_t>(sumNegative ? -whole : whole);
 }
 
-}  // namespace xreal
+}   // namespace xreal

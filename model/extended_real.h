@@ -22,15 +22,15 @@ struct TWide {
     static TWide FromShifted(uint32_t value, int shift);
     int BitLength() const;
     bool Bit(int index) const;
-    bool AnyBelow(int index) const;  // any bit set below bit index
-    uint32_t DivSmall(uint32_t divisor);  // divides in place by a divisor below 2^32, answers the remainder
-    void MulSmall(uint32_t factor);  // the product must fit in 128 bits
+    bool AnyBelow(int index) const;        // any bit set below bit index
+    uint32_t DivSmall(uint32_t divisor);   // divides in place by a divisor below 2^32, answers the remainder
+    void MulSmall(uint32_t factor);        // the product must fit in 128 bits
     void ShiftRight(int count);
     void ShiftLeft(int count);
     void AddOne();
     friend bool operator<(const TWide& a, const TWide& b);
     friend TWide operator+(const TWide& a, const TWide& b);
-    friend TWide operator-(const TWide& a, const TWide& b);  // a >= b
+    friend TWide operator-(const TWide& a, const TWide& b);   // a >= b
 };
 
 // The software slope: values are held exactly as sign and magnitude in units of 2^-80, which holds every
@@ -52,11 +52,8 @@ private:
 class TNativeLineSlope {
 public:
     TNativeLineSlope(int32_t num, int32_t den)
-        : Slope(static_cast<long double>(num) / static_cast<long double>(den))
-    {
-    }
-    int16_t Coord(int32_t step, int16_t base) const
-    {
+        : Slope(static_cast<long double>(num) / static_cast<long double>(den)) {}
+    int16_t Coord(int32_t step, int16_t base) const {
         long double product = Slope * static_cast<long double>(step);
         long double sum = product + static_cast<long double>(base);
         return static_cast<int16_t>(static_cast<int32_t>(sum));
@@ -70,4 +67,4 @@ using TLineSlope = TNativeLineSlope;
 using TLineSlope = TSoftLineSlope;
 #endif
 
-}  // namespace xreal
+}   // namespace xreal

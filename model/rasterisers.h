@@ -17,18 +17,16 @@ struct PlotFn {
 
 // A PlotFn calling f(col, row); f must outlive every call. Any result of f is ignored.
 template <class F>
-PlotFn MakePlotFn(F& f)
-{
+PlotFn MakePlotFn(F& f) {
     return PlotFn{[](void* ctx, int16_t col, int16_t row) { (*static_cast<F*>(ctx))(col, row); },
                   const_cast<void*>(static_cast<const void*>(std::addressof(f)))};
 }
 template <class F>
-PlotFn MakePlotFn(const F&&) = delete;  // a temporary would be gone before the first cell
+PlotFn MakePlotFn(const F&&) = delete;   // a temporary would be gone before the first cell
 
 // A PlotFn calling (object->*Member)(col, row), e.g. MakePlotFn<&TPictureWindow::PlotCell>(this).
 template <auto Member, class T>
-PlotFn MakePlotFn(T* object)
-{
+PlotFn MakePlotFn(T* object) {
     return PlotFn{[](void* ctx, int16_t col, int16_t row) { (static_cast<T*>(ctx)->*Member)(col, row); },
                   const_cast<void*>(static_cast<const void*>(object))};
 }

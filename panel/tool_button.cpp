@@ -10,18 +10,15 @@ const TResponseTable<TToolButton> TToolButton::Responses = {
 };
 
 TToolButton::TToolButton(TWindowsObject* parent, int id, LPCSTR label, int x, int y, int w, int h)
-    : TControl(parent, id, label, x, y, w, h)
-{
+    : TControl(parent, id, label, x, y, w, h) {
     Attr.ExStyle |= WS_EX_NOPARENTNOTIFY;
     // Keep whole characters of the label only, at most two bytes, so nothing is written beyond Label.
     Label[0] = Label[1] = Label[2] = '\0';
     int n = 0;
     while (label && label[n] && n < 2) {
         const int size = IsDBCSLeadByte(static_cast<BYTE>(label[n])) ? 2 : 1;
-        if (n + size > 2 || (size == 2 && !label[n + 1]))
-            break;
-        for (int i = 0; i < size; ++i)
-            Label[n + i] = label[n + i];
+        if (n + size > 2 || (size == 2 && !label[n + 1])) break;
+        for (int i = 0; i < size; ++i) Label[n + i] = label[n + i];
         n += size;
     }
     BlackPen = HPEN(GetStockObject(BLACK_PEN));
@@ -29,26 +26,18 @@ TToolButton::TToolButton(TWindowsObject* parent, int id, LPCSTR label, int x, in
     ShadowPen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
 }
 
-TToolButton::~TToolButton()
-{
-    DeleteObject(ShadowPen);
-}
+TToolButton::~TToolButton() { DeleteObject(ShadowPen); }
 
-LPCSTR TToolButton::GetClassName()
-{
-    return "PELLUM ToolBar";
-}
+LPCSTR TToolButton::GetClassName() { return "PELLUM ToolBar"; }
 
-void TToolButton::Paint(HDC dc, PAINTSTRUCT&)
-{
+void TToolButton::Paint(HDC dc, PAINTSTRUCT&) {
     if (GetId() - ID_TOOL_FIRST == CurrentTool)
         DrawPressed(dc);
     else
         DrawRaised(dc);
 }
 
-void TToolButton::DrawFace(HDC dc)
-{
+void TToolButton::DrawFace(HDC dc) {
     const int16_t w = static_cast<int16_t>(Attr.W);
     const int16_t h = static_cast<int16_t>(Attr.H);
     SelectObject(dc, FaceBrush);
@@ -64,8 +53,7 @@ void TToolButton::DrawFace(HDC dc)
     TextRect.right = static_cast<int16_t>(w - static_cast<int16_t>(w - tw) / 2);
 }
 
-void TToolButton::DrawRaised(HDC dc)
-{
+void TToolButton::DrawRaised(HDC dc) {
     const int w = Attr.W;
     const int h = Attr.H;
     DrawFace(dc);
@@ -81,8 +69,7 @@ void TToolButton::DrawRaised(HDC dc)
     DrawText(dc, Label, 2, &TextRect, DT_CENTER | DT_VCENTER);
 }
 
-void TToolButton::DrawPressed(HDC dc)
-{
+void TToolButton::DrawPressed(HDC dc) {
     const int w = Attr.W;
     const int h = Attr.H;
     DrawFace(dc);
@@ -106,15 +93,13 @@ void TToolButton::DrawPressed(HDC dc)
     DrawText(dc, Label, 2, &TextRect, DT_CENTER | DT_VCENTER);
 }
 
-void TToolButton::ShowRaised()
-{
+void TToolButton::ShowRaised() {
     HDC dc = GetDC(HWindow);
     DrawRaised(dc);
     ReleaseDC(HWindow, dc);
 }
 
-void TToolButton::WMLButtonDown(TMessage&)
-{
+void TToolButton::WMLButtonDown(TMessage&) {
     if (GetId() != CurrentTool + ID_TOOL_FIRST) {
         if (auto* previous = dynamic_cast<TToolButton*>(Parent->ChildWithId(CurrentTool + ID_TOOL_FIRST)))
             previous->ShowRaised();

@@ -16,10 +16,10 @@ public:
     void DrawFace(HDC dc);
     void DrawRaised(HDC dc);
     void DrawPressed(HDC dc);
-    void ShowRaised();                   // draws raised at once on a context of its own window
+    void ShowRaised();   // draws raised at once on a context of its own window
 
-    char Label[3];    // one double-byte character and its NUL
-    RECT TextRect;    // where the label goes; worked out at every drawing
+    char Label[3];   // one double-byte character and its NUL
+    RECT TextRect;   // where the label goes; worked out at every drawing
     HPEN BlackPen;
     HPEN WhitePen;
     HPEN ShadowPen;   // the shadow colour of the moment the button was built

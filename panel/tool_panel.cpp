@@ -17,12 +17,9 @@ const TResponseTable<TToolPanel> TToolPanel::Responses = {
 };
 
 TToolPanel::TToolPanel(TWindowsObject* parent, int id, LPCSTR title, int x, int y, int w, int h, int16_t charWidth)
-    : TControl(parent, id, title, x, y, w, h), CharWidth(charWidth)
-{
-}
+    : TControl(parent, id, title, x, y, w, h), CharWidth(charWidth) {}
 
-void TToolPanel::SetupWindow()
-{
+void TToolPanel::SetupWindow() {
     ButtonWidth = static_cast<int16_t>(5 * CharWidth);
     PanelHeight = static_cast<int16_t>(2 * GetSystemMetrics(SM_CYMENU));
     const int16_t q = ButtonWidth;
@@ -48,30 +45,21 @@ void TToolPanel::SetupWindow()
     TControl::SetupWindow();
 }
 
-void TToolPanel::Paint(HDC dc, PAINTSTRUCT&)
-{
+void TToolPanel::Paint(HDC dc, PAINTSTRUCT&) {
     SelectObject(dc, FaceBrush);
     Rectangle(dc, 0, 0, 80 * CharWidth + 1, PanelHeight);
 }
 
-void TToolPanel::HandleQuitMsg(TMessage&)
-{
+void TToolPanel::HandleQuitMsg(TMessage&) {
     // The main window, this panel and the sending button are gone when this returns: touch nothing after.
     SendMessage(Parent->HWindow, WM_PANELCOMMAND, PC_QUIT, 0);
 }
 
-void TToolPanel::HandleClearMsg(TMessage&)
-{
-    SendMessage(Parent->HWindow, WM_PANELCOMMAND, PC_CLEAR, 0);
-}
+void TToolPanel::HandleClearMsg(TMessage&) { SendMessage(Parent->HWindow, WM_PANELCOMMAND, PC_CLEAR, 0); }
 
-void TToolPanel::HandleAboutMsg(TMessage&)
-{
+void TToolPanel::HandleAboutMsg(TMessage&) {
     TApplication* application = GetApplication();
     application->ExecDialog(new TAboutBox(this, "ABOUTDIALOG"));
 }
 
-void TToolPanel::HandleCharBoxMsg(TMessage&)
-{
-    SendMessage(Parent->HWindow, WM_PANELCOMMAND, PC_CHARBOX, 0);
-}
+void TToolPanel::HandleCharBoxMsg(TMessage&) { SendMessage(Parent->HWindow, WM_PANELCOMMAND, PC_CHARBOX, 0); }

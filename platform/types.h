@@ -8,14 +8,14 @@
 using BYTE = uint8_t;
 using WORD = uint16_t;
 using DWORD = uint32_t;
-using UINT = uint16_t;          // 16-bit, as on the original platform
+using UINT = uint16_t;   // 16-bit, as on the original platform
 using BOOL = int;
 using LONG = int32_t;
-using WPARAM = uint16_t;        // at least 16 bits: a handle or a word
-using LPARAM = intptr_t;        // pointer-sized, so a string pointer fits where a far pointer went
+using WPARAM = uint16_t;   // at least 16 bits: a handle or a word
+using LPARAM = intptr_t;   // pointer-sized, so a string pointer fits where a far pointer went
 using LRESULT = intptr_t;
 using LONG_PTR = intptr_t;
-using COLORREF = uint32_t;      // 0x00BBGGRR
+using COLORREF = uint32_t;   // 0x00BBGGRR
 using LPSTR = char*;
 using LPCSTR = const char*;
 
@@ -29,8 +29,12 @@ constexpr BYTE HIBYTE(WORD v) { return static_cast<BYTE>(v >> 8); }
 constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) {
     return static_cast<LPARAM>(static_cast<uint32_t>(lo) | (static_cast<uint32_t>(hi) << 16));
 }
-constexpr LONG MAKELONG(WORD lo, WORD hi) { return static_cast<LONG>(static_cast<uint32_t>(lo) | (static_cast<uint32_t>(hi) << 16)); }
-constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) { return r | (static_cast<uint32_t>(g) << 8) | (static_cast<uint32_t>(b) << 16); }
+constexpr LONG MAKELONG(WORD lo, WORD hi) {
+    return static_cast<LONG>(static_cast<uint32_t>(lo) | (static_cast<uint32_t>(hi) << 16));
+}
+constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
+    return r | (static_cast<uint32_t>(g) << 8) | (static_cast<uint32_t>(b) << 16);
+}
 constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
 constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
 constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
@@ -47,8 +51,8 @@ struct POINT {
 struct RECT {
     int16_t left = 0;
     int16_t top = 0;
-    int16_t right = 0;   // exclusive
-    int16_t bottom = 0;  // exclusive
+    int16_t right = 0;    // exclusive
+    int16_t bottom = 0;   // exclusive
 };
 
 struct SIZE {

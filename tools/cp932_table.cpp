@@ -47,7 +47,7 @@ void WriteRow(FILE* f, const uint32_t* values, int count) {
     std::fprintf(f, "\n");
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
         for (int trail = 0; trail < 256; ++trail)
             pairs.push_back(Decode(decode, std::string{static_cast<char>(lead), static_cast<char>(trail)}));
     }
-    std::vector<std::pair<uint32_t, uint32_t>> back;   // code point, bytes (a pair as lead << 8 | trail)
+    std::vector<std::pair<uint32_t, uint32_t>> back;     // code point, bytes (a pair as lead << 8 | trail)
     std::vector<std::pair<uint32_t, uint32_t>> silent;   // ranges iconv takes without writing a byte
     for (uint32_t cp = 0; cp <= 0x10FFFF; ++cp) {
         if (cp >= 0xD800 && cp <= 0xDFFF) continue;

@@ -10,15 +10,15 @@ constexpr DWORD TEXT_STYLE = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER;
 constexpr DWORD BUTTON_STYLE = WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON;
 
 const char CAPTION[] = "\x83\x6f\x81\x5b\x83\x57\x83\x87\x83\x93\x8f\xee\x95\xf1";   // バージョン情報
-const char PRODUCT_LINES[] = "\x83\x4c\x83\x75\x83\x8c\x83\x8b"                      // キブレル
-                             "\n"
-                             "Version 1.02";
-const char AUTHOR_LINE[] =
-    "\x8d\xec\x81\x45\x83\x4c\x83\x75\x83\x8c\x83\x8b\x8d\x48\x96\x5b";   // 作・キブレル工房
+const char PRODUCT_LINES[] =
+    "\x83\x4c\x83\x75\x83\x8c\x83\x8b"   // キブレル
+    "\n"
+    "Version 1.02";
+const char AUTHOR_LINE[] = "\x8d\xec\x81\x45\x83\x4c\x83\x75\x83\x8c\x83\x8b\x8d\x48\x96\x5b";   // 作・キブレル工房
 const char PUBLISHER_LINE[] =
     "\x94\xad\x8d\x73\x81\x45\x83\x4c\x83\x75\x83\x8c\x83\x8b\x8f\x6f\x94\xc5";   // 発行・キブレル出版
 
-}  // namespace
+}   // namespace
 
 TDialogTemplate AboutDialogTemplate() {
     TDialogTemplate t;
@@ -28,11 +28,11 @@ TDialogTemplate AboutDialogTemplate() {
     t.FontName = "FixedSys";
     t.FontPointSize = 9;
     //          class     text            id    style         ex   x   y  cx  cy
-    t.Items = {{"STATIC", "ICON_1",       -1,   ICON_STYLE,   0,  12,  8, 16, 17},
-               {"STATIC", "ICON_2",       -1,   ICON_STYLE,   0, 120,  8, 16, 14},
-               {"STATIC", PRODUCT_LINES,  -1,   TEXT_STYLE,   0,  42,  4, 64, 16},
-               {"STATIC", AUTHOR_LINE,    -1,   TEXT_STYLE,   0,  28, 28, 92,  8},
-               {"STATIC", PUBLISHER_LINE, -1,   TEXT_STYLE,   0,  30, 40, 88,  8},
-               {"BUTTON", "&OK",          IDOK, BUTTON_STYLE, 0,  51, 56, 48, 14}};
+    t.Items = {{"STATIC", "ICON_1", -1, ICON_STYLE, 0, 12, 8, 16, 17},
+               {"STATIC", "ICON_2", -1, ICON_STYLE, 0, 120, 8, 16, 14},
+               {"STATIC", PRODUCT_LINES, -1, TEXT_STYLE, 0, 42, 4, 64, 16},
+               {"STATIC", AUTHOR_LINE, -1, TEXT_STYLE, 0, 28, 28, 92, 8},
+               {"STATIC", PUBLISHER_LINE, -1, TEXT_STYLE, 0, 30, 40, 88, 8},
+               {"BUTTON", "&OK", IDOK, BUTTON_STYLE, 0, 51, 56, 48, 14}};
     return t;
 }

@@ -31,20 +31,17 @@ int RowNumberOf(const char* row, std::vector<bool>& seen, int size = PICTURE_SIZ
     if (row[0] < '0' || row[0] > '9' || row[1] < '0' || row[1] > '9' || row[2] != ' ')
         Fail(row, "a row starts with its two-digit number and a space");
     int number = (row[0] - '0') * 10 + (row[1] - '0');
-    if (number >= size)
-        Fail(row, "row number out of range");
-    if (seen[number])
-        Fail(row, "row given twice");
+    if (number >= size) Fail(row, "row number out of range");
+    if (seen[number]) Fail(row, "row given twice");
     seen[number] = true;
     return number;
 }
 
-}  // namespace
+}   // namespace
 
 int StandardPaletteIndex(uint32_t rgb) {
     for (int i = 0; i < 16; ++i)
-        if (user::STANDARD_PALETTE[i] == rgb)
-            return i;
+        if (user::STANDARD_PALETTE[i] == rgb) return i;
     throw TPictureError("colour not in the standard palette");
 }
 
@@ -61,11 +58,20 @@ user::TCursorImage DecodeCursorPicture(const TPictureRows& rows, int hotX, int h
         for (int x = 0; x < PICTURE_SIZE; ++x) {
             uint8_t andBit, xorBit;
             switch (row[3 + x]) {
-                case '#': andBit = 0, xorBit = 0; break;
-                case 'o': andBit = 0, xorBit = 1; break;
-                case '.': andBit = 1, xorBit = 0; break;
-                case '~': andBit = 1, xorBit = 1; break;
-                default: Fail(row, std::string("unknown cursor pixel '") + row[3 + x] + "'");
+            case '#':
+                andBit = 0, xorBit = 0;
+                break;
+            case 'o':
+                andBit = 0, xorBit = 1;
+                break;
+            case '.':
+                andBit = 1, xorBit = 0;
+                break;
+            case '~':
+                andBit = 1, xorBit = 1;
+                break;
+            default:
+                Fail(row, std::string("unknown cursor pixel '") + row[3 + x] + "'");
             }
             image.AndBits[y * PICTURE_SIZE + x] = andBit;
             image.XorBits[y * PICTURE_SIZE + x] = xorBit;
@@ -84,14 +90,11 @@ user::TIconImage DecodeIconPicture(const TPictureRows& rows, int size) {
         int y = RowNumberOf(row, seen, size);
         for (int x = 0; x < size; ++x) {
             char key = row[3 + x];
-            if (key == '.')
-                continue;
+            if (key == '.') continue;
             const TColourKey* found = nullptr;
             for (const TColourKey& c : ICON_COLOURS)
-                if (c.Key == key)
-                    found = &c;
-            if (found == nullptr)
-                Fail(row, std::string("unknown icon pixel '") + key + "'");
+                if (c.Key == key) found = &c;
+            if (found == nullptr) Fail(row, std::string("unknown icon pixel '") + key + "'");
             const int index = StandardPaletteIndex(found->Rgb);
             image.ColourIndices[y * size + x] = static_cast<uint8_t>(index);
             image.Mask[y * size + x] = 0;

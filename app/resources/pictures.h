@@ -17,8 +17,8 @@ struct TCursorPicture {
 };
 const TCursorPicture& ProgramCursorPicture(int number);   // as ProgramCursorImage, before decoding
 
-user::TIconImage ApplicationIconImage();   // "ICON_1"
+user::TIconImage ApplicationIconImage();        // "ICON_1"
 user::TIconImage SmallApplicationIconImage();   // ICON_1 drawn at 16 x 16, for the desktop only
-user::TIconImage PublisherLogoImage();     // "ICON_2"
+user::TIconImage PublisherLogoImage();          // "ICON_2"
 
-TDialogTemplate AboutDialogTemplate();     // "ABOUTDIALOG"
+TDialogTemplate AboutDialogTemplate();   // "ABOUTDIALOG"

@@ -8,4 +8,4 @@ namespace bench {
 
 uint64_t AllocationCount();
 
-}  // namespace bench
+}   // namespace bench

@@ -15,8 +15,7 @@
 #include "bench/app/figures.h"
 #include "bench/app/program_session.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::string mode, figures;
     int steps = 100;
     std::vector<char*> rest{argv[0]};
@@ -30,18 +29,14 @@ int main(int argc, char** argv)
         else
             rest.push_back(argv[i]);
     }
-    if (!mode.empty())
-        return bench::RunCallgrindMode(mode, steps > 0 ? steps : 1);
+    if (!mode.empty()) return bench::RunCallgrindMode(mode, steps > 0 ? steps : 1);
 
     int restCount = static_cast<int>(rest.size());
     benchmark::Initialize(&restCount, rest.data());
-    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data())) return 1;
     const int status = bench::RunProgram([] { benchmark::RunSpecifiedBenchmarks(); });
     benchmark::Shutdown();
-    if (!figures.empty())
-        bench::WriteFigures(figures);
-    if (status != 0)
-        std::fprintf(stderr, "app_bench: the program ended with status %d\n", status);
+    if (!figures.empty()) bench::WriteFigures(figures);
+    if (status != 0) std::fprintf(stderr, "app_bench: the program ended with status %d\n", status);
     return status;
 }

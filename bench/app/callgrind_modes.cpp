@@ -18,17 +18,14 @@ namespace bench {
 
 namespace {
 
-int RunDragMode(const TDragCase& c, int steps)
-{
+int RunDragMode(const TDragCase& c, int steps) {
     uint64_t allocs = 0;
     const int status = RunProgram([&] {
         StartDrag(c);
-        for (uint64_t i = 0; i < 8; ++i)
-            DragStep(c, i);   // warm: glyphs cached, queues grown
+        for (uint64_t i = 0; i < 8; ++i) DragStep(c, i);   // warm: glyphs cached, queues grown
         const uint64_t before = AllocationCount();
         CALLGRIND_START_INSTRUMENTATION;
-        for (int i = 0; i < steps; ++i)
-            DragStep(c, static_cast<uint64_t>(i));
+        for (int i = 0; i < steps; ++i) DragStep(c, static_cast<uint64_t>(i));
         CALLGRIND_STOP_INSTRUMENTATION;
         allocs = AllocationCount() - before;
         EndDrag();
@@ -38,28 +35,22 @@ int RunDragMode(const TDragCase& c, int steps)
     return status;
 }
 
-int RunStartupMode()
-{
+int RunStartupMode() {
     CALLGRIND_START_INSTRUMENTATION;
     const int status = RunProgram([] { CALLGRIND_STOP_INSTRUMENTATION; });
     std::printf("mode startup steps 1 status %d\n", status);
     return status;
 }
 
-}  // namespace
+}   // namespace
 
-int RunCallgrindMode(const std::string& mode, int steps)
-{
-    if (mode == "drag-pen")
-        return RunDragMode(DRAG_PEN, steps);
-    if (mode == "drag-line")
-        return RunDragMode(DRAG_LINE, steps);
-    if (mode == "drag-rect")
-        return RunDragMode(DRAG_RECT, steps);
-    if (mode == "startup")
-        return RunStartupMode();
+int RunCallgrindMode(const std::string& mode, int steps) {
+    if (mode == "drag-pen") return RunDragMode(DRAG_PEN, steps);
+    if (mode == "drag-line") return RunDragMode(DRAG_LINE, steps);
+    if (mode == "drag-rect") return RunDragMode(DRAG_RECT, steps);
+    if (mode == "startup") return RunStartupMode();
     std::fprintf(stderr, "app_bench: unknown mode %s (drag-pen, drag-line, drag-rect, startup)\n", mode.c_str());
     return 2;
 }
 
-}  // namespace bench
+}   // namespace bench

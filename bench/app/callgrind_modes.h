@@ -11,4 +11,4 @@ namespace bench {
 // presented frame on the headless display). Answers the exit code; unknown modes answer 2.
 int RunCallgrindMode(const std::string& mode, int steps);
 
-}  // namespace bench
+}   // namespace bench

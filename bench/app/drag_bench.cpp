@@ -16,8 +16,7 @@ namespace bench {
 namespace {
 
 // The pixels a preview stroke at A and at B covers, read from the presented frames.
-void PreviewPixels(const TDragCase& c, std::vector<int>& atA, std::vector<int>& atB)
-{
+void PreviewPixels(const TDragCase& c, std::vector<int>& atA, std::vector<int>& atB) {
     const std::vector<uint32_t> start = FramePixels();   // the stroke of no length at the anchor
     PointAtCell(c.A);
     Pump();
@@ -34,8 +33,7 @@ struct TStepTotals {
 
 // The timed steps, each followed by the plain loop for the same pixels (timed in batches of 32).
 template <class F>
-TStepTotals MeasureSteps(benchmark::State& state, const TDragCase& c, F&& plainStep)
-{
+TStepTotals MeasureSteps(benchmark::State& state, const TDragCase& c, F&& plainStep) {
     TStepTotals totals;
     const uint64_t bytesBefore = BytesPresented();
     uint64_t i = 0;
@@ -56,16 +54,14 @@ TStepTotals MeasureSteps(benchmark::State& state, const TDragCase& c, F&& plainS
     return totals;
 }
 
-void RunDragStep(benchmark::State& state, const TDragCase& c)
-{
+void RunDragStep(benchmark::State& state, const TDragCase& c) {
     StartDrag(c);
     if (!MainWindow().Dragging) {
         state.SkipWithError("the press did not start a drag");
         return;
     }
     std::vector<int> atA, atB;
-    if (c.Tool != TOOL_PEN)
-        PreviewPixels(c, atA, atB);
+    if (c.Tool != TOOL_PEN) PreviewPixels(c, atA, atB);
     if (c.Tool != TOOL_PEN && (atA.empty() || atB.empty())) {
         state.SkipWithError("the preview drew nothing");
         EndDrag();
@@ -73,8 +69,7 @@ void RunDragStep(benchmark::State& state, const TDragCase& c)
     }
     TPlainScreen plain(FrameWidth(), FrameHeight());
     const POINT cellA = MainWindow().CellOrigin(c.A), cellB = MainWindow().CellOrigin(c.B);
-    for (uint64_t i = 0; i < 8; ++i)
-        DragStep(c, i);   // warm: glyphs cached, queues grown
+    for (uint64_t i = 0; i < 8; ++i) DragStep(c, i);   // warm: glyphs cached, queues grown
 
     const TStepTotals totals = MeasureSteps(state, c, [&](uint64_t i) {
         if (c.Tool == TOOL_PEN) {
@@ -107,10 +102,10 @@ void BM_DragStepPen(benchmark::State& state) { RunDragStep(state, DRAG_PEN); }
 void BM_DragStepLine(benchmark::State& state) { RunDragStep(state, DRAG_LINE); }
 void BM_DragStepRect(benchmark::State& state) { RunDragStep(state, DRAG_RECT); }
 
-}  // namespace
+}   // namespace
 
 BENCHMARK(BM_DragStepPen)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragStepLine)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragStepRect)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-}  // namespace bench
+}   // namespace bench

@@ -20,8 +20,7 @@ inline constexpr TDragCase DRAG_LINE{"drag_step_line", TOOL_LINE, {0, 0}, {39, 2
 inline constexpr TDragCase DRAG_RECT{"drag_step_rect", TOOL_FRAME, {0, 0}, {39, 24}, {38, 24}};
 
 // Selects the tool and presses at the anchor; the drag is then under way.
-inline void StartDrag(const TDragCase& c)
-{
+inline void StartDrag(const TDragCase& c) {
     SelectTool(c.Tool);
     PointAtCell(c.Anchor);
     Press();
@@ -29,16 +28,14 @@ inline void StartDrag(const TDragCase& c)
 }
 
 // One step: the pointer moves to A or B and everything is dispatched, drawn and presented.
-inline void DragStep(const TDragCase& c, uint64_t i)
-{
+inline void DragStep(const TDragCase& c, uint64_t i) {
     PointAtCell(i & 1 ? c.B : c.A);
     Pump();
 }
 
-inline void EndDrag()
-{
+inline void EndDrag() {
     Release();
     Pump();
 }
 
-}  // namespace bench
+}   // namespace bench

@@ -8,18 +8,16 @@ namespace bench {
 
 namespace {
 
-std::map<std::string, TFigure>& Figures()
-{
+std::map<std::string, TFigure>& Figures() {
     static std::map<std::string, TFigure> figures;
     return figures;
 }
 
-}  // namespace
+}   // namespace
 
 void RecordFigure(const std::string& name, const TFigure& figure) { Figures()[name] = figure; }
 
-void WriteFigures(const std::string& path)
-{
+void WriteFigures(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f) {
         std::fprintf(stderr, "app_bench: cannot write %s\n", path.c_str());
@@ -33,4 +31,4 @@ void WriteFigures(const std::string& path)
     std::fclose(f);
 }
 
-}  // namespace bench
+}   // namespace bench

@@ -8,11 +8,11 @@
 namespace bench {
 
 struct TFigure {
-    double ProgramMicros = 0;   // one operation of the program, mean
-    double PlainMicros = 0;     // the plain loop writing the same pixels, mean
-    double AllocsPerOp = 0;     // operator new calls per operation, inside the program's dispatch
-    double Pixels = 0;          // pixels one operation writes
-    double BytesPresented = 0;  // pixel bytes one operation hands to the display
+    double ProgramMicros = 0;    // one operation of the program, mean
+    double PlainMicros = 0;      // the plain loop writing the same pixels, mean
+    double AllocsPerOp = 0;      // operator new calls per operation, inside the program's dispatch
+    double Pixels = 0;           // pixels one operation writes
+    double BytesPresented = 0;   // pixel bytes one operation hands to the display
 };
 
 void RecordFigure(const std::string& name, const TFigure& figure);
@@ -20,4 +20,4 @@ void RecordFigure(const std::string& name, const TFigure& figure);
 // presented per operation.
 void WriteFigures(const std::string& path);
 
-}  // namespace bench
+}   // namespace bench

@@ -17,8 +17,7 @@ namespace bench {
 
 namespace {
 
-std::vector<POINT> AllCellOrigins()
-{
+std::vector<POINT> AllCellOrigins() {
     std::vector<POINT> origins;
     for (int16_t col = 0; col < GRID_COLS; ++col)
         for (int16_t row = 0; row < GRID_ROWS; ++row)
@@ -26,17 +25,14 @@ std::vector<POINT> AllCellOrigins()
     return origins;
 }
 
-void InvalidateEveryWindow()
-{
+void InvalidateEveryWindow() {
     const HWND panel = MainWindow().ToolPanel->HWindow;
     InvalidateRect(MainWindow().HWindow, nullptr, TRUE);
     InvalidateRect(panel, nullptr, TRUE);
-    for (HWND c = GetWindow(panel, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-        InvalidateRect(c, nullptr, TRUE);
+    for (HWND c = GetWindow(panel, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) InvalidateRect(c, nullptr, TRUE);
 }
 
-void RunPaint(benchmark::State& state, bool everyWindow)
-{
+void RunPaint(benchmark::State& state, bool everyWindow) {
     const HWND main = MainWindow().HWindow;
     const std::vector<POINT> origins = AllCellOrigins();
     TPlainScreen plain(FrameWidth(), FrameHeight());
@@ -57,17 +53,14 @@ void RunPaint(benchmark::State& state, bool everyWindow)
         }
         allocs += AllocationCount() - before;
         const auto t1 = std::chrono::steady_clock::now();
-        if (!everyWindow)
-            Pump();   // what UpdateWindow left: children, the presentation
+        if (!everyWindow) Pump();   // what UpdateWindow left: children, the presentation
         const double ns = std::chrono::duration<double, std::nano>(t1 - t0).count();
         state.SetIterationTime(ns * 1e-9);
         programNs += ns;
         plainNs += PlainNanoseconds(2, [&] {
             plain.Fill();
-            for (const POINT& p : origins)
-                plain.Cell(p.x, p.y);
-            if (everyWindow)
-                plain.CopyOut();
+            for (const POINT& p : origins) plain.Cell(p.x, p.y);
+            if (everyWindow) plain.CopyOut();
         });
     }
     const double n = static_cast<double>(state.iterations());
@@ -82,9 +75,9 @@ void RunPaint(benchmark::State& state, bool everyWindow)
 void BM_FullPaint(benchmark::State& state) { RunPaint(state, false); }
 void BM_FullPaintAllPresented(benchmark::State& state) { RunPaint(state, true); }
 
-}  // namespace
+}   // namespace
 
 BENCHMARK(BM_FullPaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullPaintAllPresented)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-}  // namespace bench
+}   // namespace bench

@@ -8,8 +8,7 @@
 
 namespace bench {
 
-void TPlainScreen::Cell(int x, int y)
-{
+void TPlainScreen::Cell(int x, int y) {
     // The glyph's 16 x 16 pixels are ready made; the loop only puts them in place, row by row.
     seed = seed * 1664525u + 1013904223u;
     glyph[seed & 255] ^= 0xFFFFFF;
@@ -19,29 +18,25 @@ void TPlainScreen::Cell(int x, int y)
     benchmark::ClobberMemory();
 }
 
-void TPlainScreen::Invert(const std::vector<int>& at)
-{
+void TPlainScreen::Invert(const std::vector<int>& at) {
     uint32_t* p = pixels.data();
-    for (int i : at)
-        p[i] ^= 0xFFFFFF;
+    for (int i : at) p[i] ^= 0xFFFFFF;
     benchmark::DoNotOptimize(p);
     benchmark::ClobberMemory();
 }
 
-void TPlainScreen::Fill()
-{
+void TPlainScreen::Fill() {
     seed = seed * 1664525u + 1013904223u;
     std::fill(pixels.begin(), pixels.end(), seed & 0xFFFFFF);
     benchmark::DoNotOptimize(pixels.data());
     benchmark::ClobberMemory();
 }
 
-void TPlainScreen::CopyOut()
-{
+void TPlainScreen::CopyOut() {
     out.resize(pixels.size());
     std::copy(pixels.begin(), pixels.end(), out.begin());
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
 }
 
-}  // namespace bench
+}   // namespace bench

@@ -37,16 +37,14 @@ private:
 template <class F>
 double PlainNanoseconds(int runs, F&& work);
 
-}  // namespace bench
+}   // namespace bench
 
 #include <chrono>
 
 template <class F>
-double bench::PlainNanoseconds(int runs, F&& work)
-{
+double bench::PlainNanoseconds(int runs, F&& work) {
     const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i)
-        work();
+    for (int i = 0; i < runs; ++i) work();
     const auto t1 = std::chrono::steady_clock::now();
     return std::chrono::duration<double, std::nano>(t1 - t0).count() / runs;
 }

@@ -20,13 +20,11 @@ namespace {
 class TCountingDisplay : public display::THeadlessDisplay {
 public:
     using THeadlessDisplay::THeadlessDisplay;
-    void Present(display::TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) override
-    {
+    void Present(display::TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) override {
         for (const RECT& r : dirty) {
             const int w = std::min<int>(r.right, pixels.Width()) - std::max<int>(r.left, 0);
             const int h = std::min<int>(r.bottom, pixels.Height()) - std::max<int>(r.top, 0);
-            if (w > 0 && h > 0)
-                Bytes += uint64_t(w) * uint64_t(h) * 4;
+            if (w > 0 && h > 0) Bytes += uint64_t(w) * uint64_t(h) * 4;
         }
         THeadlessDisplay::Present(id, pixels, dirty);
     }
@@ -37,10 +35,9 @@ TCountingDisplay* screen = nullptr;
 
 void PointAt(HWND window, int x, int y) { harness::PointAt(*screen, window, x, y); }
 
-}  // namespace
+}   // namespace
 
-int RunProgram(const std::function<void()>& atFirstIdle)
-{
+int RunProgram(const std::function<void()>& atFirstIdle) {
     auto display = std::make_unique<TCountingDisplay>(1024, 768);
     screen = display.get();
     int status;
@@ -59,8 +56,7 @@ int RunProgram(const std::function<void()>& atFirstIdle)
 display::THeadlessDisplay& Screen() { return *screen; }
 uint64_t BytesPresented() { return screen ? screen->Bytes : 0; }
 
-TPictureWindow& MainWindow()
-{
+TPictureWindow& MainWindow() {
     TPictureWindow* window = harness::MainWindow();
     if (!window) {
         std::fprintf(stderr, "app_bench: the program has no main window\n");
@@ -71,8 +67,7 @@ TPictureWindow& MainWindow()
 
 display::TSurfaceId MainSurface() { return harness::MainSurface(*screen); }
 
-void PointAtCell(TCellPos cell)
-{
+void PointAtCell(TCellPos cell) {
     const POINT c = MainWindow().CellCentre(cell);
     PointAt(MainWindow().HWindow, c.x, c.y);
 }
@@ -80,8 +75,7 @@ void PointAtCell(TCellPos cell)
 void Press() { screen->Press(display::TMouseButton::Left); }
 void Release() { screen->Release(display::TMouseButton::Left); }
 
-void SelectTool(int16_t tool)
-{
+void SelectTool(int16_t tool) {
     const HWND button = harness::PanelControl(MainWindow(), ID_TOOL_FIRST + tool);
     RECT r;
     GetClientRect(button, &r);
@@ -97,33 +91,27 @@ void SelectTool(int16_t tool)
 
 bool Pump() { return user::PumpMessages(); }
 
-std::vector<uint32_t> FramePixels()
-{
+std::vector<uint32_t> FramePixels() {
     const gdi::TSurface* frame = screen->SurfacePixels(MainSurface());
-    if (!frame)
-        return {};
+    if (!frame) return {};
     return std::vector<uint32_t>(frame->Pixels(), frame->Pixels() + frame->Width() * frame->Height());
 }
 
-int FrameWidth()
-{
+int FrameWidth() {
     const gdi::TSurface* frame = screen->SurfacePixels(MainSurface());
     return frame ? frame->Width() : 0;
 }
 
-int FrameHeight()
-{
+int FrameHeight() {
     const gdi::TSurface* frame = screen->SurfacePixels(MainSurface());
     return frame ? frame->Height() : 0;
 }
 
-std::vector<int> Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
-{
+std::vector<int> Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     std::vector<int> at;
     for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if (a[i] != b[i])
-            at.push_back(static_cast<int>(i));
+        if (a[i] != b[i]) at.push_back(static_cast<int>(i));
     return at;
 }
 
-}  // namespace bench
+}   // namespace bench

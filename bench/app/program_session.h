@@ -37,4 +37,4 @@ int FrameWidth();
 int FrameHeight();
 std::vector<int> Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b);
 
-}  // namespace bench
+}   // namespace bench

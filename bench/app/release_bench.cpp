@@ -20,24 +20,31 @@ namespace {
 constexpr TCellPos CORNER{0, 0}, FAR_CORNER{GRID_COLS - 1, GRID_ROWS - 1};
 
 // The cells the shape's rule plots, in its order (a cell plotted twice appears twice).
-std::vector<TCellPos> ShapeCells(int16_t tool)
-{
+std::vector<TCellPos> ShapeCells(int16_t tool) {
     std::vector<TCellPos> cells;
     auto put = [&](int16_t col, int16_t row) { cells.push_back(TCellPos{col, row}); };
     const PlotFn plot = MakePlotFn(put);
     const int16_t c0 = CORNER.Col, r0 = CORNER.Row, c1 = FAR_CORNER.Col, r1 = FAR_CORNER.Row;
     switch (tool) {
-    case TOOL_LINE: PlotLine(c0, r0, c1, r1, plot); break;
-    case TOOL_FRAME: PlotFrame(c0, r0, c1, r1, plot); break;
-    case TOOL_BLOCK: PlotBlock(c0, r0, c1, r1, plot); break;
-    case TOOL_ELLIPSE: PlotEllipse(c0, r0, c1, r1, plot); break;
-    default: break;
+    case TOOL_LINE:
+        PlotLine(c0, r0, c1, r1, plot);
+        break;
+    case TOOL_FRAME:
+        PlotFrame(c0, r0, c1, r1, plot);
+        break;
+    case TOOL_BLOCK:
+        PlotBlock(c0, r0, c1, r1, plot);
+        break;
+    case TOOL_ELLIPSE:
+        PlotEllipse(c0, r0, c1, r1, plot);
+        break;
+    default:
+        break;
     }
     return cells;
 }
 
-void PressAndMove()
-{
+void PressAndMove() {
     PointAtCell(CORNER);
     Press();
     Pump();
@@ -45,8 +52,7 @@ void PressAndMove()
     Pump();
 }
 
-void RunRelease(benchmark::State& state, const char* name, int16_t tool)
-{
+void RunRelease(benchmark::State& state, const char* name, int16_t tool) {
     SelectTool(tool);
     // The preview's pixels at the release point, from the frames before and after the move.
     PointAtCell(CORNER);
@@ -61,13 +67,13 @@ void RunRelease(benchmark::State& state, const char* name, int16_t tool)
 
     const std::vector<TCellPos> cells = ShapeCells(tool);
     const Cell drawn = Cell::FromChar(MainWindow().BrushChar);
-    if (preview.empty() || cells.empty() || !(MainWindow().Grid.Get(cells.front().Col, cells.front().Row) == drawn)) {
+    if (preview.empty() || cells.empty() ||
+        !(MainWindow().Grid.Get(cells.front().Col, cells.front().Row) == drawn)) {
         state.SkipWithError("the drag did not draw the shape");
         return;
     }
     std::vector<POINT> origins;
-    for (TCellPos cell : cells)
-        origins.push_back(MainWindow().CellOrigin(cell));
+    for (TCellPos cell : cells) origins.push_back(MainWindow().CellOrigin(cell));
     TPlainScreen plain(FrameWidth(), FrameHeight());
 
     uint64_t allocs = 0, bytes = 0;
@@ -86,8 +92,7 @@ void RunRelease(benchmark::State& state, const char* name, int16_t tool)
         programNs += ns;
         plainNs += PlainNanoseconds(4, [&] {
             plain.Invert(preview);
-            for (const POINT& p : origins)
-                plain.Cell(p.x, p.y);
+            for (const POINT& p : origins) plain.Cell(p.x, p.y);
         });
     }
     const double n = static_cast<double>(state.iterations());
@@ -106,11 +111,11 @@ void BM_ReleaseFrame(benchmark::State& state) { RunRelease(state, "release_frame
 void BM_ReleaseEllipse(benchmark::State& state) { RunRelease(state, "release_ellipse", TOOL_ELLIPSE); }
 void BM_ReleaseLine(benchmark::State& state) { RunRelease(state, "release_line", TOOL_LINE); }
 
-}  // namespace
+}   // namespace
 
 BENCHMARK(BM_ReleaseBlock)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReleaseFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReleaseEllipse)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReleaseLine)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-}  // namespace bench
+}   // namespace bench

@@ -18,15 +18,14 @@ constexpr int COLUMNS = 40, ROWS = 25, CELL = 16, TOP = 36;
 const char* const CELLS[] = {"\x81\x9C", "\x84\xAA", "\x8F\x49", "\x81\x40", "\x82\xA0", "\x88\x9F"};
 
 struct TScreen {
-    gdi::TSurface Surface{641, TOP + ROWS * CELL + 1, 0xFFFFFF};
-    HDC Dc = gdi::CreateSurfaceDC(&Surface, POINT{}, gdi::TRegion(RECT{0, 0, 641, TOP + ROWS * CELL + 1}));
+    gdi::TSurface Surface{641, TOP + ROWS* CELL + 1, 0xFFFFFF};
+    HDC Dc = gdi::CreateSurfaceDC(&Surface, POINT{}, gdi::TRegion(RECT{0, 0, 641, TOP + ROWS* CELL + 1}));
     ~TScreen() { gdi::DeleteSurfaceDC(Dc); }
 };
 
 void PaintGrid(HDC dc) {
     for (int col = 0; col < COLUMNS; ++col)
-        for (int row = 0; row < ROWS; ++row)
-            TextOut(dc, col * CELL, TOP + row * CELL, CELLS[(col + row) % 6], 2);
+        for (int row = 0; row < ROWS; ++row) TextOut(dc, col * CELL, TOP + row * CELL, CELLS[(col + row) % 6], 2);
 }
 
 // The same 256 000 pixel writes, cell by cell, with no glyphs, clipping or handles.
@@ -149,4 +148,4 @@ void BM_DiagonalRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_DiagonalRatio);
 
-}  // namespace
+}   // namespace

@@ -9,8 +9,7 @@ namespace {
 
 using ShapeFunction = void (*)(int16_t, int16_t, int16_t, int16_t, PlotFn);
 
-void BM_RegionTextWholeGrid(benchmark::State& state)
-{
+void BM_RegionTextWholeGrid(benchmark::State& state) {
     TCellGrid grid;
     static char text[REGION_TEXT_SIZE];
     for (auto _ : state) {
@@ -21,8 +20,7 @@ void BM_RegionTextWholeGrid(benchmark::State& state)
 }
 BENCHMARK(BM_RegionTextWholeGrid);
 
-void BM_Shape(benchmark::State& state, ShapeFunction shape, int16_t x1, int16_t y1)
-{
+void BM_Shape(benchmark::State& state, ShapeFunction shape, int16_t x1, int16_t y1) {
     TCellGrid grid;
     auto store = [&grid](int16_t col, int16_t row) { grid.Put(col, row, Cell{0x81, 0xA1}); };
     PlotFn plot = MakePlotFn(store);
@@ -41,4 +39,4 @@ BENCHMARK_CAPTURE(BM_Shape, FrameWholeGrid, PlotFrame, 39, 24);
 BENCHMARK_CAPTURE(BM_Shape, BlockWholeGrid, PlotBlock, 39, 24);
 BENCHMARK_CAPTURE(BM_Shape, EllipseWholeGrid, PlotEllipse, 39, 24);
 
-}  // namespace
+}   // namespace

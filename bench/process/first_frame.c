@@ -19,51 +19,42 @@
 #include <time.h>
 #include <unistd.h>
 
-static long long NowNs(void)
-{
+static long long NowNs(void) {
     struct timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
     return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
 }
 
 /* CPU time of all threads of pid so far, in ns; -1 if unknown. */
-static long long CpuNs(pid_t pid)
-{
+static long long CpuNs(pid_t pid) {
     char path[64];
     snprintf(path, sizeof path, "/proc/%d/task", (int)pid);
     DIR* dir = opendir(path);
-    if (!dir)
-        return -1;
+    if (!dir) return -1;
     long long total = 0;
     struct dirent* e;
     while ((e = readdir(dir)) != NULL) {
-        if (e->d_name[0] == '.')
-            continue;
+        if (e->d_name[0] == '.') continue;
         char file[128];
         snprintf(file, sizeof file, "%s/%s/schedstat", path, e->d_name);
         FILE* f = fopen(file, "r");
         long long ns = 0;
-        if (f && fscanf(f, "%lld", &ns) == 1)
-            total += ns;
-        if (f)
-            fclose(f);
+        if (f && fscanf(f, "%lld", &ns) == 1) total += ns;
+        if (f) fclose(f);
     }
     closedir(dir);
     return total;
 }
 
-static int IgnoreErrors(Display* d, XErrorEvent* e)
-{
+static int IgnoreErrors(Display* d, XErrorEvent* e) {
     (void)d;
     (void)e;
     return 0;
 }
 
 /* True when the image holds more than one pixel value. */
-static int Varied(XImage* image, unsigned long* first, int* haveFirst)
-{
-    if (!image)
-        return 0;
+static int Varied(XImage* image, unsigned long* first, int* haveFirst) {
+    if (!image) return 0;
     for (int y = 0; y < image->height; ++y)
         for (int x = 0; x < image->width; ++x) {
             unsigned long p = XGetPixel(image, x, y) & 0xFFFFFF;
@@ -77,28 +68,23 @@ static int Varied(XImage* image, unsigned long* first, int* haveFirst)
     return 0;
 }
 
-static int ShowsFrame(Display* d, Window w)
-{
+static int ShowsFrame(Display* d, Window w) {
     XWindowAttributes a;
-    if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable || a.width < 2 || a.height < 2)
-        return 0;
+    if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable || a.width < 2 || a.height < 2) return 0;
     unsigned long first = 0;
     int haveFirst = 0, varied = 0;
     XImage* row = XGetImage(d, w, 0, a.height / 2, (unsigned)a.width, 1, AllPlanes, ZPixmap);
     varied = Varied(row, &first, &haveFirst);
-    if (row)
-        XDestroyImage(row);
+    if (row) XDestroyImage(row);
     if (!varied) {
         XImage* col = XGetImage(d, w, a.width / 2, 0, 1, (unsigned)a.height, AllPlanes, ZPixmap);
         varied = Varied(col, &first, &haveFirst);
-        if (col)
-            XDestroyImage(col);
+        if (col) XDestroyImage(col);
     }
     return varied;
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     int kill_ = 0, argi = 1;
     double timeout = 20;
     for (; argi < argc && strcmp(argv[argi], "--"); ++argi) {
@@ -139,8 +125,7 @@ int main(int argc, char** argv)
                 mapped = NowNs();
             }
         }
-        if (!w)
-            usleep(200);
+        if (!w) usleep(200);
         if (waitpid(pid, NULL, WNOHANG) == pid) {
             fprintf(stderr, "first_frame: %s ended before it showed a window\n", argv[argi + 1]);
             return 1;
@@ -166,8 +151,7 @@ int main(int argc, char** argv)
         kill(pid, SIGTERM);
         int status = 0;
         struct rusage usage;
-        if (wait4(pid, &status, 0, &usage) == pid)
-            printf(" maxrss_kb=%ld", usage.ru_maxrss);
+        if (wait4(pid, &status, 0, &usage) == pid) printf(" maxrss_kb=%ld", usage.ru_maxrss);
     }
     printf("\n");
     XCloseDisplay(d);

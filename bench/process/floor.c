@@ -7,13 +7,11 @@
 #include <SDL.h>
 #include <stdlib.h>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     (void)argc;
     (void)argv;
     const char* bus = getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (!bus || !*bus)
-        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    if (!bus || !*bus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
@@ -25,20 +23,17 @@ int main(int argc, char** argv)
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const char* wayland = getenv("WAYLAND_DISPLAY");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland" : "x11");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return 1;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 436, 0);
     SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : NULL;
-    if (!surface)
-        return 1;
+    if (!surface) return 1;
     SDL_FillRect(surface, NULL, SDL_MapRGB(surface->format, 192, 192, 192));
     SDL_Rect square = {640 / 2 - 8, 436 / 2 - 8, 16, 16};
     SDL_FillRect(surface, &square, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window);
     SDL_Event event;
     while (SDL_WaitEvent(&event))
-        if (event.type == SDL_QUIT)
-            break;
+        if (event.type == SDL_QUIT) break;
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

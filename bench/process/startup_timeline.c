@@ -11,101 +11,77 @@
 #include <stdio.h>
 #include <time.h>
 
-static long long Now(void)
-{
+static long long Now(void) {
     struct timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
     return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
 }
 
-static void Line(const char* name, long long start, const char* detail)
-{
+static void Line(const char* name, long long start, const char* detail) {
     fprintf(stderr, "TL %s %lld %lld %s\n", name, start, Now(), detail ? detail : "");
 }
 
-static void* Real(const char* name)
-{
-    return dlsym(RTLD_NEXT, name);
-}
+static void* Real(const char* name) { return dlsym(RTLD_NEXT, name); }
 
-__attribute__((constructor)) static void Loaded(void)
-{
-    Line("loaded", Now(), NULL);
-}
+__attribute__((constructor)) static void Loaded(void) { Line("loaded", Now(), NULL); }
 
-int SDL_Init(unsigned flags)
-{
+int SDL_Init(unsigned flags) {
     static int (*real)(unsigned);
-    if (!real)
-        real = (int (*)(unsigned))Real("SDL_Init");
+    if (!real) real = (int (*)(unsigned))Real("SDL_Init");
     long long start = Now();
     int result = real ? real(flags) : -1;
     Line("SDL_Init", start, NULL);
     return result;
 }
 
-void* SDL_CreateWindow(const char* title, int x, int y, int w, int h, unsigned flags)
-{
+void* SDL_CreateWindow(const char* title, int x, int y, int w, int h, unsigned flags) {
     static void* (*real)(const char*, int, int, int, int, unsigned);
-    if (!real)
-        real = (void* (*)(const char*, int, int, int, int, unsigned))Real("SDL_CreateWindow");
+    if (!real) real = (void* (*)(const char*, int, int, int, int, unsigned))Real("SDL_CreateWindow");
     long long start = Now();
     void* result = real ? real(title, x, y, w, h, flags) : NULL;
     Line("SDL_CreateWindow", start, NULL);
     return result;
 }
 
-void SDL_ShowWindow(void* window)
-{
+void SDL_ShowWindow(void* window) {
     static void (*real)(void*);
-    if (!real)
-        real = (void (*)(void*))Real("SDL_ShowWindow");
+    if (!real) real = (void (*)(void*))Real("SDL_ShowWindow");
     long long start = Now();
-    if (real)
-        real(window);
+    if (real) real(window);
     Line("SDL_ShowWindow", start, NULL);
 }
 
-int SDL_UpdateWindowSurfaceRects(void* window, const void* rects, int count)
-{
+int SDL_UpdateWindowSurfaceRects(void* window, const void* rects, int count) {
     static int (*real)(void*, const void*, int);
-    if (!real)
-        real = (int (*)(void*, const void*, int))Real("SDL_UpdateWindowSurfaceRects");
+    if (!real) real = (int (*)(void*, const void*, int))Real("SDL_UpdateWindowSurfaceRects");
     long long start = Now();
-    Line("present_begun", start, NULL);   /* the frame may be seen, and the program ended, before it returns */
+    Line("present_begun", start, NULL); /* the frame may be seen, and the program ended, before it returns */
     int result = real ? real(window, rects, count) : -1;
     Line("SDL_UpdateWindowSurfaceRects", start, NULL);
     return result;
 }
 
-void SDL_SetWindowSize(void* window, int w, int h)
-{
+void SDL_SetWindowSize(void* window, int w, int h) {
     static void (*real)(void*, int, int);
-    if (!real)
-        real = (void (*)(void*, int, int))Real("SDL_SetWindowSize");
+    if (!real) real = (void (*)(void*, int, int))Real("SDL_SetWindowSize");
     long long start = Now();
-    if (real)
-        real(window, w, h);
+    if (real) real(window, w, h);
     Line("SDL_SetWindowSize", start, NULL);
 }
 
-int SDL_UpdateWindowSurface(void* window)
-{
+int SDL_UpdateWindowSurface(void* window) {
     static int (*real)(void*);
-    if (!real)
-        real = (int (*)(void*))Real("SDL_UpdateWindowSurface");
+    if (!real) real = (int (*)(void*))Real("SDL_UpdateWindowSurface");
     long long start = Now();
-    Line("present_begun", start, NULL);   /* the frame may be seen, and the program ended, before it returns */
+    Line("present_begun", start, NULL); /* the frame may be seen, and the program ended, before it returns */
     int result = real ? real(window) : -1;
     Line("SDL_UpdateWindowSurface", start, NULL);
     return result;
 }
 
-void* iconv_open(const char* to, const char* from)
-{
+void* iconv_open(const char* to, const char* from) {
     static void* (*real)(const char*, const char*);
-    if (!real)
-        real = (void* (*)(const char*, const char*))Real("iconv_open");
+    if (!real) real = (void* (*)(const char*, const char*))Real("iconv_open");
     long long start = Now();
     void* result = real ? real(to, from) : (void*)-1;
     Line("iconv_open", start, from);

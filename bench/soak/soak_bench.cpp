@@ -20,21 +20,18 @@ int failures = 0;
 
 double HeapKb() { return static_cast<double>(mallinfo2().uordblks) / 1024.0; }
 
-double RssKb()
-{
+double RssKb() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return static_cast<double>(resident) * 4.0;
 }
 
-void BM_SoakMillionEvents(benchmark::State& state)
-{
+void BM_SoakMillionEvents(benchmark::State& state) {
     const int events = static_cast<int>(state.range(0));
     std::mt19937 random(2026);
     std::string bytes(static_cast<size_t>(events) * 3, '\0');
-    for (char& b : bytes)
-        b = static_cast<char>(random() & 0xFF);
+    for (char& b : bytes) b = static_cast<char>(random() & 0xFF);
     double heapEarly = 0, heapHalf = 0, heapEnd = 0, rssEarly = 0, rssHalf = 0, rssEnd = 0;
     TSessionResult result;
     for (auto _ : state) {
@@ -54,8 +51,7 @@ void BM_SoakMillionEvents(benchmark::State& state)
                 heapEnd = HeapKb();
                 rssEnd = RssKb();
             }
-            if (index % 100000 == 0)
-                std::fprintf(stderr, "soak: %d events\n", index);
+            if (index % 100000 == 0) std::fprintf(stderr, "soak: %d events\n", index);
         };
         result = RunProgramSession(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), options);
     }
@@ -77,12 +73,10 @@ void BM_SoakMillionEvents(benchmark::State& state)
 }
 BENCHMARK(BM_SoakMillionEvents)->Arg(1000000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-}  // namespace
+}   // namespace
 
-void FuzzFail(const char* what, const char* file, int line)
-{
+void FuzzFail(const char* what, const char* file, int line) {
     static std::set<std::string> seen;   // each kind of broken check printed once
     ++failures;
-    if (seen.insert(what).second)
-        std::fprintf(stderr, "soak: check broken: %s at %s:%d\n", what, file, line);
+    if (seen.insert(what).second) std::fprintf(stderr, "soak: check broken: %s at %s:%d\n", what, file, line);
 }

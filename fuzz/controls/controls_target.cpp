@@ -27,28 +27,43 @@ bool IsTrail(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 
 // UTF-8 pieces for committed text: representable ones (ASCII, half-width katakana, the presets, kanji,
 // the NEC and IBM extensions) and ones code page 932 has no form for.
 const char* const PIECES[] = {
-    "A", "z", "7", " ", "\xEF\xBD\xB1" /* ｱ */, "\xE2\x97\x8F" /* ● */, "\xE2\x94\x81" /* ━ */,
-    "\xE2\x95\x8B" /* ╋ */, "\xE6\xBC\xA2" /* 漢 */, "\xE3\x80\x80" /* ideographic space */,
-    "\xE2\x91\xA0" /* ① */, "\xE7\xBA\x8A" /* 纊 */, "\xEF\xBC\xBC" /* ＼ */,
-    "\xE2\x82\xAC" /* € */, "\xC3\xA9" /* é */, "\xF0\x9F\x98\x80" /* emoji */, "\xEF\xBF\xBD" /* U+FFFD */,
-    "\xCC\x81" /* combining acute */, "\xED\xA0\x80" /* a surrogate, invalid */, "\xC0\xAF" /* overlong */,
-    "\x80", "\xE6\xBC" /* cut short */, "\xFF",
+    "A",
+    "z",
+    "7",
+    " ",
+    "\xEF\xBD\xB1" /* ｱ */,
+    "\xE2\x97\x8F" /* ● */,
+    "\xE2\x94\x81" /* ━ */,
+    "\xE2\x95\x8B" /* ╋ */,
+    "\xE6\xBC\xA2" /* 漢 */,
+    "\xE3\x80\x80" /* ideographic space */,
+    "\xE2\x91\xA0" /* ① */,
+    "\xE7\xBA\x8A" /* 纊 */,
+    "\xEF\xBC\xBC" /* ＼ */,
+    "\xE2\x82\xAC" /* € */,
+    "\xC3\xA9" /* é */,
+    "\xF0\x9F\x98\x80" /* emoji */,
+    "\xEF\xBF\xBD" /* U+FFFD */,
+    "\xCC\x81" /* combining acute */,
+    "\xED\xA0\x80" /* a surrogate, invalid */,
+    "\xC0\xAF" /* overlong */,
+    "\x80",
+    "\xE6\xBC" /* cut short */,
+    "\xFF",
 };
 // Well-formed code-page-932 strings for list items, set texts and the clipboard.
-const char* const ITEMS[] = {"",        "\x81\x9c", "\x84\xaa", "\x84\xb4", "A",         "\xb1",
-                             "\x81\x40", "\x8a\xbf\x8e\x9a", "ab\x81\x9c", "\xfa\x40", "\x87\x40",
-                             "\x84\xaa\x84\xab\x84\xac\x84\xad"};
-const WPARAM KEYS[] = {VK_LEFT, VK_RIGHT, VK_HOME, VK_END, VK_DELETE, VK_BACK, VK_RETURN, VK_ESCAPE, VK_TAB,
-                       VK_DOWN, VK_UP,   VK_F4,   VK_PRIOR, VK_NEXT,  'A',     'C',       'V',       'X'};
+const char* const ITEMS[] = {"",           "\x81\x9c", "\x84\xaa", "\x84\xb4",
+                             "A",          "\xb1",     "\x81\x40", "\x8a\xbf\x8e\x9a",
+                             "ab\x81\x9c", "\xfa\x40", "\x87\x40", "\x84\xaa\x84\xab\x84\xac\x84\xad"};
+const WPARAM KEYS[] = {VK_LEFT, VK_RIGHT, VK_HOME, VK_END,   VK_DELETE, VK_BACK, VK_RETURN, VK_ESCAPE, VK_TAB,
+                       VK_DOWN, VK_UP,    VK_F4,   VK_PRIOR, VK_NEXT,   'A',     'C',       'V',       'X'};
 
 template <class T, size_t N>
-const T& Pick(const T (&table)[N], uint8_t b)
-{
+const T& Pick(const T (&table)[N], uint8_t b) {
     return table[b % N];
 }
 
-bool ToCp932(const std::string& utf8)
-{
+bool ToCp932(const std::string& utf8) {
     iconv_t cd = iconv_open("CP932", "UTF-8");
     std::string in = utf8;
     char out[64];
@@ -60,8 +75,7 @@ bool ToCp932(const std::string& utf8)
     return ok;
 }
 
-std::string Text(HWND w)
-{
+std::string Text(HWND w) {
     int length = GetWindowTextLength(w);
     char* buffer = static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1));
     int got = GetWindowText(w, buffer, length + 1);
@@ -72,8 +86,7 @@ std::string Text(HWND w)
 }
 
 // Whole characters only, and the selection's two ends on character boundaries.
-void CheckField(HWND edit)
-{
+void CheckField(HWND edit) {
     std::string s = Text(edit);
     DWORD sel = static_cast<DWORD>(SendMessage(edit, EM_GETSEL, 0, 0));
     size_t a = LOWORD(sel), b = HIWORD(sel);
@@ -98,8 +111,7 @@ struct TSession {
     bool Holding = false;
 
     void Pump() { user::PumpMessages(); }
-    void ClickOn(HWND w, int x, int y, bool right)
-    {
+    void ClickOn(HWND w, int x, int y, bool right) {
         POINT p{static_cast<int16_t>(x), static_cast<int16_t>(y)};
         ClientToScreen(w, &p);
         Screen.MovePointer(p.x, p.y);
@@ -107,8 +119,7 @@ struct TSession {
         Screen.Press(button);
         Screen.Release(button);
     }
-    void Key(WPARAM vk, uint8_t mods)
-    {
+    void Key(WPARAM vk, uint8_t mods) {
         if (mods & 1) Screen.KeyDown(VK_SHIFT);
         if (mods & 2) Screen.KeyDown(VK_CONTROL);
         Screen.KeyDown(static_cast<int>(vk), (mods & 4) != 0);
@@ -116,10 +127,8 @@ struct TSession {
         if (mods & 2) Screen.KeyUp(VK_CONTROL);
         if (mods & 1) Screen.KeyUp(VK_SHIFT);
     }
-    void PutOnClipboard(const char* text)
-    {
-        if (!OpenClipboard(Holder))
-            return;
+    void PutOnClipboard(const char* text) {
+        if (!OpenClipboard(Holder)) return;
         EmptyClipboard();
         size_t n = std::strlen(text) + 1;
         HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(n));
@@ -132,19 +141,34 @@ struct TSession {
         }
         CloseClipboard();
     }
-    void ListOp(uint8_t sub, uint8_t arg)
-    {
+    void ListOp(uint8_t sub, uint8_t arg) {
         LPARAM item = reinterpret_cast<LPARAM>(Pick(ITEMS, arg));
         WPARAM index = static_cast<WPARAM>(static_cast<int8_t>(arg) >> 2);   // -32..31, -1 included
         switch (sub % 9) {
-        case 0: SendMessage(Box, CB_INSERTSTRING, index, item); break;
-        case 1: SendMessage(Box, CB_ADDSTRING, 0, item); break;
-        case 2: SendMessage(Box, CB_DELETESTRING, index, 0); break;
-        case 3: SendMessage(Box, CB_SETCURSEL, index, 0); break;
-        case 4: SendMessage(Box, CB_SELECTSTRING, index, item); break;
-        case 5: SendMessage(Box, CB_FINDSTRING, index, item); break;
-        case 6: SendMessage(Box, CB_RESETCONTENT, 0, 0); break;
-        case 7: SendMessage(Box, CB_SHOWDROPDOWN, arg & 1, 0); break;
+        case 0:
+            SendMessage(Box, CB_INSERTSTRING, index, item);
+            break;
+        case 1:
+            SendMessage(Box, CB_ADDSTRING, 0, item);
+            break;
+        case 2:
+            SendMessage(Box, CB_DELETESTRING, index, 0);
+            break;
+        case 3:
+            SendMessage(Box, CB_SETCURSEL, index, 0);
+            break;
+        case 4:
+            SendMessage(Box, CB_SELECTSTRING, index, item);
+            break;
+        case 5:
+            SendMessage(Box, CB_FINDSTRING, index, item);
+            break;
+        case 6:
+            SendMessage(Box, CB_RESETCONTENT, 0, 0);
+            break;
+        case 7:
+            SendMessage(Box, CB_SHOWDROPDOWN, arg & 1, 0);
+            break;
         default: {   // read an item into a block of exactly its length plus the NUL
             LRESULT n = SendMessage(Box, CB_GETLBTEXTLEN, index, 0);
             if (n < 0) {
@@ -158,8 +182,7 @@ struct TSession {
         }
         }
     }
-    bool IsListItem(const std::string& text)
-    {
+    bool IsListItem(const std::string& text) {
         LRESULT count = SendMessage(Box, CB_GETCOUNT, 0, 0);
         for (LRESULT i = 0; i < count; ++i) {
             char item[64] = {};
@@ -171,8 +194,7 @@ struct TSession {
         return false;
     }
     // A short read: a buffer of `size` bytes gets at most size - 1 bytes and a NUL, nothing beyond.
-    void ShortRead(HWND w, int size)
-    {
+    void ShortRead(HWND w, int size) {
         char* buffer = static_cast<char*>(std::malloc(static_cast<size_t>(size)));
         int got = GetWindowText(w, buffer, size);
         FUZZ_CHECK(got >= 0 && got < size && buffer[got] == '\0');
@@ -180,8 +202,7 @@ struct TSession {
     }
 };
 
-void Step(TSession& s, TFuzzInput& in)
-{
+void Step(TSession& s, TFuzzInput& in) {
     uint8_t op = in.Byte(), a = in.Byte(), b = in.Byte();
     HWND fields[2] = {s.BoxEdit, s.Edit};
     std::string before[2] = {Text(s.BoxEdit), Text(s.Edit)};
@@ -189,8 +210,10 @@ void Step(TSession& s, TFuzzInput& in)
     bool refused = false;
     int beeps = s.Screen.BeepCount();
     switch (op % 12) {
-    case 0: PostMessage(GetFocus(), WM_CHAR, a, 1); break;   // any byte, as the keyboard layer delivers it
-    case 1: {   // raw bytes as committed text: mostly malformed UTF-8
+    case 0:
+        PostMessage(GetFocus(), WM_CHAR, a, 1);
+        break;   // any byte, as the keyboard layer delivers it
+    case 1: {    // raw bytes as committed text: mostly malformed UTF-8
         std::string t;
         for (int i = 0; i < a % 6 + 1; ++i) t += static_cast<char>(in.Byte());
         refused = !ToCp932(t);
@@ -203,16 +226,27 @@ void Step(TSession& s, TFuzzInput& in)
         s.Screen.Type(t);
         break;
     }
-    case 3: s.Screen.Compose(a & 1 ? Pick(PIECES, b) : ""); break;
-    case 4: s.Key(Pick(KEYS, a), b); break;
-    case 5: typing = false; s.ListOp(a, b); break;
+    case 3:
+        s.Screen.Compose(a & 1 ? Pick(PIECES, b) : "");
+        break;
+    case 4:
+        s.Key(Pick(KEYS, a), b);
+        break;
+    case 5:
+        typing = false;
+        s.ListOp(a, b);
+        break;
     case 6:
         typing = false;
         SetWindowText(b & 1 ? s.Edit : s.Box, Pick(ITEMS, a));
         s.ShortRead(b & 2 ? s.Edit : s.BoxEdit, b % 5 + 1);
         break;
-    case 7: s.ClickOn(b & 1 ? s.Box : s.Edit, a % 90 - 15, b % 160 - 10, (b & 2) != 0); break;
-    case 8: SetFocus(Pick(fields, a)); break;
+    case 7:
+        s.ClickOn(b & 1 ? s.Box : s.Edit, a % 90 - 15, b % 160 - 10, (b & 2) != 0);
+        break;
+    case 8:
+        SetFocus(Pick(fields, a));
+        break;
     case 9: {   // another window holds the clipboard open, or lets it go after putting text on it
         typing = false;
         if (s.Holding) {
@@ -246,18 +280,15 @@ void Step(TSession& s, TFuzzInput& in)
         // a list item shows the item whole.
         if (typing && !(i == 0 && s.IsListItem(now)))
             FUZZ_CHECK(now.size() <= std::max<size_t>(static_cast<size_t>(limits[i]), before[i].size()));
-        if (refused)
-            FUZZ_CHECK(now == before[i]);
+        if (refused) FUZZ_CHECK(now == before[i]);
     }
-    if (refused && GetFocus())
-        FUZZ_CHECK(s.Screen.BeepCount() > beeps);
+    if (refused && GetFocus()) FUZZ_CHECK(s.Screen.BeepCount() > beeps);
     FUZZ_CHECK(user::LiveWindowCount() <= 8 && user::OpenDCCount() == 0);
 }
 
-}  // namespace
+}   // namespace
 
-int FuzzControls(const uint8_t* data, size_t size)
-{
+int FuzzControls(const uint8_t* data, size_t size) {
     static display::THeadlessDisplay screen{1024, 768};
     display::SetDisplay(&screen);
     user::ResetForTest();
@@ -288,11 +319,9 @@ int FuzzControls(const uint8_t* data, size_t size)
         SetFocus(s.Box);
         s.Pump();
         TFuzzInput in(data, size);
-        for (int i = 0; i < 200 && !in.Done(); ++i)
-            Step(s, in);
+        for (int i = 0; i < 200 && !in.Done(); ++i) Step(s, in);
     }
-    if (s.Holding)
-        CloseClipboard();
+    if (s.Holding) CloseClipboard();
     DestroyWindow(s.Host);
     DestroyWindow(s.Holder);
     user::PumpMessages();

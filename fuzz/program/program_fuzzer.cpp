@@ -2,7 +2,4 @@
 #include "fuzz/fuzz_driver.h"
 #include "fuzz/fuzz_targets.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    return FuzzProgram(data, size);
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzProgram(data, size); }

@@ -19,72 +19,66 @@
 
 namespace {
 
-const char* const PIECES[] = {"\xE2\x97\x8F" /* ● */, "\xE2\x94\x81" /* ━ */, "\xE6\xBC\xA2" /* 漢 */,
-                              "A", "\xEF\xBD\xB1" /* ｱ */, "\xE2\x82\xAC" /* € */, "\xF0\x9F\x98\x80",
-                              "\xE3\x80\x80", "\xE2\x91\xA0" /* ① */, "\x80", "\xE6\xBC" /* cut short */, ""};
-const int KEYS[] = {VK_ESCAPE, VK_RETURN, VK_TAB, VK_SPACE, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_BACK,
-                    VK_DELETE, VK_HOME, VK_END, VK_F1, VK_F4, 'A', 'C', 'V', VK_CONTROL, VK_MENU};
-const int CONTROLS[] = {ID_CHARBOX, ID_TOOL_FIRST, ID_TOOL_FIRST + 1, ID_TOOL_FIRST + 2, ID_TOOL_FIRST + 3,
-                        ID_TOOL_FIRST + 4, ID_TOOL_FIRST + 5, ID_CLEAR, ID_ABOUT, ID_QUIT};
+const char* const PIECES[] = {"\xE2\x97\x8F" /* ● */,     "\xE2\x94\x81" /* ━ */,
+                              "\xE6\xBC\xA2" /* 漢 */,    "A",
+                              "\xEF\xBD\xB1" /* ｱ */,     "\xE2\x82\xAC" /* € */,
+                              "\xF0\x9F\x98\x80",         "\xE3\x80\x80",
+                              "\xE2\x91\xA0" /* ① */,     "\x80",
+                              "\xE6\xBC" /* cut short */, ""};
+const int KEYS[] = {VK_ESCAPE, VK_RETURN, VK_TAB,    VK_SPACE,   VK_LEFT, VK_RIGHT, VK_UP,
+                    VK_DOWN,   VK_BACK,   VK_DELETE, VK_HOME,    VK_END,  VK_F1,    VK_F4,
+                    'A',       'C',       'V',       VK_CONTROL, VK_MENU};
+const int CONTROLS[] = {
+    ID_CHARBOX,        ID_TOOL_FIRST,     ID_TOOL_FIRST + 1, ID_TOOL_FIRST + 2, ID_TOOL_FIRST + 3,
+    ID_TOOL_FIRST + 4, ID_TOOL_FIRST + 5, ID_CLEAR,          ID_ABOUT,          ID_QUIT};
 
 template <class T, size_t N>
-const T& Pick(const T (&table)[N], uint8_t b)
-{
+const T& Pick(const T (&table)[N], uint8_t b) {
     return table[b % N];
 }
 
-}  // namespace
+}   // namespace
 
 TProgramSession::TProgramSession(TFuzzInput& input, display::THeadlessDisplay& screen,
                                  const TSessionOptions& options)
-    : Screen(screen), In(input), Options(options)
-{
-}
+    : Screen(screen), In(input), Options(options) {}
 
 TPictureWindow* TProgramSession::Main() { return harness::MainWindow(); }
 
-display::TSurfaceId TProgramSession::DialogSurface()
-{
+display::TSurfaceId TProgramSession::DialogSurface() {
     display::TSurfaceId main = MainSurface();
     for (display::TSurfaceId id : Screen.VisibleSurfaces())
-        if (id != main)
-            return id;
+        if (id != main) return id;
     return 0;
 }
 
-display::TSurfaceId TProgramSession::MainSurface()
-{
+display::TSurfaceId TProgramSession::MainSurface() {
     TPictureWindow* w = Main();
     return w && w->HWindow ? harness::MainSurface(Screen) : 0;
 }
 
-void TProgramSession::PointAt(HWND window, int x, int y)
-{
+void TProgramSession::PointAt(HWND window, int x, int y) {
     POINT p{static_cast<int16_t>(x), static_cast<int16_t>(y)};
     ClientToScreen(window, &p);
     MoveTo(p.x, p.y);
 }
 
 // Moves the pointer; a session that must not quit keeps it off the quit button.
-void TProgramSession::MoveTo(int screenX, int screenY)
-{
+void TProgramSession::MoveTo(int screenX, int screenY) {
     TPictureWindow* w = Main();
     HWND quit = w && w->ToolPanel ? GetDlgItem(w->ToolPanel->HWindow, ID_QUIT) : HWND();
     if (Options.NoQuit && quit) {
         RECT r;
         GetWindowRect(quit, &r);
-        if (screenX >= r.left && screenX < r.right && screenY >= r.top && screenY < r.bottom)
-            return;
+        if (screenX >= r.left && screenX < r.right && screenY >= r.top && screenY < r.bottom) return;
     }
     Screen.MovePointer(screenX, screenY);
 }
 
-void TProgramSession::ClickControl(int id)
-{
+void TProgramSession::ClickControl(int id) {
     TPictureWindow* w = Main();
     HWND control = w && w->ToolPanel ? GetDlgItem(w->ToolPanel->HWindow, id) : HWND();
-    if (!control)
-        return;
+    if (!control) return;
     RECT r;
     GetClientRect(control, &r);
     if (LeftDown) {   // a physical button is let go before it can be pressed again
@@ -98,8 +92,7 @@ void TProgramSession::ClickControl(int id)
 }
 
 // The next user event from the input. Answers false when the input asks the program to quit.
-bool TProgramSession::NextEvent()
-{
+bool TProgramSession::NextEvent() {
     TPictureWindow* w = Main();
     uint8_t op = In.Byte(), a = In.Byte(), b = In.Byte();
     switch (op % 16) {
@@ -110,11 +103,12 @@ bool TProgramSession::NextEvent()
         PointAt(w->HWindow, c.x + (op >> 4) - 8, c.y + (op >> 6));
         break;
     }
-    case 3: MoveTo(a * 4 + (b & 3), b * 3); break;   // anywhere on the screen
-    case 4: {   // over a panel control
+    case 3:
+        MoveTo(a * 4 + (b & 3), b * 3);
+        break;   // anywhere on the screen
+    case 4: {    // over a panel control
         HWND control = w->ToolPanel ? GetDlgItem(w->ToolPanel->HWindow, Pick(CONTROLS, a)) : HWND();
-        if (control)
-            PointAt(control, b % 40 - 4, (b >> 4) * 3 - 4);
+        if (control) PointAt(control, b % 40 - 4, (b >> 4) * 3 - 4);
         break;
     }
     case 5:
@@ -154,8 +148,7 @@ bool TProgramSession::NextEvent()
         break;
     case 12: {   // a command or tool button clicked; the quit button ends the session
         int id = Pick(CONTROLS, a);
-        if (id == ID_QUIT)
-            return Options.NoQuit;
+        if (id == ID_QUIT) return Options.NoQuit;
         ClickControl(id);
         break;
     }
@@ -178,18 +171,15 @@ bool TProgramSession::NextEvent()
         }
         break;
     default:   // the desktop's focus moves away and back
-        if (MainSurface())
-            Screen.Focus(a & 1 ? MainSurface() : 0);
+        if (MainSurface()) Screen.Focus(a & 1 ? MainSurface() : 0);
         break;
     }
     return true;
 }
 
-void TProgramSession::CheckState()
-{
+void TProgramSession::CheckState() {
     TPictureWindow* w = Main();
-    if (!w || !w->HWindow)
-        return;
+    if (!w || !w->HWindow) return;
     FUZZ_CHECK(w->Dragging == 0 || w->Dragging == 1);
     if (w->Dragging == 1) {
         FUZZ_CHECK(GetCapture() == w->HWindow);
@@ -207,25 +197,21 @@ void TProgramSession::CheckState()
     }
     FUZZ_CHECK(gdi::LiveObjectCount() <= Objects + 2);
     FUZZ_CHECK(gdi::LiveDCCount() <= Dcs + 2);
-    FUZZ_CHECK(user::LiveWindowCount() <= Windows + 12);    // the about box, an error box, their controls
-    FUZZ_CHECK(user::LiveGlobalBlockCount() <= Blocks + 2);  // the clipboard's text block
-    if (CheckAfterRelease && w->Dragging == 0 && !Options.FaultsInjected)
-        FUZZ_CHECK(CanvasShowsGrid());
+    FUZZ_CHECK(user::LiveWindowCount() <= Windows + 12);      // the about box, an error box, their controls
+    FUZZ_CHECK(user::LiveGlobalBlockCount() <= Blocks + 2);   // the clipboard's text block
+    if (CheckAfterRelease && w->Dragging == 0 && !Options.FaultsInjected) FUZZ_CHECK(CanvasShowsGrid());
     CheckAfterRelease = false;
 }
 
 // The canvas cells as the screen shows them against the grid painted into a surface of its own. True as
 // well when the drop-down list or the composition lies over the canvas (nothing to compare).
-bool TProgramSession::CanvasShowsGrid()
-{
+bool TProgramSession::CanvasShowsGrid() {
     TPictureWindow* main = Main();
     const gdi::TSurface* frame = Screen.SurfacePixels(MainSurface());
-    if (!main || !frame)
-        return false;
+    if (!main || !frame) return false;
     TPictureWindow& w = *main;
     HWND box = w.ToolPanel && w.ToolPanel->CharBox ? w.ToolPanel->CharBox->HWindow : HWND();
-    if (!user::CompositionText().empty() || (box && SendMessage(box, CB_GETDROPPEDSTATE, 0, 0)))
-        return true;
+    if (!user::CompositionText().empty() || (box && SendMessage(box, CB_GETDROPPEDSTATE, 0, 0))) return true;
     const int width = GRID_COLS * w.CellWidth, height = GRID_ROWS * w.CellHeight;   // the cells only
     const gdi::TSurface picture = harness::GridPicture(w.Grid, w.CellWidth, w.CellHeight);
     int mismatches = 0;
@@ -236,33 +222,24 @@ bool TProgramSession::CanvasShowsGrid()
 }
 
 // One idle point of the program: check what the last event left, then give it the next one.
-void TProgramSession::Step()
-{
-    if (Ended)
-        return;
+void TProgramSession::Step() {
+    if (Ended) return;
     CheckState();
-    if (Options.BeforeEvent)
-        Options.BeforeEvent(*this, Events);
+    if (Options.BeforeEvent) Options.BeforeEvent(*this, Events);
     bool more = !In.Done() && Events < Options.MaxEvents && Main() && NextEvent();
     Events += more;
-    if (!more)
-        BeginEnd();
+    if (!more) BeginEnd();
     Again();
 }
 
 // Closes the about box if it is open, lets the clipboard go, then asks the main window to close.
-void TProgramSession::BeginEnd()
-{
-    if (Holding)
-        CloseClipboard();
+void TProgramSession::BeginEnd() {
+    if (Holding) CloseClipboard();
     Holding = false;
-    if (ShiftDown)
-        Screen.KeyUp(VK_SHIFT);
+    if (ShiftDown) Screen.KeyUp(VK_SHIFT);
     ShiftDown = false;
-    if (LeftDown)
-        Screen.Release();
-    if (RightDown)
-        Screen.Release(display::TMouseButton::Right);
+    if (LeftDown) Screen.Release();
+    if (RightDown) Screen.Release(display::TMouseButton::Right);
     LeftDown = RightDown = false;
     if (display::TSurfaceId dialog = DialogSurface()) {   // the about box, or an error box (Yes carries on)
         if (EndAttempts % 2)
@@ -271,22 +248,16 @@ void TProgramSession::BeginEnd()
             Screen.KeyDown(VK_RETURN), Screen.KeyUp(VK_RETURN);
     } else if (display::TSurfaceId main = MainSurface())
         Screen.RequestClose(main);
-    if (++EndAttempts > 12)
-        Ended = true;
+    if (++EndAttempts > 12) Ended = true;
 }
 
-void TProgramSession::Again()
-{
-    if (Ended)
-        return;
+void TProgramSession::Again() {
+    if (Ended) return;
     Screen.WhenIdle([this] { Step(); });
-    if (!Screen.HasPendingEvents() && MainSurface())
-        Screen.Expose(MainSurface());
+    if (!Screen.HasPendingEvents() && MainSurface()) Screen.Expose(MainSurface());
 }
 
-
-TSessionResult RunProgramSession(const uint8_t* data, size_t size, const TSessionOptions& options)
-{
+TSessionResult RunProgramSession(const uint8_t* data, size_t size, const TSessionOptions& options) {
     // A first run lets the platform make what it keeps for good (its cached control brush); later runs
     // start from where the last clean one ended, so every object a run leaves shows.
     static bool warmed = false;
@@ -295,11 +266,11 @@ TSessionResult RunProgramSession(const uint8_t* data, size_t size, const TSessio
         // The warm-up run also opens the about box and closes it in each way, so every cache the platform
         // keeps is made.
         display::THeadlessDisplay warmScreen(1024, 768);   // its own, so nothing it queued reaches the real run
-        display::SetDisplay(&warmScreen);   // the reset destroys what a run left through the display
+        display::SetDisplay(&warmScreen);                  // the reset destroys what a run left through the display
         framework::ResetForTest();
         auto warmProgram = std::make_unique<harness::TProgramModule>(warmScreen);
-        const uint8_t aboutOpenedAndClosed[] = {13, 0, 0, 13, 0, 0, 13, 0, 0, 13, 1, 0, 13, 0, 0, 13, 2, 0,
-                                                12, 1, 0, 0x80, 5, 5, 5, 0, 0, 7, 0, 0};
+        const uint8_t aboutOpenedAndClosed[] = {13, 0, 0, 13, 0, 0, 13,   0, 0, 13, 1, 0, 13, 0, 0,
+                                                13, 2, 0, 12, 1, 0, 0x80, 5, 5, 5,  0, 0, 7,  0, 0};
         TFuzzInput warmInput(aboutOpenedAndClosed, sizeof aboutOpenedAndClosed);
         TSessionOptions warmOptions;
         TProgramSession warmSession(warmInput, warmScreen, warmOptions);
@@ -320,19 +291,17 @@ TSessionResult RunProgramSession(const uint8_t* data, size_t size, const TSessio
     TFuzzInput in(data, size);
     TProgramSession session(in, *screen, options);
     screen->WhenIdle([&] {
-        session.Holder = CreateWindowEx(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, HWND(), HMENU(), HINSTANCE(), nullptr);
+        session.Holder =
+            CreateWindowEx(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, HWND(), HMENU(), HINSTANCE(), nullptr);
         session.Step();
     });
     TSessionResult result;
-    if (options.BeforeRun)
-        options.BeforeRun(program.Module);
+    if (options.BeforeRun) options.BeforeRun(program.Module);
     result.Status = program.RunWinMain();
     result.Events = session.Events;
-    if (options.AfterRun)
-        options.AfterRun();
+    if (options.AfterRun) options.AfterRun();
     user::ClearFaults();
-    if (session.Holding)
-        CloseClipboard();
+    if (session.Holding) CloseClipboard();
     DestroyWindow(session.Holder);
     if (OpenClipboard(HWND())) {   // the text the program left on the clipboard belongs to the desktop now
         EmptyClipboard();

@@ -26,9 +26,9 @@ struct TSessionOptions {
 };
 
 struct TSessionResult {
-    int Status = 0;     // WinMain's result
-    int Events = 0;     // user events given
-    bool Clean = false; // nothing the program made was left
+    int Status = 0;       // WinMain's result
+    int Events = 0;       // user events given
+    bool Clean = false;   // nothing the program made was left
 };
 
 TSessionResult RunProgramSession(const uint8_t* data, size_t size, const TSessionOptions& options = {});
@@ -38,12 +38,12 @@ public:
     TProgramSession(TFuzzInput& input, display::THeadlessDisplay& screen, const TSessionOptions& options);
     void Step();
 
-    TPictureWindow* Main();                 // null before the main window exists and after it is gone
+    TPictureWindow* Main();   // null before the main window exists and after it is gone
     display::TSurfaceId MainSurface();
-    display::TSurfaceId DialogSurface();    // a visible about box or message box, or 0
-    bool CanvasShowsGrid();                 // the presented canvas equals the grid painted afresh
+    display::TSurfaceId DialogSurface();   // a visible about box or message box, or 0
+    bool CanvasShowsGrid();                // the presented canvas equals the grid painted afresh
     display::THeadlessDisplay& Screen;
-    HWND Holder;                            // the other window that may hold the clipboard open
+    HWND Holder;   // the other window that may hold the clipboard open
     bool Holding = false;
     int Events = 0;
 

@@ -4,8 +4,7 @@
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/program/program_session.h"
 
-int FuzzProgram(const uint8_t* data, size_t size)
-{
+int FuzzProgram(const uint8_t* data, size_t size) {
     TSessionResult result = RunProgramSession(data, size);
     FUZZ_CHECK(result.Status == 0);
     return 0;

@@ -18,9 +18,9 @@ namespace {
 using TCells = std::vector<std::pair<int, int>>;
 
 constexpr int MAX_OPS = 32;
-constexpr int64_t COST_BUDGET = 150000;  // per input (about 20 ms under the sanitizers): one full-range shape
+constexpr int64_t COST_BUDGET = 150000;   // per input (about 20 ms under the sanitizers): one full-range shape
 constexpr int SOFT_LINE_LIMIT = 2048;
-constexpr int MAX_BLOCK_EXTENT = 255;    // a block's side is capped (a full-range block is 4e9 plots)
+constexpr int MAX_BLOCK_EXTENT = 255;   // a block's side is capped (a full-range block is 4e9 plots)
 
 struct TRecorder {
     TCells Cells;
@@ -28,38 +28,38 @@ struct TRecorder {
 };
 
 // Four ways to read a coordinate, so inputs reach the grid, its edges and the ends of the 16-bit range.
-int16_t MapCoord(int16_t raw, int mode)
-{
+int16_t MapCoord(int16_t raw, int mode) {
     uint16_t u = static_cast<uint16_t>(raw);
     switch (mode) {
-    case 0: return raw;
-    case 1: return static_cast<int16_t>(u % 72 - 16);          // around the grid
-    case 2: return static_cast<int16_t>(raw % 2001);           // within +-2000
-    default: return static_cast<int16_t>(u & 1 ? 32767 - u % 48 : -32768 + u % 48);   // near the ends
+    case 0:
+        return raw;
+    case 1:
+        return static_cast<int16_t>(u % 72 - 16);   // around the grid
+    case 2:
+        return static_cast<int16_t>(raw % 2001);   // within +-2000
+    default:
+        return static_cast<int16_t>(u & 1 ? 32767 - u % 48 : -32768 + u % 48);   // near the ends
     }
 }
 
-int16_t Capped(int16_t from, int16_t to, int cap)
-{
+int16_t Capped(int16_t from, int16_t to, int cap) {
     int d = to - from;
-    if (d > cap || d < -cap)
-        d %= cap + 1;
+    if (d > cap || d < -cap) d %= cap + 1;
     return static_cast<int16_t>(from + d);
 }
 
 TCells Record(void (*shape)(int16_t, int16_t, int16_t, int16_t, PlotFn), int16_t x0, int16_t y0, int16_t x1,
-              int16_t y1)
-{
+              int16_t y1) {
     TRecorder rec;
     shape(x0, y0, x1, y1, MakePlotFn(rec));
     return rec.Cells;
 }
 
-void CheckLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1)
-{
+void CheckLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
     TCells cells = Record(PlotLine, x0, y0, x1, y1);
     int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
-    if (std::max(dx, dy) < SOFT_LINE_LIMIT)   // the software arithmetic is slow; the exact check below holds for both
+    if (std::max(dx, dy) <
+        SOFT_LINE_LIMIT)   // the software arithmetic is slow; the exact check below holds for both
         FUZZ_CHECK(cells == Record(PlotLineSoft, x0, y0, x1, y1));
     if (dx == 0 && dy == 0) {
         FUZZ_CHECK(cells.empty());
@@ -68,8 +68,7 @@ void CheckLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1)
     bool wide = dx > dy;
     int steps = wide ? dx : dy;
     FUZZ_CHECK(cells.size() == static_cast<size_t>(steps) + 1);
-    if (cells.size() != static_cast<size_t>(steps) + 1)
-        return;
+    if (cells.size() != static_cast<size_t>(steps) + 1) return;
     // Along the longer extent one cell per step; across it T(exact), except where the exact value is
     // whole, where rounding may land a hair toward zero and the cell moves one step toward zero.
     int a0 = wide ? x0 : y0, b0 = wide ? y0 : x0, a1 = wide ? x1 : y1, b1 = wide ? y1 : x1;
@@ -88,14 +87,12 @@ void CheckLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1)
     FUZZ_CHECK(cells.front() == std::make_pair(static_cast<int>(x0), static_cast<int>(y0)));
 }
 
-void CheckFrame(int16_t x0, int16_t y0, int16_t x1, int16_t y1)
-{
+void CheckFrame(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
     TCellRect r = NormalizeCorners(x0, y0, x1, y1);
     TCells cells = Record(PlotFrame, x0, y0, x1, y1);
     size_t w = static_cast<size_t>(r.Right - r.Left) + 1, h = static_cast<size_t>(r.Bottom - r.Top) + 1;
     FUZZ_CHECK(cells.size() == 2 * w + 2 * h);
-    if (cells.size() != 2 * w + 2 * h)
-        return;
+    if (cells.size() != 2 * w + 2 * h) return;
     for (size_t k = 0; k < cells.size(); ++k) {
         std::pair<int, int> want;
         if (k < 2 * w)
@@ -106,8 +103,7 @@ void CheckFrame(int16_t x0, int16_t y0, int16_t x1, int16_t y1)
     }
 }
 
-void CheckBlock(int16_t x0, int16_t y0, int16_t x1, int16_t y1)
-{
+void CheckBlock(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
     TCellRect r = NormalizeCorners(x0, y0, x1, y1);
     TCells cells = Record(PlotBlock, x0, y0, x1, y1);
     size_t w = static_cast<size_t>(r.Right - r.Left) + 1, h = static_cast<size_t>(r.Bottom - r.Top) + 1;
@@ -116,8 +112,7 @@ void CheckBlock(int16_t x0, int16_t y0, int16_t x1, int16_t y1)
         FUZZ_CHECK(cells[k] == std::make_pair(r.Left + static_cast<int>(k / h), r.Top + static_cast<int>(k % h)));
 }
 
-void CheckEllipse(int16_t x0, int16_t y0, int16_t x1, int16_t y1)
-{
+void CheckEllipse(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
     TCells cells = Record(PlotEllipse, x0, y0, x1, y1);
     int radius = std::max(std::abs(x1 - x0), std::abs(y1 - y0)) / 2;
     if (radius == 0) {
@@ -128,14 +123,13 @@ void CheckEllipse(int16_t x0, int16_t y0, int16_t x1, int16_t y1)
     FUZZ_CHECK(cells.size() % 4 == 0);
     FUZZ_CHECK(steps == 2u * radius || steps == 2u * radius + 1);
     TCellRect r = NormalizeCorners(x0, y0, x1, y1);
-    bool wraps = r.Left - 1 < INT16_MIN || r.Right + 1 > INT16_MAX || r.Top - 1 < INT16_MIN ||
-                 r.Bottom + 1 > INT16_MAX;
+    bool wraps =
+        r.Left - 1 < INT16_MIN || r.Right + 1 > INT16_MAX || r.Top - 1 < INT16_MIN || r.Bottom + 1 > INT16_MAX;
     for (size_t s = 0; s < steps; ++s) {
         const auto* q = &cells[4 * s];   // mirrored: same column in 0/1 and 2/3, same row in 1/2 and 3/0
         FUZZ_CHECK(q[0].first == q[1].first && q[2].first == q[3].first);
         FUZZ_CHECK(q[1].second == q[2].second && q[3].second == q[0].second);
-        if (wraps)
-            continue;
+        if (wraps) continue;
         for (int k = 0; k < 4; ++k) {
             FUZZ_CHECK(q[k].first >= r.Left - 1 && q[k].first <= r.Right + 1);
             FUZZ_CHECK(q[k].second >= r.Top - 1 && q[k].second <= r.Bottom + 1);
@@ -148,8 +142,7 @@ struct TShadow {
     void Fill(Cell c) { std::fill(&Cells[0][0], &Cells[0][0] + GRID_COLS * GRID_ROWS, c); }
 };
 
-void CheckGrid(const TCellGrid& grid, const TShadow& shadow)
-{
+void CheckGrid(const TCellGrid& grid, const TShadow& shadow) {
     for (int c = 0; c < GRID_COLS; ++c)
         for (int r = 0; r < GRID_ROWS; ++r) {
             Cell want = shadow.Cells[c][r];
@@ -158,8 +151,7 @@ void CheckGrid(const TCellGrid& grid, const TShadow& shadow)
         }
 }
 
-void CheckRegionText(const TCellGrid& grid, const TShadow& shadow, int16_t c1, int16_t r1, int16_t c2, int16_t r2)
-{
+void CheckRegionText(const TCellGrid& grid, const TShadow& shadow, int16_t c1, int16_t r1, int16_t c2, int16_t r2) {
     constexpr uint8_t UNTOUCHED = 0xA5;
     char* buffer = static_cast<char*>(std::malloc(REGION_TEXT_SIZE));
     std::memset(buffer, UNTOUCHED, REGION_TEXT_SIZE);
@@ -180,30 +172,32 @@ void CheckRegionText(const TCellGrid& grid, const TShadow& shadow, int16_t c1, i
             p += 2;
         }
         FUZZ_CHECK(*p == '\0');
-        for (int k = count; k < REGION_TEXT_SIZE; ++k)
-            FUZZ_CHECK(static_cast<uint8_t>(buffer[k]) == UNTOUCHED);
+        for (int k = count; k < REGION_TEXT_SIZE; ++k) FUZZ_CHECK(static_cast<uint8_t>(buffer[k]) == UNTOUCHED);
     }
     std::free(buffer);
 }
 
 // About how long a shape of these corners takes, in units of one line cell, to keep each input within
 // COST_BUDGET.
-int64_t PlotCost(int kind, int16_t x0, int16_t y0, int16_t x1, int16_t y1)
-{
+int64_t PlotCost(int kind, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
     int64_t w = std::abs(x1 - x0) + 1, h = std::abs(y1 - y0) + 1;
     switch (kind) {
-    case 0: return std::max(w, h);
-    case 1: return w + h;
-    case 2: return std::min<int64_t>(w, MAX_BLOCK_EXTENT + 1) * std::min<int64_t>(h, MAX_BLOCK_EXTENT + 1) / 2;
-    case 3: return 2 * std::max(w, h);
-    default: return 1;
+    case 0:
+        return std::max(w, h);
+    case 1:
+        return w + h;
+    case 2:
+        return std::min<int64_t>(w, MAX_BLOCK_EXTENT + 1) * std::min<int64_t>(h, MAX_BLOCK_EXTENT + 1) / 2;
+    case 3:
+        return 2 * std::max(w, h);
+    default:
+        return 1;
     }
 }
 
-}  // namespace
+}   // namespace
 
-int FuzzShapes(const uint8_t* data, size_t size)
-{
+int FuzzShapes(const uint8_t* data, size_t size) {
     TFuzzInput in(data, size);
     TCellGrid grid;
     TShadow shadow;
@@ -215,22 +209,28 @@ int FuzzShapes(const uint8_t* data, size_t size)
         int16_t x0 = MapCoord(in.Int16(), mode), y0 = MapCoord(in.Int16(), mode);
         int16_t x1 = MapCoord(in.Int16(), mode), y1 = MapCoord(in.Int16(), mode);
         budget -= PlotCost(code & 7, x0, y0, x1, y1);
-        if (budget < 0)
-            break;
+        if (budget < 0) break;
         switch (code & 7) {
-        case 0: CheckLine(x0, y0, x1, y1); break;
-        case 1: CheckFrame(x0, y0, x1, y1); break;
+        case 0:
+            CheckLine(x0, y0, x1, y1);
+            break;
+        case 1:
+            CheckFrame(x0, y0, x1, y1);
+            break;
         case 2:
             CheckBlock(x0, y0, Capped(x0, x1, MAX_BLOCK_EXTENT), Capped(y0, y1, MAX_BLOCK_EXTENT));
             break;
-        case 3: CheckEllipse(x0, y0, x1, y1); break;
-        case 4: CheckRegionText(grid, shadow, x0, y0, x1, y1); break;
+        case 3:
+            CheckEllipse(x0, y0, x1, y1);
+            break;
+        case 4:
+            CheckRegionText(grid, shadow, x0, y0, x1, y1);
+            break;
         case 5: {   // any two bytes, NUL and single-byte characters included
             Cell cell{static_cast<uint8_t>(x1), static_cast<uint8_t>(y1)};
             bool inside = x0 >= 0 && x0 < GRID_COLS && y0 >= 0 && y0 < GRID_ROWS;
             FUZZ_CHECK(grid.Put(x0, y0, cell) == inside);
-            if (inside)
-                shadow.Cells[x0][y0] = cell;
+            if (inside) shadow.Cells[x0][y0] = cell;
             break;
         }
         case 6: {

@@ -56,7 +56,7 @@ bool NextCodePoint(const std::string& s, size_t& i, uint32_t& cp) {
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 std::string ToUtf8(const std::string& in) {
     std::string out;
@@ -86,11 +86,12 @@ bool FromUtf8(const std::string& in, std::string& out) {
     for (size_t i = 0; i < in.size();) {
         uint32_t cp = 0;
         if (!NextCodePoint(in, i, cp)) return false;
-        if (std::any_of(SILENT, SILENT + SILENT_COUNT, [cp](const TCodeRange& r) { return cp >= r.First && cp <= r.Last; }))
+        if (std::any_of(SILENT, SILENT + SILENT_COUNT,
+                        [cp](const TCodeRange& r) { return cp >= r.First && cp <= r.Last; }))
             continue;
         const TCodeAndBytes* end = FROM_UNICODE + FROM_UNICODE_COUNT;
-        const TCodeAndBytes* found = std::lower_bound(
-            FROM_UNICODE, end, cp, [](const TCodeAndBytes& e, uint32_t c) { return e.Code < c; });
+        const TCodeAndBytes* found =
+            std::lower_bound(FROM_UNICODE, end, cp, [](const TCodeAndBytes& e, uint32_t c) { return e.Code < c; });
         if (found == end || found->Code != cp) return false;
         if (found->Bytes > 0xFF) out += static_cast<char>(found->Bytes >> 8);
         out += static_cast<char>(found->Bytes & 0xFF);
@@ -98,4 +99,4 @@ bool FromUtf8(const std::string& in, std::string& out) {
     return true;
 }
 
-}  // namespace cp932
+}   // namespace cp932

@@ -23,9 +23,9 @@ struct TCodeRange {
     uint32_t First, Last;
 };
 
-extern const TCodeAndBytes FROM_UNICODE[];            // sorted by Code
+extern const TCodeAndBytes FROM_UNICODE[];   // sorted by Code
 extern const size_t FROM_UNICODE_COUNT;
-extern const TCodeRange SILENT[];                     // code points iconv passes over, writing nothing
+extern const TCodeRange SILENT[];   // code points iconv passes over, writing nothing
 extern const size_t SILENT_COUNT;
 
 // Bytes that do not convert become U+FFFD, one for each byte skipped.
@@ -33,4 +33,4 @@ std::string ToUtf8(const std::string& cp932);
 // False (and cp932 incomplete) when the text is not UTF-8 or a character has no code page 932 form.
 bool FromUtf8(const std::string& utf8, std::string& cp932);
 
-}  // namespace cp932
+}   // namespace cp932

@@ -8,7 +8,7 @@
 namespace display {
 namespace {
 IDisplay* current = nullptr;
-}  // namespace
+}   // namespace
 
 void SetDisplay(IDisplay* newDisplay) { current = newDisplay; }
 
@@ -22,4 +22,4 @@ IDisplay& CurrentDisplay() {
     return *current;
 }
 
-}  // namespace display
+}   // namespace display

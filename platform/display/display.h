@@ -15,15 +15,15 @@ namespace display {
 using TSurfaceId = uint32_t;   // 0 is none
 
 struct TSurfaceDesc {
-    int X = 0, Y = 0;            // client area's top left, screen coordinates
+    int X = 0, Y = 0;               // client area's top left, screen coordinates
     bool DefaultPosition = false;   // the program named no position: the desktop may place it elsewhere
-    int Width = 0, Height = 0;   // client area
+    int Width = 0, Height = 0;      // client area
     std::string TitleUtf8;
     bool Resizable = false;
     bool Minimizable = false;
     bool Maximizable = false;
-    bool Closable = false;       // a system menu with its close box
-    bool Dialog = false;         // a modal dialog or message box, owned by Owner
+    bool Closable = false;   // a system menu with its close box
+    bool Dialog = false;     // a modal dialog or message box, owned by Owner
     TSurfaceId Owner = 0;
 };
 
@@ -53,10 +53,10 @@ enum class TEventKind {
     CloseRequest,      // the desktop asks to close Surface
     FocusGained,       // Surface got the keyboard focus of the desktop
     FocusLost,
-    Resized,           // Width, Height: new client size of Surface
-    Moved,             // X, Y: new screen position of Surface's client area
-    Exposed,           // Surface must be presented again whole
-    Quit,              // the desktop session ends
+    Resized,   // Width, Height: new client size of Surface
+    Moved,     // X, Y: new screen position of Surface's client area
+    Exposed,   // Surface must be presented again whole
+    Quit,      // the desktop session ends
 };
 
 enum class TMouseButton { Left, Right, Middle };
@@ -81,7 +81,7 @@ struct TEvent {
     int X = 0, Y = 0;         // mouse: relative to Surface's client area (may lie outside while captured)
     int ScreenX = 0, ScreenY = 0;
     TMouseButton Button = TMouseButton::Left;
-    int Key = 0;              // virtual key code (VK_* values, letters and digits as ASCII capitals)
+    int Key = 0;   // virtual key code (VK_* values, letters and digits as ASCII capitals)
     bool Repeat = false;
     bool Alt = false, Shift = false, Control = false;
     std::string Text;
@@ -98,7 +98,7 @@ public:
     virtual void MoveSurface(TSurfaceId id, int x, int y, int width, int height) = 0;
     virtual void SetTitle(TSurfaceId id, const std::string& utf8) = 0;
     virtual void SetSurfaceIcon(TSurfaceId, const TIconShape&) {}   // a display without icons ignores it
-    virtual void RaiseSurface(TSurfaceId id) = 0;   // bring to front and give it the keyboard focus
+    virtual void RaiseSurface(TSurfaceId id) = 0;                   // bring to front and give it the keyboard focus
     // Present the dirty rectangles of the surface's pixels (surface coordinates). Called no later than
     // when the window layer next waits for input.
     virtual void Present(TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) = 0;
@@ -107,8 +107,8 @@ public:
     // Without wait, NoneYet when nothing is pending. A display may hold input back while a newly shown
     // surface awaits its first frame (at most 100 ms).
     virtual TNext NextEvent(TEvent& event, bool wait) = 0;
-    virtual void SetCursor(const TCursorShape* shape) = 0;   // null: the desktop's arrow
-    virtual void SetCapture(TSurfaceId id) = 0;              // 0 releases
+    virtual void SetCursor(const TCursorShape* shape) = 0;                     // null: the desktop's arrow
+    virtual void SetCapture(TSurfaceId id) = 0;                                // 0 releases
     virtual void SetTextInput(TSurfaceId id, bool on, const RECT& area) = 0;   // area in surface coordinates
     virtual void PublishClipboardText(const std::string& utf8) = 0;
     virtual TDesktopText ReadClipboardText(std::string&) { return TDesktopText::Unknown; }
@@ -122,4 +122,4 @@ void SetDisplay(IDisplay* display);   // null: none
 bool HasDisplay();
 IDisplay& CurrentDisplay();
 
-}  // namespace display
+}   // namespace display

@@ -5,7 +5,7 @@
 
 namespace framework {
 void FailNextProcInstance(bool fail) { State().ProcInstanceFails = fail; }
-}  // namespace framework
+}   // namespace framework
 
 TApplication* GetApplicationObject() { return framework::State().Application; }
 

@@ -34,9 +34,11 @@ namespace {
 int ToInt(LRESULT r) { return static_cast<int>(r); }
 LPARAM StringParam(LPCSTR s) { return reinterpret_cast<LPARAM>(s); }
 WPARAM IndexParam(int index) { return static_cast<WPARAM>(index); }   // -1 travels as 0xFFFF
-}  // namespace
+}   // namespace
 
-int TListBox::AddString(LPCSTR s) { return ToInt(SendMessage(HWindow, ListMessage(LB_ADDSTRING), 0, StringParam(s))); }
+int TListBox::AddString(LPCSTR s) {
+    return ToInt(SendMessage(HWindow, ListMessage(LB_ADDSTRING), 0, StringParam(s)));
+}
 
 int TListBox::InsertString(LPCSTR s, int index) {
     return ToInt(SendMessage(HWindow, ListMessage(LB_INSERTSTRING), IndexParam(index), StringParam(s)));
@@ -53,7 +55,8 @@ int TListBox::SetSelString(LPCSTR s, int start) {
 }
 
 int TListBox::GetString(LPSTR buffer, int index) {
-    return ToInt(SendMessage(HWindow, ListMessage(LB_GETTEXT), IndexParam(index), reinterpret_cast<LPARAM>(buffer)));
+    return ToInt(
+        SendMessage(HWindow, ListMessage(LB_GETTEXT), IndexParam(index), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int TListBox::GetSelIndex() { return ToInt(SendMessage(HWindow, ListMessage(LB_GETCURSEL), 0, 0)); }

@@ -14,7 +14,7 @@ const TResponseTable<TDialog> DialogResponses = {
 LRESULT NoDefault(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
 bool IsIntegerName(LPCSTR name) { return reinterpret_cast<uintptr_t>(name) <= 0xFFFF; }
-}  // namespace
+}   // namespace
 
 TDialog::TDialog(TWindowsObject* parent, LPCSTR name, TApplication* module)
     : TWindowsObject(parent, nullptr, module) {

@@ -24,8 +24,8 @@ struct TFrameworkState {
     int LoopDepth = 0;   // message loops running: only inside one can the error box end the program by a quit
     std::vector<TRegisteredClass> RegisteredClasses;
     std::unordered_set<const TWindowsObject*> LiveObjects;   // every window object alive
-    bool ProcInstanceFails = false;       // fault switches (owl.h)
+    bool ProcInstanceFails = false;                          // fault switches (owl.h)
     bool WindowAllocationFails = false;
 };
 TFrameworkState& State();
-}  // namespace framework
+}   // namespace framework

@@ -83,7 +83,7 @@ struct TWindowAttr {
     DWORD ExStyle = 0;
     int X = CW_USEDEFAULT, Y = 0, W = CW_USEDEFAULT, H = 0;
     LPARAM Param = 0;
-    int Id = 0;          // the control id of a child (the menu of a top-level window: unused here)
+    int Id = 0;   // the control id of a child (the menu of a top-level window: unused here)
 };
 
 // The base of every window object: its window, title, parent, children and the dispatch of messages.
@@ -93,16 +93,16 @@ public:
     virtual ~TWindowsObject();   // destroys the window if it still exists, then deletes the child objects
 
     HWND HWindow;
-    char* Title = nullptr;       // own copy
+    char* Title = nullptr;   // own copy
     TWindowsObject* Parent = nullptr;
     int Status = 0;
 
     virtual LPCSTR GetClassName() = 0;
     virtual void GetWindowClass(WNDCLASS& wc);
-    virtual bool Create() = 0;   // registers the class if needed and creates the window; false on failure
-    virtual void SetupWindow();  // creates the windows of the children constructed before it runs, in order
-    virtual BOOL CanClose();     // asks the children
-    virtual void CloseWindow();  // CanClose, then destroy; the main window's destruction posts the quit message
+    virtual bool Create() = 0;       // registers the class if needed and creates the window; false on failure
+    virtual void SetupWindow();      // creates the windows of the children constructed before it runs, in order
+    virtual BOOL CanClose();         // asks the children
+    virtual void CloseWindow();      // CanClose, then destroy; the main window's destruction posts the quit message
     virtual void ShutDownWindow();   // destroy the window and delete this object
     virtual void Show(int showCmd);
     virtual void Paint(HDC dc, PAINTSTRUCT& ps);
@@ -132,12 +132,13 @@ protected:
     bool RegisterIfNeeded();
     void AddChild(TWindowsObject* child);
     void RemoveChild(TWindowsObject* child);
-    void DetachWindow();   // the window is gone (WM_NCDESTROY)
+    void DetachWindow();            // the window is gone (WM_NCDESTROY)
     void AttachWindow(HWND hwnd);   // takes over an existing window of another class's procedure
 
     TApplication* Module = nullptr;
     std::vector<TWindowsObject*> ChildList;
-    WNDPROC DefaultProc = nullptr;   // what DefWndProc calls: DefWindowProc, a control's class procedure, DefDlgProc
+    WNDPROC DefaultProc =
+        nullptr;   // what DefWndProc calls: DefWindowProc, a control's class procedure, DefDlgProc
     friend LRESULT FrameworkWindowProc(HWND, UINT, WPARAM, LPARAM);
     friend BOOL FrameworkDialogProc(HWND, UINT, WPARAM, LPARAM);
     friend class TApplication;
@@ -150,12 +151,12 @@ class TWindow : public TWindowsObject {
 public:
     TWindow(TWindowsObject* parent, LPCSTR title, TApplication* module = nullptr);
     TWindowAttr Attr;
-    LPCSTR GetClassName() override;   // "OWLWindow31"
+    LPCSTR GetClassName() override;               // "OWLWindow31"
     void GetWindowClass(WNDCLASS& wc) override;   // CS_HREDRAW | CS_VREDRAW, the arrow, the window colour
     bool Create() override;
     bool Respond(TMessage& msg) override;
-    void WMPaint(TMessage& msg);   // BeginPaint, Paint, EndPaint (a platform control paints itself)
-    void WMClose(TMessage& msg);   // CloseWindow
+    void WMPaint(TMessage& msg);             // BeginPaint, Paint, EndPaint (a platform control paints itself)
+    void WMClose(TMessage& msg);             // CloseWindow
     void WMQueryEndSession(TMessage& msg);   // the session ends: CanClose (the application's, for the main window)
 };
 
@@ -219,10 +220,10 @@ public:
     ~TDialog() override;
     LPCSTR TemplateName = nullptr;   // own copy
     bool IsModal = false;
-    LPCSTR GetClassName() override;   // the system's dialog class
-    bool Create() override;           // modeless
-    void SetupWindow() override;      // child objects take over the template's controls with their ids
-    virtual int Execute();            // modal: returns the code the dialog ended with, or a negative Status
+    LPCSTR GetClassName() override;       // the system's dialog class
+    bool Create() override;               // modeless
+    void SetupWindow() override;          // child objects take over the template's controls with their ids
+    virtual int Execute();                // modal: returns the code the dialog ended with, or a negative Status
     virtual void Ok(TMessage& msg);       // IDOK: end with IDOK
     virtual void Cancel(TMessage& msg);   // IDCANCEL: end with IDCANCEL
     virtual void CloseWindow(int returnValue);
@@ -236,10 +237,10 @@ public:
     TApplication(LPCSTR name, HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int cmdShow);
     virtual ~TApplication();   // deletes a main-window object still held
 
-    LPCSTR Name;               // kept by pointer
+    LPCSTR Name;   // kept by pointer
     HINSTANCE hInstance;
     HINSTANCE hPrevInstance;
-    LPSTR lpCmdLine = nullptr; // own copy
+    LPSTR lpCmdLine = nullptr;   // own copy
     int nCmdShow = 0;
     TWindowsObject* MainWindow = nullptr;
     int16_t Status = 0;
@@ -252,7 +253,7 @@ public:
     virtual BOOL CanClose();
     virtual int ExecDialog(TWindowsObject* dialog);   // modal; deletes the dialog object; returns its result
     virtual TWindowsObject* MakeWindow(TWindowsObject* window);   // creates its window, or reports and deletes it
-    virtual void Error(int errorCode);   // the error box; No ends the program
+    virtual void Error(int errorCode);                            // the error box; No ends the program
 };
 
 TApplication* GetApplicationObject();
@@ -260,9 +261,9 @@ TApplication* GetApplicationObject();
 // Fault switches for tests: the next framework allocation of a window object, or of the window-procedure
 // instance, fails as if memory ran out.
 namespace framework {
-void FailNextProcInstance(bool fail);        // the application object's window-procedure instance (-4)
-void FailNextWindowAllocation(bool fail);    // the next window object allocation gives null
+void FailNextProcInstance(bool fail);       // the application object's window-procedure instance (-4)
+void FailNextWindowAllocation(bool fail);   // the next window object allocation gives null
 // Starts a test clean: the window layer's reset (user::ResetForTest), then the framework's own state
 // (application, registered classes, live objects, fault switches).
 void ResetForTest();
-}
+}   // namespace framework

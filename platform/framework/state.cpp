@@ -6,7 +6,7 @@ namespace framework {
 
 namespace {
 TFrameworkState state;   // nothing uses it before main or after exit
-}  // namespace
+}   // namespace
 
 TFrameworkState& State() { return state; }
 
@@ -15,4 +15,4 @@ void ResetForTest() {
     State() = TFrameworkState{};
 }
 
-}  // namespace framework
+}   // namespace framework

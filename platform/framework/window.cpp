@@ -8,7 +8,7 @@ const TResponseTable<TWindow> WindowResponses = {
     {WM_CLOSE, &TWindow::WMClose},
     {WM_QUERYENDSESSION, &TWindow::WMQueryEndSession},
 };
-}  // namespace
+}   // namespace
 
 TWindow::TWindow(TWindowsObject* parent, LPCSTR title, TApplication* module)
     : TWindowsObject(parent, title, module) {
@@ -31,9 +31,9 @@ bool TWindow::Create() {
     HWND parentWindow = Parent ? Parent->HWindow : HWND();
     HMENU menuOrId = (Attr.Style & WS_CHILD) ? HMENU(static_cast<WORD>(Attr.Id)) : HMENU();
     HINSTANCE instance = Module ? Module->hInstance : HINSTANCE();
-    HWND hwnd = CreateWindowEx(Attr.ExStyle, GetClassName(), Title ? Title : "", Attr.Style, Attr.X, Attr.Y,
-                               Attr.W, Attr.H, parentWindow, menuOrId, instance,
-                               static_cast<void*>(static_cast<TWindowsObject*>(this)));
+    HWND hwnd =
+        CreateWindowEx(Attr.ExStyle, GetClassName(), Title ? Title : "", Attr.Style, Attr.X, Attr.Y, Attr.W, Attr.H,
+                       parentWindow, menuOrId, instance, static_cast<void*>(static_cast<TWindowsObject*>(this)));
     if (!hwnd) {
         Status = EM_INVALIDWINDOW;
         return false;

@@ -14,7 +14,7 @@ void UnregisterClasses(HINSTANCE instance) {
         }
     }
 }
-}  // namespace framework
+}   // namespace framework
 
 void TWindowsObject::GetWindowClass(WNDCLASS& wc) {
     wc.style = CS_HREDRAW | CS_VREDRAW;

@@ -23,7 +23,7 @@ char* CopyString(LPCSTR s) {
     return copy;
 }
 
-}  // namespace framework
+}   // namespace framework
 
 void* TWindowsObject::operator new(size_t size) noexcept {
     if (framework::State().WindowAllocationFails) {

@@ -21,9 +21,9 @@ int Complexity(const TRegion& r) {
     return r.Rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-}  // namespace
+}   // namespace
 
-}  // namespace gdi
+}   // namespace gdi
 
 using namespace gdi;
 
@@ -50,7 +50,8 @@ int GetClipBox(HDC dc, RECT* rect) {
     if (c->Surface) {
         // The box never reaches beyond the surface.
         TRegion r(b);
-        r.Intersect(RECT{0, 0, static_cast<int16_t>(c->Surface->Width()), static_cast<int16_t>(c->Surface->Height())});
+        r.Intersect(
+            RECT{0, 0, static_cast<int16_t>(c->Surface->Width()), static_cast<int16_t>(c->Surface->Height())});
         b = r.Bounds();
     }
     *rect = RECT{static_cast<int16_t>(b.left - c->Origin.x), static_cast<int16_t>(b.top - c->Origin.y),

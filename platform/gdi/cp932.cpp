@@ -22,4 +22,4 @@ bool SjisToJis(uint8_t lead, uint8_t trail, uint16_t& jis) {
     return true;
 }
 
-}  // namespace gdi
+}   // namespace gdi

@@ -16,7 +16,7 @@ std::array<TDeviceContext, TABLE_SIZE> contexts;
 int liveContexts = 0;
 int nextSlot = 1;
 
-}  // namespace
+}   // namespace
 
 TDeviceContext* LookupDC(HDC dc) {
     int index = dc.Value & (TABLE_SIZE - 1);
@@ -94,7 +94,7 @@ TSurface* SurfaceOf(HDC dc) {
 
 int LiveDCCount() { return liveContexts; }
 
-}  // namespace gdi
+}   // namespace gdi
 
 using namespace gdi;
 
@@ -104,10 +104,20 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     if (c == nullptr || o == nullptr) return HGDIOBJ();
     HGDIOBJ previous;
     switch (o->Kind) {
-    case TObjectKind::PEN: previous = c->Pen; c->Pen = HPEN(object); break;
-    case TObjectKind::BRUSH: previous = c->Brush; c->Brush = HBRUSH(object); break;
-    case TObjectKind::FONT: previous = c->Font; c->Font = HFONT(object); break;
-    case TObjectKind::NONE: break;
+    case TObjectKind::PEN:
+        previous = c->Pen;
+        c->Pen = HPEN(object);
+        break;
+    case TObjectKind::BRUSH:
+        previous = c->Brush;
+        c->Brush = HBRUSH(object);
+        break;
+    case TObjectKind::FONT:
+        previous = c->Font;
+        c->Font = HFONT(object);
+        break;
+    case TObjectKind::NONE:
+        break;
     }
     return previous;
 }

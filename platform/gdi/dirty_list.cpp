@@ -34,7 +34,7 @@ void MergeExhaustively(std::vector<RECT>& list) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 void TDirtyList::Reset(int height) {
     bands.assign((std::max(height, 0) + BAND_ROWS - 1) / BAND_ROWS, TBand{});
@@ -116,4 +116,4 @@ void TDirtyList::Take(std::vector<RECT>& out) {
     if (out.size() > tallCount && out.size() <= SMALL_LIST) MergeExhaustively(out);   // a short list: all with all
 }
 
-}  // namespace gdi
+}   // namespace gdi

@@ -22,9 +22,11 @@ inline bool MergeIfCheap(RECT& into, const RECT& r) {
         return true;
     }
     const int t = into.top < r.top ? into.top : r.top, b = into.bottom > r.bottom ? into.bottom : r.bottom;
-    const long apart = long(into.right - into.left) * (into.bottom - into.top) + long(r.right - r.left) * (r.bottom - r.top);
+    const long apart =
+        long(into.right - into.left) * (into.bottom - into.top) + long(r.right - r.left) * (r.bottom - r.top);
     if (long(rt - l) * (b - t) > apart + MERGE_SLACK) return false;
-    into = RECT{static_cast<int16_t>(l), static_cast<int16_t>(t), static_cast<int16_t>(rt), static_cast<int16_t>(b)};
+    into =
+        RECT{static_cast<int16_t>(l), static_cast<int16_t>(t), static_cast<int16_t>(rt), static_cast<int16_t>(b)};
     return true;
 }
 
@@ -55,8 +57,8 @@ private:
     void AddToBand(TBand& band, const RECT& r);   // a band that holds boxes already
     void AddTall(const RECT& r);
 
-    std::vector<RECT> tall;        // boxes over more than one band
-    std::vector<TBand> bands;      // (height + BAND_ROWS - 1) / BAND_ROWS
+    std::vector<RECT> tall;             // boxes over more than one band
+    std::vector<TBand> bands;           // (height + BAND_ROWS - 1) / BAND_ROWS
     int firstBand = 0, lastBand = -1;   // the bands that may hold boxes
 };
 
@@ -85,4 +87,4 @@ inline void TDirtyList::Add(const RECT& r) {
     AddTall(r);
 }
 
-}  // namespace gdi
+}   // namespace gdi

@@ -1,5 +1,6 @@
 // DrawText: lines broken at LF (and CR LF, CR), optional word wrap, alignment in a rectangle, `&`
-// mnemonics underlined, tabs expanded on request, and DT_CALCRECT measuring. DT_VCENTER and DT_BOTTOM act only with DT_SINGLELINE.
+// mnemonics underlined, tabs expanded on request, and DT_CALCRECT measuring. DT_VCENTER and DT_BOTTOM act only with
+// DT_SINGLELINE.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -13,8 +14,8 @@ namespace gdi {
 namespace {
 
 struct TLine {
-    std::string Text;                 // bytes to draw, mnemonic markers removed
-    std::vector<int> Underlined;      // byte offsets in Text of characters to underline
+    std::string Text;              // bytes to draw, mnemonic markers removed
+    std::vector<int> Underlined;   // byte offsets in Text of characters to underline
 };
 
 int CharBytes(const std::string& s, size_t i) {
@@ -87,7 +88,8 @@ void Wrap(const TLine& line, int width, std::vector<TLine>& out) {
         TLine piece;
         piece.Text = s.substr(start, end - start);
         for (int u : line.Underlined)
-            if (u >= static_cast<int>(start) && u < static_cast<int>(end)) piece.Underlined.push_back(u - static_cast<int>(start));
+            if (u >= static_cast<int>(start) && u < static_cast<int>(end))
+                piece.Underlined.push_back(u - static_cast<int>(start));
         out.push_back(piece);
         if (end >= s.size()) return;
         start = end;
@@ -106,9 +108,9 @@ void Underline(TDeviceContext& dc, const TLine& line, int x, int y) {
     }
 }
 
-}  // namespace
+}   // namespace
 
-}  // namespace gdi
+}   // namespace gdi
 
 using namespace gdi;
 
@@ -120,32 +122,39 @@ int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format) {
     std::vector<TLine> lines;
     for (const std::string& raw : SplitLines(text, count, single)) {
         TLine line = StripPrefixes(raw, !(format & DT_NOPREFIX), format & DT_EXPANDTABS);
-        if ((format & DT_WORDBREAK) && !single) Wrap(line, rect->right - rect->left, lines);
-        else lines.push_back(line);
+        if ((format & DT_WORDBREAK) && !single)
+            Wrap(line, rect->right - rect->left, lines);
+        else
+            lines.push_back(line);
     }
     int height = static_cast<int>(lines.size()) * FONT_HEIGHT;
     if (format & DT_CALCRECT) {
         int width = 0;
-        for (const TLine& l : lines) width = std::max(width, TextWidth(l.Text.data(), static_cast<int>(l.Text.size())));
+        for (const TLine& l : lines)
+            width = std::max(width, TextWidth(l.Text.data(), static_cast<int>(l.Text.size())));
         rect->right = static_cast<int16_t>(rect->left + width);
         rect->bottom = static_cast<int16_t>(rect->top + height);
         return height;
     }
     int y = rect->top;
-    if (single && (format & DT_VCENTER)) y = rect->top + (rect->bottom - rect->top - height) / 2;
-    else if (single && (format & DT_BOTTOM)) y = rect->bottom - height;
+    if (single && (format & DT_VCENTER))
+        y = rect->top + (rect->bottom - rect->top - height) / 2;
+    else if (single && (format & DT_BOTTOM))
+        y = rect->bottom - height;
     TRegion savedOwn = c->Own;
     if (!(format & DT_NOCLIP)) {
-        c->Own.Intersect(RECT{static_cast<int16_t>(rect->left + c->Origin.x), static_cast<int16_t>(rect->top + c->Origin.y),
-                              static_cast<int16_t>(rect->right + c->Origin.x),
-                              static_cast<int16_t>(rect->bottom + c->Origin.y)});
+        c->Own.Intersect(RECT{
+            static_cast<int16_t>(rect->left + c->Origin.x), static_cast<int16_t>(rect->top + c->Origin.y),
+            static_cast<int16_t>(rect->right + c->Origin.x), static_cast<int16_t>(rect->bottom + c->Origin.y)});
         RecomputeClip(*c);
     }
     for (const TLine& l : lines) {
         int w = TextWidth(l.Text.data(), static_cast<int>(l.Text.size()));
         int x = rect->left;
-        if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - w) / 2;
-        else if (format & DT_RIGHT) x = rect->right - w;
+        if (format & DT_CENTER)
+            x = rect->left + (rect->right - rect->left - w) / 2;
+        else if (format & DT_RIGHT)
+            x = rect->right - w;
         PaintText(*c, x + c->Origin.x, y + c->Origin.y, l.Text.data(), static_cast<int>(l.Text.size()));
         Underline(*c, l, x + c->Origin.x, y + c->Origin.y);
         y += FONT_HEIGHT;

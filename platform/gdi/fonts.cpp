@@ -30,4 +30,4 @@ const TGlyph& DoubleByteGlyph(uint8_t lead, uint8_t trail) {
     return n != 0 ? glyphs::GLYPHS[n] : PlaceholderGlyph(FONT_FULL_WIDTH);
 }
 
-}  // namespace gdi
+}   // namespace gdi

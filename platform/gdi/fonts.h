@@ -26,4 +26,4 @@ const TGlyph& PlaceholderGlyph(int width);   // the visible box drawn for a char
 // its 94 x 94 rows.
 bool SjisToJis(uint8_t lead, uint8_t trail, uint16_t& jis);
 
-}  // namespace gdi
+}   // namespace gdi

@@ -124,7 +124,7 @@ struct TEXTMETRIC {
     int16_t tmAveCharWidth = 0;
     int16_t tmMaxCharWidth = 0;
     int16_t tmWeight = 0;
-    BYTE tmCharSet = 0;           // SHIFTJIS_CHARSET (128) for the system fonts
+    BYTE tmCharSet = 0;   // SHIFTJIS_CHARSET (128) for the system fonts
     BYTE tmPitchAndFamily = 0;
 };
 constexpr BYTE SHIFTJIS_CHARSET = 128;
@@ -155,7 +155,7 @@ int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 int GetClipBox(HDC dc, RECT* rect);
 
 // Drawing.
-DWORD MoveTo(HDC dc, int x, int y);                 // returns the previous position, x low word, y high word
+DWORD MoveTo(HDC dc, int x, int y);   // returns the previous position, x low word, y high word
 BOOL LineTo(HDC dc, int x, int y);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
@@ -173,9 +173,9 @@ constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
 // Text.
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count);
-int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);  // count -1: up to the NUL; returns height
+int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);   // count -1: up to the NUL; returns height
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
-DWORD GetTextExtent(HDC dc, LPCSTR text, int count);  // width low word, height high word
+DWORD GetTextExtent(HDC dc, LPCSTR text, int count);   // width low word, height high word
 
 // System colours and metrics.
 COLORREF GetSysColor(int index);

@@ -40,8 +40,8 @@ struct TLineRows {
     // the line rises, so that every step adds to it.
     long long Edge = 0, Remainder = 0;
     long long EdgeStep = 0, RemainderStep = 0;   // SlopeNum / SlopeDen and SlopeNum % SlopeDen
-    long long WiderFrom = 0;   // where the remainder makes the span one pixel wider
-    long long BaseWidth = 0;   // the span's width, but for that pixel
+    long long WiderFrom = 0;                     // where the remainder makes the span one pixel wider
+    long long BaseWidth = 0;                     // the span's width, but for that pixel
 
     // Puts the walk at surface row y.
     void Seek(int y) {
@@ -83,7 +83,8 @@ inline void MarkBand(TSurface& surface, bool rightward, long long firstLo, long 
                      long long lastHi, long long l, long long r, int top, int bottom) {
     const long long boxLeft = std::max(rightward ? firstLo : lastLo, l);
     const long long boxRight = std::min(rightward ? lastHi : firstHi, r);
-    if (boxLeft < boxRight) surface.MarkBandDirty(static_cast<int>(boxLeft), top, static_cast<int>(boxRight), bottom);
+    if (boxLeft < boxRight)
+        surface.MarkBandDirty(static_cast<int>(boxLeft), top, static_cast<int>(boxRight), bottom);
 }
 
 // Mixes the rows [top, bottom) of the line within [left, right) and each clip rectangle, a band at a time.
@@ -133,7 +134,7 @@ void WalkLine(TSurface& surface, const TRegion& clip, TLineRows<Rising, XGrows>&
     }
 }
 
-}  // namespace
+}   // namespace
 
 void DrawLine(TDeviceContext& c, int x0, int y0, int x1, int y1) {
     const TGdiObject* pen = LookupObject(c.Pen);
@@ -151,10 +152,11 @@ void DrawLine(TDeviceContext& c, int x0, int y0, int x1, int y1) {
     } else if (dx >= dy) {
         // Every point steps x: row m < dy ends at offset floor(((2m + 1) dx - 1) / 2dy) and the next
         // begins one further; the last row ends at dx - 1 and is empty when the row before reaches it.
-        startBias = 2 * dy - dx - 1;                  // S(k) = E(k - 1) + 1
-        endBias = dx - 1 + 2 * dx * (w - 1);          // E(k + w - 1)
+        startBias = 2 * dy - dx - 1;           // S(k) = E(k - 1) + 1
+        endBias = dx - 1 + 2 * dx * (w - 1);   // E(k + w - 1)
         lastOffset = dx - 1;
-        lastRow = (((2 * dy - 1) * dx - 1) / (2 * dy) + 1 <= dx - 1) ? static_cast<int>(dy) : static_cast<int>(dy - 1);
+        lastRow =
+            (((2 * dy - 1) * dx - 1) / (2 * dy) + 1 <= dx - 1) ? static_cast<int>(dy) : static_cast<int>(dy - 1);
     } else {
         // Every point steps y: row m < dy holds one point, at offset floor((2 dx m + dy) / 2dy); the
         // last row holds only the end point, left out.
@@ -187,16 +189,23 @@ void DrawLine(TDeviceContext& c, int x0, int y0, int x1, int y1) {
         rows.InnerTop = rising ? rows.RowAtSurfaceTop - (dy - w) : 1 - rows.RowAtSurfaceTop;
         rows.InnerBottom = rising ? rows.RowAtSurfaceTop : dy - w + 1 - rows.RowAtSurfaceTop;
         rows.SquareLeft = x0 - off, rows.SquareRight = x0 - off + w;
-        WithMix(c.Rop2, pixel, [&](auto mix) { WalkLine(*c.Surface, c.Clip, rows, left, top, right, bottom, mix); });
+        WithMix(c.Rop2, pixel,
+                [&](auto mix) { WalkLine(*c.Surface, c.Clip, rows, left, top, right, bottom, mix); });
     };
     if (rising) {
-        if (x1 > x0) walk(TLineRows<true, true>{}); else walk(TLineRows<true, false>{});
+        if (x1 > x0)
+            walk(TLineRows<true, true>{});
+        else
+            walk(TLineRows<true, false>{});
     } else {
-        if (x1 > x0) walk(TLineRows<false, true>{}); else walk(TLineRows<false, false>{});
+        if (x1 > x0)
+            walk(TLineRows<false, true>{});
+        else
+            walk(TLineRows<false, false>{});
     }
 }
 
-}  // namespace gdi
+}   // namespace gdi
 
 using namespace gdi;
 

@@ -19,4 +19,4 @@ void DrawLine(TDeviceContext& dc, int x0, int y0, int x1, int y1);
 // what DrawLine must equal, pixel for pixel, and the tests compare the two. Marks nothing dirty.
 void DrawLineByPoints(TDeviceContext& dc, int x0, int y0, int x1, int y1);
 
-}  // namespace gdi
+}   // namespace gdi

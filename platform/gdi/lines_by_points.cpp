@@ -23,7 +23,8 @@ void DrawLineByPoints(TDeviceContext& c, int x0, int y0, int x1, int y1) {
         const bool near = x > -w && y > -w && x < width + w && y < height + w;   // else its square misses
         for (int i = 0; i < w && near; ++i)
             for (int j = 0; j < w; ++j) {
-                const long long px = static_cast<long long>(x) - w / 2 + j, py = static_cast<long long>(y) - w / 2 + i;
+                const long long px = static_cast<long long>(x) - w / 2 + j,
+                                py = static_cast<long long>(y) - w / 2 + i;
                 if (px >= 0 && py >= 0 && px < width && py < height) covered[py * width + px] = true;
             }
         const int e2 = 2 * err;
@@ -35,7 +36,8 @@ void DrawLineByPoints(TDeviceContext& c, int x0, int y0, int x1, int y1) {
     for (int py = 0; py < height; ++py)
         for (int px = 0; px < width; ++px)
             if (covered[static_cast<size_t>(py) * width + px] && c.Clip.Contains(px, py))
-                pixels[static_cast<size_t>(py) * width + px] = Mix(c.Rop2, pixel, pixels[static_cast<size_t>(py) * width + px]);
+                pixels[static_cast<size_t>(py) * width + px] =
+                    Mix(c.Rop2, pixel, pixels[static_cast<size_t>(py) * width + px]);
 }
 
-}  // namespace gdi
+}   // namespace gdi

@@ -6,4 +6,4 @@ namespace gdi {
 int LiveObjectCount();   // created (non-stock) pens, brushes and fonts
 int LiveDCCount();       // device contexts
 
-}  // namespace gdi
+}   // namespace gdi

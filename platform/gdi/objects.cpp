@@ -10,7 +10,7 @@ namespace {
 
 constexpr int INDEX_BITS = 10;
 constexpr int TABLE_SIZE = 1 << INDEX_BITS;
-constexpr int STOCK_BASE = 32;     // below: system-colour brushes (COLOR_xxx + 1); then the stock objects
+constexpr int STOCK_BASE = 32;   // below: system-colour brushes (COLOR_xxx + 1); then the stock objects
 constexpr int STOCK_COUNT = 17;
 constexpr int CREATED_BASE = 64;
 
@@ -36,8 +36,8 @@ std::array<TGdiObject, TABLE_SIZE>& Table() {
         stock(BLACK_PEN, TObjectKind::PEN, RGB(0, 0, 0), false);
         stock(NULL_PEN, TObjectKind::PEN, 0, true);
         // Every stock font is the one 16-dot system font (8 x 16 single, 16 x 16 double bytes).
-        for (int f : {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT, DEVICE_DEFAULT_FONT,
-                      SYSTEM_FIXED_FONT})
+        for (int f :
+             {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT, DEVICE_DEFAULT_FONT, SYSTEM_FIXED_FONT})
             stock(f, TObjectKind::FONT, 0, false);
         return t;
     }();
@@ -47,9 +47,7 @@ std::array<TGdiObject, TABLE_SIZE>& Table() {
 int liveCreated = 0;
 int nextSlot = CREATED_BASE;
 
-WORD HandleValue(int index, uint8_t generation) {
-    return static_cast<WORD>((generation << INDEX_BITS) | index);
-}
+WORD HandleValue(int index, uint8_t generation) { return static_cast<WORD>((generation << INDEX_BITS) | index); }
 
 HGDIOBJ Allocate(const TGdiObject& proto) {
     auto& t = Table();
@@ -67,7 +65,7 @@ HGDIOBJ Allocate(const TGdiObject& proto) {
     return HGDIOBJ();
 }
 
-}  // namespace
+}   // namespace
 
 const TGdiObject* LookupObject(HGDIOBJ h) {
     int index = h.Value & (TABLE_SIZE - 1);
@@ -82,7 +80,7 @@ bool IsSysColorBrush(HBRUSH b) { return b.Value >= 1 && b.Value <= COLOR_COUNT; 
 
 int LiveObjectCount() { return liveCreated; }
 
-}  // namespace gdi
+}   // namespace gdi
 
 using namespace gdi;
 

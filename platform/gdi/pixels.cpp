@@ -42,11 +42,13 @@ void DrawMaskedImage(HDC dc, int x, int y, int width, int height, const uint8_t*
             size_t src = static_cast<size_t>(py - sy) * width;
             for (int px = l; px < r; ++px) {
                 size_t i = src + (px - sx);
-                if (andMask[i] == 0) row[px] = colours[i] & 0xFFFFFF;
-                else if (invert && invert[i]) row[px] = ~row[px] & 0xFFFFFF;
+                if (andMask[i] == 0)
+                    row[px] = colours[i] & 0xFFFFFF;
+                else if (invert && invert[i])
+                    row[px] = ~row[px] & 0xFFFFFF;
             }
         }
     });
 }
 
-}  // namespace gdi
+}   // namespace gdi

@@ -41,4 +41,4 @@ bool WritePng(const TSurface& surface, const std::string& path) {
     return WritePng(surface.Pixels(), surface.Width(), surface.Height(), surface.Width(), path);
 }
 
-}  // namespace gdi
+}   // namespace gdi

@@ -11,4 +11,4 @@ namespace gdi {
 bool WritePng(const TSurface& surface, const std::string& path);
 bool WritePng(const uint32_t* pixels, int width, int height, int stride, const std::string& path);
 
-}  // namespace gdi
+}   // namespace gdi

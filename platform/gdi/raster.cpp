@@ -53,4 +53,4 @@ void TRaster::Fill(int left, int top, int right, int bottom, int rop2, uint32_t 
     });
 }
 
-}  // namespace gdi
+}   // namespace gdi

@@ -24,9 +24,14 @@ inline uint32_t Mix(int rop2, uint32_t p, uint32_t d) {
 template <class F>
 void WithMix(int rop2, uint32_t pixel, F&& f) {
     switch (rop2) {
-    case R2_COPYPEN: f([pixel](uint32_t) { return pixel; }); break;
-    case R2_NOT: f([](uint32_t d) { return ~d & 0xFFFFFFu; }); break;
-    default: f([rop2, pixel](uint32_t d) { return Mix(rop2, pixel, d); });
+    case R2_COPYPEN:
+        f([pixel](uint32_t) { return pixel; });
+        break;
+    case R2_NOT:
+        f([](uint32_t d) { return ~d & 0xFFFFFFu; });
+        break;
+    default:
+        f([rop2, pixel](uint32_t d) { return Mix(rop2, pixel, d); });
     }
 }
 
@@ -75,7 +80,7 @@ bool BrushPixel(HBRUSH brush, uint32_t& pixel);
 class TRaster {
 public:
     explicit TRaster(TDeviceContext& dc);
-    ~TRaster();                                  // marks the touched boxes dirty
+    ~TRaster();   // marks the touched boxes dirty
     TRaster(const TRaster&) = delete;
     TRaster& operator=(const TRaster&) = delete;
 
@@ -86,7 +91,8 @@ public:
     void Fill(int left, int top, int right, int bottom, int rop2, uint32_t pixel);
     void Plot(int x, int y, int rop2, uint32_t pixel) { Span(y, x, x + 1, rop2, pixel); }
     // The clip rectangles met with the surface, for primitives with their own inner loops.
-    template <class F> void ForEachClip(int left, int top, int right, int bottom, F&& f);
+    template <class F>
+    void ForEachClip(int left, int top, int right, int bottom, F&& f);
     // Records a drawn box: merged into the last one when that wastes little, else kept apart.
     void Touch(int left, int top, int right, int bottom);
     TSurface* Surface() const { return surface; }
@@ -119,4 +125,4 @@ void TRaster::ForEachClip(int left, int top, int right, int bottom, F&& f) {
     }
 }
 
-}  // namespace gdi
+}   // namespace gdi

@@ -37,9 +37,9 @@ void Outline(TRaster& raster, int l, int t, int r, int b, int w, int rop2, uint3
     raster.Fill(std::max(r - w, leftEnd), topEnd, r, bottomStart, rop2, pixel);
 }
 
-}  // namespace
+}   // namespace
 
-}  // namespace gdi
+}   // namespace gdi
 
 using namespace gdi;
 
@@ -105,12 +105,23 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
     bool brush = BrushPixel(c->Brush, pixel);
     int mix;
     switch (rop) {
-    case PATCOPY: mix = R2_COPYPEN; break;
-    case PATINVERT: mix = R2_XORPEN; break;
-    case DSTINVERT: mix = R2_NOT; break;
-    case BLACKNESS: mix = R2_BLACK; break;
-    case WHITENESS: mix = R2_WHITE; break;
-    default: return FALSE;
+    case PATCOPY:
+        mix = R2_COPYPEN;
+        break;
+    case PATINVERT:
+        mix = R2_XORPEN;
+        break;
+    case DSTINVERT:
+        mix = R2_NOT;
+        break;
+    case BLACKNESS:
+        mix = R2_BLACK;
+        break;
+    case WHITENESS:
+        mix = R2_WHITE;
+        break;
+    default:
+        return FALSE;
     }
     if ((rop == PATCOPY || rop == PATINVERT) && !brush) return TRUE;
     TRaster raster(*c);

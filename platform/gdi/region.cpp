@@ -28,7 +28,7 @@ void AppendDifference(const RECT& a, const RECT& b, std::vector<RECT>& out) {
     if (m.right < a.right) out.push_back(RECT{m.right, m.top, a.right, m.bottom});
 }
 
-}  // namespace
+}   // namespace
 
 TRegion::TRegion(const RECT& r) {
     if (!Empty(r)) rects.push_back(r);
@@ -81,4 +81,4 @@ RECT TRegion::Bounds() const {
     return u;
 }
 
-}  // namespace gdi
+}   // namespace gdi

@@ -25,4 +25,4 @@ private:
     std::vector<RECT> rects;
 };
 
-}  // namespace gdi
+}   // namespace gdi

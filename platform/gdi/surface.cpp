@@ -7,7 +7,8 @@
 
 namespace gdi {
 
-TSurface::TSurface(int w, int h, uint32_t fill) : width(std::max(w, 0)), height(std::max(h, 0)), fill(fill), dirty(height) {}
+TSurface::TSurface(int w, int h, uint32_t fill)
+    : width(std::max(w, 0)), height(std::max(h, 0)), fill(fill), dirty(height) {}
 
 bool TSurface::Resize(int newWidth, int newHeight, uint32_t fill) {
     newWidth = std::max(newWidth, 0);
@@ -37,7 +38,8 @@ bool TSurface::Resize(int newWidth, int newHeight, uint32_t fill) {
 
 void TSurface::MarkDirty(const RECT& r) {
     const RECT c{std::max<int16_t>(r.left, 0), std::max<int16_t>(r.top, 0),
-                 static_cast<int16_t>(std::min<int>(r.right, width)), static_cast<int16_t>(std::min<int>(r.bottom, height))};
+                 static_cast<int16_t>(std::min<int>(r.right, width)),
+                 static_cast<int16_t>(std::min<int>(r.bottom, height))};
     if (c.left >= c.right || c.top >= c.bottom) return;
     dirty.Add(c);
 }
@@ -48,4 +50,4 @@ std::vector<RECT> TSurface::TakeDirty() {
     return out;
 }
 
-}  // namespace gdi
+}   // namespace gdi

@@ -27,11 +27,11 @@ public:
 
     // The boxes changed since the display last took them.
     static constexpr int DIRTY_BAND = TDirtyList::BAND_ROWS;
-    void MarkDirty(const RECT& r);                                 // clipped to the surface
+    void MarkDirty(const RECT& r);   // clipped to the surface
     // MarkDirty for a box known to lie on the surface and within one band (a slanted line's boxes).
     void MarkBandDirty(int left, int top, int right, int bottom) { dirty.AddBandBox(left, top, right, bottom); }
-    std::vector<RECT> TakeDirty();                                 // merged, and cleared
-    void TakeDirty(std::vector<RECT>& out) { dirty.Take(out); }    // the same into out (its storage reused)
+    std::vector<RECT> TakeDirty();                                // merged, and cleared
+    void TakeDirty(std::vector<RECT>& out) { dirty.Take(out); }   // the same into out (its storage reused)
     bool HasDirty() const { return !dirty.Empty(); }
 
 private:
@@ -51,4 +51,4 @@ private:
 constexpr uint32_t PixelOf(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 constexpr COLORREF ColorOf(uint32_t p) { return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF); }
 
-}  // namespace gdi
+}   // namespace gdi

@@ -12,9 +12,9 @@ namespace gdi {
 // context starts with the default state: black 1-pixel pen, white brush, system font, black text on a
 // white opaque background, R2_COPYPEN, position (0, 0).
 HDC CreateSurfaceDC(TSurface* surface, POINT origin, const TRegion& clip);
-void DeleteSurfaceDC(HDC dc);                  // deselects its objects; the handle becomes invalid
+void DeleteSurfaceDC(HDC dc);   // deselects its objects; the handle becomes invalid
 bool IsValidDC(HDC dc);
 void SetDCClip(HDC dc, const TRegion& clip);   // replaces the visible region (surface coordinates)
 TSurface* SurfaceOf(HDC dc);
 
-}  // namespace gdi
+}   // namespace gdi

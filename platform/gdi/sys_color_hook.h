@@ -7,4 +7,4 @@ namespace gdi {
 using TSysColorHook = void (*)();
 void SetSysColorHook(TSysColorHook hook);
 
-}  // namespace gdi
+}   // namespace gdi

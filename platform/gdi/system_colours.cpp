@@ -9,27 +9,27 @@
 namespace {
 
 constexpr std::array<COLORREF, COLOR_COUNT> DEFAULT_COLOURS = {
-    RGB(192, 192, 192),  // COLOR_SCROLLBAR
-    RGB(128, 128, 0),    // COLOR_BACKGROUND (desktop)
-    RGB(0, 0, 128),      // COLOR_ACTIVECAPTION
-    RGB(255, 255, 255),  // COLOR_INACTIVECAPTION
-    RGB(255, 255, 255),  // COLOR_MENU
-    RGB(255, 255, 255),  // COLOR_WINDOW
-    RGB(0, 0, 0),        // COLOR_WINDOWFRAME
-    RGB(0, 0, 0),        // COLOR_MENUTEXT
-    RGB(0, 0, 0),        // COLOR_WINDOWTEXT
-    RGB(255, 255, 255),  // COLOR_CAPTIONTEXT
-    RGB(192, 192, 192),  // COLOR_ACTIVEBORDER
-    RGB(192, 192, 192),  // COLOR_INACTIVEBORDER
-    RGB(255, 255, 255),  // COLOR_APPWORKSPACE
-    RGB(0, 0, 128),      // COLOR_HIGHLIGHT
-    RGB(255, 255, 255),  // COLOR_HIGHLIGHTTEXT
-    RGB(192, 192, 192),  // COLOR_BTNFACE
-    RGB(128, 128, 128),  // COLOR_BTNSHADOW
-    RGB(128, 128, 128),  // COLOR_GRAYTEXT: the VGA driver's solid grey; the scheme's 192 would vanish on the face
-    RGB(0, 0, 0),        // COLOR_BTNTEXT
-    RGB(0, 0, 0),        // COLOR_INACTIVECAPTIONTEXT
-    RGB(255, 255, 255),  // COLOR_BTNHIGHLIGHT
+    RGB(192, 192, 192),   // COLOR_SCROLLBAR
+    RGB(128, 128, 0),     // COLOR_BACKGROUND (desktop)
+    RGB(0, 0, 128),       // COLOR_ACTIVECAPTION
+    RGB(255, 255, 255),   // COLOR_INACTIVECAPTION
+    RGB(255, 255, 255),   // COLOR_MENU
+    RGB(255, 255, 255),   // COLOR_WINDOW
+    RGB(0, 0, 0),         // COLOR_WINDOWFRAME
+    RGB(0, 0, 0),         // COLOR_MENUTEXT
+    RGB(0, 0, 0),         // COLOR_WINDOWTEXT
+    RGB(255, 255, 255),   // COLOR_CAPTIONTEXT
+    RGB(192, 192, 192),   // COLOR_ACTIVEBORDER
+    RGB(192, 192, 192),   // COLOR_INACTIVEBORDER
+    RGB(255, 255, 255),   // COLOR_APPWORKSPACE
+    RGB(0, 0, 128),       // COLOR_HIGHLIGHT
+    RGB(255, 255, 255),   // COLOR_HIGHLIGHTTEXT
+    RGB(192, 192, 192),   // COLOR_BTNFACE
+    RGB(128, 128, 128),   // COLOR_BTNSHADOW
+    RGB(128, 128, 128),   // COLOR_GRAYTEXT: the VGA driver's solid grey; the scheme's 192 would vanish on the face
+    RGB(0, 0, 0),         // COLOR_BTNTEXT
+    RGB(0, 0, 0),         // COLOR_INACTIVECAPTIONTEXT
+    RGB(255, 255, 255),   // COLOR_BTNHIGHLIGHT
 };
 
 std::array<COLORREF, COLOR_COUNT> colours = DEFAULT_COLOURS;
@@ -64,12 +64,12 @@ constexpr std::array<int, SM_COUNT> DEFAULT_METRICS = [] {
     m[SM_CYSIZE] = 18;
     m[SM_CXFRAME] = 4;
     m[SM_CYFRAME] = 4;
-    m[34] = 100;                // SM_CXMINTRACK
-    m[35] = 27;                 // SM_CYMINTRACK
+    m[34] = 100;   // SM_CXMINTRACK
+    m[35] = 27;    // SM_CYMINTRACK
     m[SM_CXDOUBLECLK] = 4;
     m[SM_CYDOUBLECLK] = 4;
-    m[38] = 68;                 // SM_CXICONSPACING
-    m[39] = 72;                 // SM_CYICONSPACING
+    m[38] = 68;   // SM_CXICONSPACING
+    m[39] = 72;   // SM_CYICONSPACING
     m[SM_DBCSENABLED] = 1;
     return m;
 }();
@@ -80,7 +80,7 @@ std::array<int, SM_COUNT> metricOverride = [] {
     return m;
 }();
 
-}  // namespace
+}   // namespace
 
 COLORREF GetSysColor(int index) {
     if (index < 0 || index >= COLOR_COUNT) return 0;
@@ -111,4 +111,4 @@ void ResetSystemMetricsForTest() { metricOverride.fill(-1); }
 
 void ResetSysColorsForTest() { colours = DEFAULT_COLOURS; }
 
-}  // namespace gdi
+}   // namespace gdi

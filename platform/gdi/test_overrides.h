@@ -8,4 +8,4 @@ void SetSystemMetricForTest(int index, int value);
 void ResetSystemMetricsForTest();
 void ResetSysColorsForTest();
 
-}  // namespace gdi
+}   // namespace gdi

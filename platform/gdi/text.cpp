@@ -96,7 +96,7 @@ bool WhollyVisible(const TDeviceContext& dc, int l, int t, int r, int b) {
     return false;
 }
 
-}  // namespace
+}   // namespace
 
 int PaintText(TDeviceContext& dc, int x, int y, const char* text, int count) {
     TRaster raster(dc);
@@ -129,7 +129,7 @@ int PaintText(TDeviceContext& dc, int x, int y, const char* text, int count) {
     return x - start;
 }
 
-}  // namespace gdi
+}   // namespace gdi
 
 using namespace gdi;
 

@@ -18,4 +18,4 @@ int TextWidth(const char* text, int count);
 // with the background cells filled when the background mode is opaque. Returns the width painted.
 int PaintText(TDeviceContext& dc, int x, int y, const char* text, int count);
 
-}  // namespace gdi
+}   // namespace gdi

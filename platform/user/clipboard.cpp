@@ -79,9 +79,9 @@ void TakeDesktopText() {
     clip.Refused = !utf8.empty() && !StoreDesktopText(utf8);
     if (clip.Refused) MessageBeep(0);
 }
-}  // namespace
+}   // namespace
 
-}  // namespace user
+}   // namespace user
 
 using namespace user;
 
@@ -133,8 +133,10 @@ BOOL CloseClipboard() {
     clip.Open = false;
     if (clip.TextChanged) {
         auto it = clip.Data.find(CF_TEXT);
-        if (it != clip.Data.end() && GlobalSize(it->second)) Publish(it->second);
-        else display::CurrentDisplay().PublishClipboardText("");
+        if (it != clip.Data.end() && GlobalSize(it->second))
+            Publish(it->second);
+        else
+            display::CurrentDisplay().PublishClipboardText("");
     }
     clip.TextChanged = false;
     return TRUE;

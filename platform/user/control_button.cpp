@@ -24,19 +24,29 @@ void Paint(HWND hwnd, HDC dc, const TButtonState& s) {
     constexpr WORD CTLCOLOR_BTN = 3;
     HBRUSH back(static_cast<WORD>(
         SendMessage(GetParent(hwnd), WM_CTLCOLOR, dc.Value, MAKELPARAM(hwnd.Value, CTLCOLOR_BTN))));
-    if (back) FillRect(dc, &rc, back);
-    else FillSolid(dc, rc, GetSysColor(COLOR_WINDOW));
+    if (back)
+        FillRect(dc, &rc, back);
+    else
+        FillSolid(dc, rc, GetSysColor(COLOR_WINDOW));
     for (int i = 0; i < thick; ++i) {
         RECT f = rc;
         InflateRect(&f, -i, -i);
-        FillSolid(dc, RECT{static_cast<int16_t>(f.left + 1), f.top, static_cast<int16_t>(f.right - 1),
-                           static_cast<int16_t>(f.top + 1)}, frame);
-        FillSolid(dc, RECT{static_cast<int16_t>(f.left + 1), static_cast<int16_t>(f.bottom - 1),
-                           static_cast<int16_t>(f.right - 1), f.bottom}, frame);
-        FillSolid(dc, RECT{f.left, static_cast<int16_t>(f.top + 1), static_cast<int16_t>(f.left + 1),
-                           static_cast<int16_t>(f.bottom - 1)}, frame);
-        FillSolid(dc, RECT{static_cast<int16_t>(f.right - 1), static_cast<int16_t>(f.top + 1), f.right,
-                           static_cast<int16_t>(f.bottom - 1)}, frame);
+        FillSolid(dc,
+                  RECT{static_cast<int16_t>(f.left + 1), f.top, static_cast<int16_t>(f.right - 1),
+                       static_cast<int16_t>(f.top + 1)},
+                  frame);
+        FillSolid(dc,
+                  RECT{static_cast<int16_t>(f.left + 1), static_cast<int16_t>(f.bottom - 1),
+                       static_cast<int16_t>(f.right - 1), f.bottom},
+                  frame);
+        FillSolid(dc,
+                  RECT{f.left, static_cast<int16_t>(f.top + 1), static_cast<int16_t>(f.left + 1),
+                       static_cast<int16_t>(f.bottom - 1)},
+                  frame);
+        FillSolid(dc,
+                  RECT{static_cast<int16_t>(f.right - 1), static_cast<int16_t>(f.top + 1), f.right,
+                       static_cast<int16_t>(f.bottom - 1)},
+                  frame);
     }
     RECT face = rc;
     InflateRect(&face, -thick, -thick);
@@ -77,7 +87,7 @@ bool Inside(HWND hwnd, LPARAM lParam) {
 // The click: the state is settled first, because the parent may destroy the button while it answers.
 void Click(HWND hwnd) { NotifyParent(hwnd, BN_CLICKED); }
 
-}  // namespace
+}   // namespace
 
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     TButtonState* s = State().Controls.Buttons.Track(hwnd, message);
@@ -171,4 +181,4 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-}  // namespace user
+}   // namespace user

@@ -20,7 +20,7 @@ void RegisterOne(LPCSTR name, WNDPROC proc, UINT style, LPCSTR cursor, int extra
     RegisterSystemClass(&wc);
 }
 
-}  // namespace
+}   // namespace
 
 void RegisterControlClasses() {
     HBRUSH window(static_cast<WORD>(COLOR_WINDOW + 1));
@@ -32,4 +32,4 @@ void RegisterControlClasses() {
     RegisterOne(DIALOG_CLASS, DialogClassProc, CS_SAVEBITS | CS_DBLCLKS, IDC_ARROW, DLGWINDOWEXTRA, window);
 }
 
-}  // namespace user
+}   // namespace user

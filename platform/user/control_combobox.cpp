@@ -81,7 +81,8 @@ int MatchFieldText(const TComboState& s) {
     int n = Count(s);
     for (int i = 0; i < n; ++i) {
         char item[256];
-        if (SendMessage(s.List, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) >= static_cast<LRESULT>(sizeof item)) continue;
+        if (SendMessage(s.List, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) >= static_cast<LRESULT>(sizeof item))
+            continue;
         SendMessage(s.List, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
         if (CompareCaseBlind(item, text) == 0) return i;
     }
@@ -142,8 +143,8 @@ void Step(HWND hwnd, TComboState& s, int delta) {
 void SelectByChar(HWND hwnd, TComboState& s, WPARAM ch) {
     if (ch < 0x20 || ch > 0xFF || IsDBCSLeadByte(static_cast<BYTE>(ch))) return;
     char text[2] = {static_cast<char>(ch), 0};
-    int found = static_cast<int>(SendMessage(s.List, LB_FINDSTRING, static_cast<WPARAM>(s.Current),
-                                             reinterpret_cast<LPARAM>(text)));
+    int found = static_cast<int>(
+        SendMessage(s.List, LB_FINDSTRING, static_cast<WPARAM>(s.Current), reinterpret_cast<LPARAM>(text)));
     GoTo(hwnd, s, found);
 }
 
@@ -151,17 +152,35 @@ void KeyDown(HWND hwnd, TComboState& s, WPARAM key) {
     int page = std::max(1, static_cast<int>(SendMessage(s.List, LBX_VISIBLEROWS, 0, 0)) - 1);
     switch (key) {
     case VK_F4:
-        if (s.Dropped) CloseUp(hwnd, s);
-        else DropDown(hwnd, s);
+        if (s.Dropped)
+            CloseUp(hwnd, s);
+        else
+            DropDown(hwnd, s);
         break;
-    case VK_UP: Step(hwnd, s, -1); break;
-    case VK_DOWN: Step(hwnd, s, 1); break;
-    case VK_PRIOR: Step(hwnd, s, -page); break;
-    case VK_NEXT: Step(hwnd, s, page); break;
-    case VK_LEFT: Step(hwnd, s, -1); break;    // these four come only from the field of a drop-down list
-    case VK_RIGHT: Step(hwnd, s, 1); break;
-    case VK_HOME: GoTo(hwnd, s, 0); break;
-    case VK_END: GoTo(hwnd, s, Count(s) - 1); break;
+    case VK_UP:
+        Step(hwnd, s, -1);
+        break;
+    case VK_DOWN:
+        Step(hwnd, s, 1);
+        break;
+    case VK_PRIOR:
+        Step(hwnd, s, -page);
+        break;
+    case VK_NEXT:
+        Step(hwnd, s, page);
+        break;
+    case VK_LEFT:
+        Step(hwnd, s, -1);
+        break;   // these four come only from the field of a drop-down list
+    case VK_RIGHT:
+        Step(hwnd, s, 1);
+        break;
+    case VK_HOME:
+        GoTo(hwnd, s, 0);
+        break;
+    case VK_END:
+        GoTo(hwnd, s, Count(s) - 1);
+        break;
     case VK_RETURN:
     case VK_ESCAPE:
         CloseUp(hwnd, s);
@@ -309,8 +328,10 @@ LRESULT EditNotification(HWND hwnd, TComboState& s, WORD code) {
 LRESULT ComboMessage(HWND hwnd, TComboState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     int index = static_cast<int16_t>(wParam);
     switch (message) {
-    case CB_ADDSTRING: return SendMessage(s.List, LB_ADDSTRING, 0, lParam);
-    case CB_INSERTSTRING: return SendMessage(s.List, LB_INSERTSTRING, wParam, lParam);
+    case CB_ADDSTRING:
+        return SendMessage(s.List, LB_ADDSTRING, 0, lParam);
+    case CB_INSERTSTRING:
+        return SendMessage(s.List, LB_INSERTSTRING, wParam, lParam);
     case CB_DELETESTRING: {
         LRESULT r = SendMessage(s.List, LB_DELETESTRING, wParam, lParam);
         s.Current = static_cast<int>(SendMessage(s.List, LB_GETCURSEL, 0, 0));
@@ -321,15 +342,20 @@ LRESULT ComboMessage(HWND hwnd, TComboState& s, UINT message, WPARAM wParam, LPA
         s.Current = -1;
         ShowItemText(hwnd, s, -1);
         return 0;
-    case CB_GETCOUNT: return Count(s);
-    case CB_GETCURSEL: return s.Current;
+    case CB_GETCOUNT:
+        return Count(s);
+    case CB_GETCURSEL:
+        return s.Current;
     case CB_SETCURSEL:
         if (index >= Count(s)) return CB_ERR;
         SetCurrent(hwnd, s, index < 0 ? -1 : index);
         return index < 0 ? CB_ERR : index;
-    case CB_GETLBTEXT: return SendMessage(s.List, LB_GETTEXT, wParam, lParam);
-    case CB_GETLBTEXTLEN: return SendMessage(s.List, LB_GETTEXTLEN, wParam, lParam);
-    case CB_FINDSTRING: return SendMessage(s.List, LB_FINDSTRING, wParam, lParam);
+    case CB_GETLBTEXT:
+        return SendMessage(s.List, LB_GETTEXT, wParam, lParam);
+    case CB_GETLBTEXTLEN:
+        return SendMessage(s.List, LB_GETTEXTLEN, wParam, lParam);
+    case CB_FINDSTRING:
+        return SendMessage(s.List, LB_FINDSTRING, wParam, lParam);
     case CB_SELECTSTRING: {
         LRESULT found = SendMessage(s.List, LB_FINDSTRING, wParam, lParam);
         if (found >= 0) SetCurrent(hwnd, s, static_cast<int>(found));
@@ -341,17 +367,21 @@ LRESULT ComboMessage(HWND hwnd, TComboState& s, UINT message, WPARAM wParam, LPA
     case CB_SETEDITSEL:
         SendMessage(s.Edit, EM_SETSEL, 0, lParam);
         return TRUE;
-    case CB_GETEDITSEL: return SendMessage(s.Edit, EM_GETSEL, 0, 0);
+    case CB_GETEDITSEL:
+        return SendMessage(s.Edit, EM_GETSEL, 0, 0);
     case CB_SHOWDROPDOWN:
-        if (wParam) DropDown(hwnd, s);
-        else CloseUp(hwnd, s);
+        if (wParam)
+            DropDown(hwnd, s);
+        else
+            CloseUp(hwnd, s);
         return TRUE;
-    case CB_GETDROPPEDSTATE: return s.Dropped ? TRUE : FALSE;
+    case CB_GETDROPPEDSTATE:
+        return s.Dropped ? TRUE : FALSE;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-}  // namespace
+}   // namespace
 
 LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     TComboState* s = State().Controls.Combos.Track(hwnd, message);
@@ -404,8 +434,10 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SYSKEYDOWN:
         if (wParam == VK_DOWN || wParam == VK_UP) {
-            if (s->Dropped) CloseUp(hwnd, *s);
-            else DropDown(hwnd, *s);
+            if (s->Dropped)
+                CloseUp(hwnd, *s);
+            else
+                DropDown(hwnd, *s);
             return 0;
         }
         break;
@@ -422,4 +454,4 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return ComboMessage(hwnd, *s, message, wParam, lParam);
 }
 
-}  // namespace user
+}   // namespace user

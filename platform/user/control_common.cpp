@@ -90,21 +90,33 @@ void DrawRaisedEdge(HDC dc, const RECT& inner, bool pressed) {
     if (r - l < 2 || b - t < 2) return;
     COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
     if (pressed) {
-        FillSolid(dc, RECT{static_cast<int16_t>(l), static_cast<int16_t>(t), static_cast<int16_t>(r),
-                           static_cast<int16_t>(t + 1)}, shadow);
-        FillSolid(dc, RECT{static_cast<int16_t>(l), static_cast<int16_t>(t), static_cast<int16_t>(l + 1),
-                           static_cast<int16_t>(b)}, shadow);
+        FillSolid(dc,
+                  RECT{static_cast<int16_t>(l), static_cast<int16_t>(t), static_cast<int16_t>(r),
+                       static_cast<int16_t>(t + 1)},
+                  shadow);
+        FillSolid(dc,
+                  RECT{static_cast<int16_t>(l), static_cast<int16_t>(t), static_cast<int16_t>(l + 1),
+                       static_cast<int16_t>(b)},
+                  shadow);
         return;
     }
     COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
-    FillSolid(dc, RECT{static_cast<int16_t>(l), static_cast<int16_t>(t), static_cast<int16_t>(r - 1),
-                       static_cast<int16_t>(t + 1)}, light);
-    FillSolid(dc, RECT{static_cast<int16_t>(l), static_cast<int16_t>(t), static_cast<int16_t>(l + 1),
-                       static_cast<int16_t>(b - 1)}, light);
-    FillSolid(dc, RECT{static_cast<int16_t>(l + 1), static_cast<int16_t>(b - 2), static_cast<int16_t>(r),
-                       static_cast<int16_t>(b)}, shadow);
-    FillSolid(dc, RECT{static_cast<int16_t>(r - 2), static_cast<int16_t>(t + 1), static_cast<int16_t>(r),
-                       static_cast<int16_t>(b)}, shadow);
+    FillSolid(dc,
+              RECT{static_cast<int16_t>(l), static_cast<int16_t>(t), static_cast<int16_t>(r - 1),
+                   static_cast<int16_t>(t + 1)},
+              light);
+    FillSolid(dc,
+              RECT{static_cast<int16_t>(l), static_cast<int16_t>(t), static_cast<int16_t>(l + 1),
+                   static_cast<int16_t>(b - 1)},
+              light);
+    FillSolid(dc,
+              RECT{static_cast<int16_t>(l + 1), static_cast<int16_t>(b - 2), static_cast<int16_t>(r),
+                   static_cast<int16_t>(b)},
+              shadow);
+    FillSolid(dc,
+              RECT{static_cast<int16_t>(r - 2), static_cast<int16_t>(t + 1), static_cast<int16_t>(r),
+                   static_cast<int16_t>(b)},
+              shadow);
 }
 
 void DrawDottedRect(HDC dc, const RECT& r, COLORREF colour) {
@@ -143,4 +155,4 @@ int SystemFontHeight() {
     return height;
 }
 
-}  // namespace user
+}   // namespace user

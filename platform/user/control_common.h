@@ -27,10 +27,10 @@ void NotifyParent(HWND control, WORD code);
 // Code page 932 stepping over a byte string. Positions are byte offsets; a double-byte character is a lead
 // byte followed by any byte (a lead byte at the very end stands alone).
 bool IsLeadAt(const std::string& text, size_t pos);
-size_t CharStart(const std::string& text, size_t pos);      // the start of the character holding pos
-size_t NextCharPos(const std::string& text, size_t pos);    // from a character start to the next one
-size_t PrevCharPos(const std::string& text, size_t pos);    // from a character start to the previous one
-size_t FitBytes(const std::string& text, size_t maxBytes);  // the longest whole-character prefix
+size_t CharStart(const std::string& text, size_t pos);       // the start of the character holding pos
+size_t NextCharPos(const std::string& text, size_t pos);     // from a character start to the next one
+size_t PrevCharPos(const std::string& text, size_t pos);     // from a character start to the previous one
+size_t FitBytes(const std::string& text, size_t maxBytes);   // the longest whole-character prefix
 bool IsTrailByte(BYTE b);
 
 // ASCII letters fold, everything else compares as bytes: the platform's case-blind comparison for
@@ -40,8 +40,8 @@ int CompareCaseBlind(const char* a, const char* b);
 
 // Drawing.
 void FillSolid(HDC dc, const RECT& r, COLORREF colour);
-void DrawRaisedEdge(HDC dc, const RECT& inner, bool pressed);   // 3-D face inside an already framed box
-void DrawDottedRect(HDC dc, const RECT& r, COLORREF colour);    // the focus mark
+void DrawRaisedEdge(HDC dc, const RECT& inner, bool pressed);        // 3-D face inside an already framed box
+void DrawDottedRect(HDC dc, const RECT& r, COLORREF colour);         // the focus mark
 void DrawDownArrow(HDC dc, int centreX, int top, COLORREF colour);   // a 7-pixel-wide solid triangle
 void DrawUpArrow(HDC dc, int centreX, int bottom, COLORREF colour);
 int SystemFontHeight();   // of the default font of a device context (16)
@@ -54,4 +54,4 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DialogClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-}  // namespace user
+}   // namespace user

@@ -40,8 +40,10 @@ void KeepCaretVisible(HWND hwnd, TEditState& s) {
     int scroll = 0;
     if ((style & ES_AUTOHSCROLL) && total > width) {
         int wanted = s.Scroll;
-        if (caretX < s.Scroll) wanted = std::max(0, caretX - width / 3);
-        else if (caretX > s.Scroll + width - 1) wanted = caretX - width + width / 3;
+        if (caretX < s.Scroll)
+            wanted = std::max(0, caretX - width / 3);
+        else if (caretX > s.Scroll + width - 1)
+            wanted = caretX - width + width / 3;
         wanted = std::clamp(wanted, 0, std::max(0, total - width + 1));
         for (size_t at = 0; at < text.size(); at = NextCharPos(text, at)) {
             scroll = Extent(dc, text, at);
@@ -97,8 +99,10 @@ void Paint(HWND hwnd, HDC dc, TEditState& s) {
     if (s.Focused && !s.ListOnly) {
         int cx = MARGIN - s.Scroll + Extent(dc, shown, s.Caret);
         if (cx >= rc.right) cx = rc.right - 1;
-        FillSolid(dc, RECT{static_cast<int16_t>(cx), static_cast<int16_t>(y), static_cast<int16_t>(cx + 1),
-                           static_cast<int16_t>(y + height)}, ink);
+        FillSolid(dc,
+                  RECT{static_cast<int16_t>(cx), static_cast<int16_t>(y), static_cast<int16_t>(cx + 1),
+                       static_cast<int16_t>(y + height)},
+                  ink);
     }
 }
 
@@ -194,8 +198,10 @@ void Paste(HWND hwnd, TEditState& s) {
 void DeleteAround(HWND hwnd, TEditState& s, bool forward) {
     if (SelMin(s) == SelMax(s)) {
         size_t pos = s.Caret;
-        if (forward) s.Caret = NextCharPos(s.Text, pos);
-        else s.Anchor = PrevCharPos(s.Text, pos);
+        if (forward)
+            s.Caret = NextCharPos(s.Text, pos);
+        else
+            s.Anchor = PrevCharPos(s.Text, pos);
         if (s.Anchor == s.Caret) return;
     }
     ReplaceSelection(hwnd, s, std::string(), false);
@@ -282,12 +288,16 @@ bool KeyDown(HWND hwnd, TEditState& s, WPARAM key) {
     }
     switch (key) {
     case VK_LEFT:
-        if (!shift && SelMin(s) != SelMax(s)) SetCaret(hwnd, s, SelMin(s), false);
-        else SetCaret(hwnd, s, PrevCharPos(s.Text, s.Caret), shift);
+        if (!shift && SelMin(s) != SelMax(s))
+            SetCaret(hwnd, s, SelMin(s), false);
+        else
+            SetCaret(hwnd, s, PrevCharPos(s.Text, s.Caret), shift);
         return true;
     case VK_RIGHT:
-        if (!shift && SelMin(s) != SelMax(s)) SetCaret(hwnd, s, SelMax(s), false);
-        else SetCaret(hwnd, s, NextCharPos(s.Text, s.Caret), shift);
+        if (!shift && SelMin(s) != SelMax(s))
+            SetCaret(hwnd, s, SelMax(s), false);
+        else
+            SetCaret(hwnd, s, NextCharPos(s.Text, s.Caret), shift);
         return true;
     case VK_HOME:
         SetCaret(hwnd, s, 0, shift);
@@ -307,8 +317,10 @@ bool KeyDown(HWND hwnd, TEditState& s, WPARAM key) {
         }
         return true;
     case VK_INSERT:
-        if (control) Copy(hwnd, s);
-        else if (shift) Paste(hwnd, s);
+        if (control)
+            Copy(hwnd, s);
+        else if (shift)
+            Paste(hwnd, s);
         return true;
     }
     if (control && (key == 'C' || key == 'X' || key == 'V')) {
@@ -389,7 +401,7 @@ LRESULT FocusMessage(HWND hwnd, TEditState& s, bool gained) {
     return 0;
 }
 
-}  // namespace
+}   // namespace
 
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     TEditState* s = State().Controls.Edits.Track(hwnd, message);
@@ -411,8 +423,10 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
         // Enter and Esc close a combo box's dropped list rather than the dialog; Tab still moves on.
         const MSG* msg = reinterpret_cast<const MSG*>(lParam);
-        bool closingKey = msg && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE);
-        if (s->InCombo && closingKey && SendMessage(GetParent(hwnd), CB_GETDROPPEDSTATE, 0, 0)) code |= DLGC_WANTALLKEYS;
+        bool closingKey =
+            msg && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE);
+        if (s->InCombo && closingKey && SendMessage(GetParent(hwnd), CB_GETDROPPEDSTATE, 0, 0))
+            code |= DLGC_WANTALLKEYS;
         return code;
     }
     case WM_SETFOCUS:
@@ -479,4 +493,4 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-}  // namespace user
+}   // namespace user

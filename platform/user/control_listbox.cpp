@@ -36,8 +36,10 @@ void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
 void ShowItem(HWND hwnd, TListState& s, int index) {
     if (index < 0) return;
     int rows = Rows(hwnd);
-    if (index < s.Top) s.Top = index;
-    else if (index >= s.Top + rows) s.Top = index - rows + 1;
+    if (index < s.Top)
+        s.Top = index;
+    else if (index >= s.Top + rows)
+        s.Top = index - rows + 1;
     s.Top = std::clamp(s.Top, 0, MaxTop(hwnd, s));
     Redraw(hwnd);
 }
@@ -105,10 +107,14 @@ bool ScrollHit(HWND hwnd, TListState& s, POINT pt) {
     int track = bar.bottom - bar.top - 3 * arrow;
     int thumbTop = bar.top + arrow + (maxTop > 0 && track > 0 ? track * s.Top / maxTop : 0);
     int top = s.Top;
-    if (pt.y < bar.top + arrow) top -= 1;
-    else if (pt.y >= bar.bottom - arrow) top += 1;
-    else if (pt.y < thumbTop) top -= rows;
-    else if (pt.y >= thumbTop + arrow) top += rows;
+    if (pt.y < bar.top + arrow)
+        top -= 1;
+    else if (pt.y >= bar.bottom - arrow)
+        top += 1;
+    else if (pt.y < thumbTop)
+        top -= rows;
+    else if (pt.y >= thumbTop + arrow)
+        top += rows;
     s.Top = std::clamp(top, 0, maxTop);
     Redraw(hwnd);
     return true;
@@ -162,8 +168,10 @@ LRESULT ListMessage(HWND hwnd, TListState& s, UINT message, WPARAM wParam, LPARA
     case LB_DELETESTRING:
         if (index < 0 || index >= Count(s)) return LB_ERR;
         s.Items.erase(s.Items.begin() + index);
-        if (s.Current == index) s.Current = -1;
-        else if (s.Current > index) --s.Current;
+        if (s.Current == index)
+            s.Current = -1;
+        else if (s.Current > index)
+            --s.Current;
         s.Top = std::clamp(s.Top, 0, MaxTop(hwnd, s));
         Redraw(hwnd);
         return Count(s);
@@ -211,13 +219,26 @@ LRESULT KeyDown(HWND hwnd, TListState& s, WPARAM key) {
     int rows = Rows(hwnd), cur = s.Current;
     int next = cur;
     switch (key) {
-    case VK_UP: next = cur < 0 ? 0 : cur - 1; break;
-    case VK_DOWN: next = cur + 1; break;
-    case VK_PRIOR: next = cur - rows; break;
-    case VK_NEXT: next = cur + rows; break;
-    case VK_HOME: next = 0; break;
-    case VK_END: next = Count(s) - 1; break;
-    default: return DefWindowProc(hwnd, WM_KEYDOWN, key, 0);
+    case VK_UP:
+        next = cur < 0 ? 0 : cur - 1;
+        break;
+    case VK_DOWN:
+        next = cur + 1;
+        break;
+    case VK_PRIOR:
+        next = cur - rows;
+        break;
+    case VK_NEXT:
+        next = cur + rows;
+        break;
+    case VK_HOME:
+        next = 0;
+        break;
+    case VK_END:
+        next = Count(s) - 1;
+        break;
+    default:
+        return DefWindowProc(hwnd, WM_KEYDOWN, key, 0);
     }
     if (Count(s) > 0) Select(hwnd, s, std::clamp(next, 0, Count(s) - 1), true);
     return 0;
@@ -241,7 +262,7 @@ LRESULT Mouse(HWND hwnd, TListState& s, UINT message, LPARAM lParam) {
     return 0;
 }
 
-}  // namespace
+}   // namespace
 
 LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     TListState* s = State().Controls.Lists.Track(hwnd, message);
@@ -292,4 +313,4 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return ListMessage(hwnd, *s, message, wParam, lParam);
 }
 
-}  // namespace user
+}   // namespace user

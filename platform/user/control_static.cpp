@@ -33,8 +33,10 @@ void Paint(HWND hwnd, HDC dc, const TStaticState& s) {
     RECT rc;
     GetClientRect(hwnd, &rc);
     HBRUSH brush = Background(hwnd, dc);
-    if (brush) FillRect(dc, &rc, brush);
-    else FillSolid(dc, rc, GetSysColor(COLOR_WINDOW));
+    if (brush)
+        FillRect(dc, &rc, brush);
+    else
+        FillSolid(dc, rc, GetSysColor(COLOR_WINDOW));
     if (Kind(hwnd) == SS_ICON) {
         if (s.Icon) DrawIcon(dc, 0, 0, s.Icon);
         return;
@@ -42,15 +44,17 @@ void Paint(HWND hwnd, HDC dc, const TStaticState& s) {
     char text[1024];
     int n = GetWindowText(hwnd, text, sizeof text);
     UINT format = DT_WORDBREAK | DT_EXPANDTABS;
-    if (Kind(hwnd) == SS_CENTER) format |= DT_CENTER;
-    else if (Kind(hwnd) == SS_RIGHT) format |= DT_RIGHT;
+    if (Kind(hwnd) == SS_CENTER)
+        format |= DT_CENTER;
+    else if (Kind(hwnd) == SS_RIGHT)
+        format |= DT_RIGHT;
     if (GetWindowLong(hwnd, GWL_STYLE) & SS_NOPREFIX) format |= DT_NOPREFIX;
     SetBkMode(dc, TRANSPARENT);
     if (!IsWindowEnabled(hwnd)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     DrawText(dc, text, n, &rc, format);
 }
 
-}  // namespace
+}   // namespace
 
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     TStaticState* s = State().Controls.Statics.Track(hwnd, message);
@@ -90,4 +94,4 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-}  // namespace user
+}   // namespace user

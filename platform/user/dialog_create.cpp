@@ -19,16 +19,16 @@ int PixelsY(int units, bool pixels) { return pixels ? units : units * BASE_Y / 8
 bool MakeControls(HWND dialog, const TDialogTemplate& t, HINSTANCE module, bool pixels) {
     for (const TDialogItemTemplate& item : t.Items) {
         DWORD style = (item.Style | WS_CHILD) & ~WS_POPUP;
-        HWND control = CreateWindowEx(item.ExStyle | WS_EX_NOPARENTNOTIFY, item.ClassName.c_str(), item.Text.c_str(),
-                                      style, PixelsX(item.X, pixels), PixelsY(item.Y, pixels),
-                                      PixelsX(item.Cx, pixels), PixelsY(item.Cy, pixels), dialog,
-                                      HMENU(static_cast<WORD>(item.Id)), module, nullptr);
+        HWND control =
+            CreateWindowEx(item.ExStyle | WS_EX_NOPARENTNOTIFY, item.ClassName.c_str(), item.Text.c_str(), style,
+                           PixelsX(item.X, pixels), PixelsY(item.Y, pixels), PixelsX(item.Cx, pixels),
+                           PixelsY(item.Cy, pixels), dialog, HMENU(static_cast<WORD>(item.Id)), module, nullptr);
         if (!control) return false;
     }
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 HWND CreateDialogFromTemplate(const TDialogTemplate& t, HINSTANCE module, HWND owner, DLGPROC proc, LPARAM param,
                               bool pixels) {
@@ -44,10 +44,10 @@ HWND CreateDialogFromTemplate(const TDialogTemplate& t, HINSTANCE module, HWND o
     RECT in = FrameInsets(style, exStyle, child);
     int cx = PixelsX(t.Cx, pixels), cy = PixelsY(t.Cy, pixels);
     LPCSTR className = t.ClassName.empty() ? DIALOG_CLASS : t.ClassName.c_str();
-    HWND dialog = CreateWindowEx(exStyle, className, t.Caption.c_str(), style & ~WS_VISIBLE, origin.x - in.left,
-                                 origin.y - in.top, cx + in.left + in.right, cy + in.top + in.bottom,
-                                 child ? owner : (IsWindow(owner) ? TopLevelOwner(owner) : HWND()), HMENU(), module,
-                                 nullptr);
+    HWND dialog =
+        CreateWindowEx(exStyle, className, t.Caption.c_str(), style & ~WS_VISIBLE, origin.x - in.left,
+                       origin.y - in.top, cx + in.left + in.right, cy + in.top + in.bottom,
+                       child ? owner : (IsWindow(owner) ? TopLevelOwner(owner) : HWND()), HMENU(), module, nullptr);
     if (!dialog) return HWND();
     TDialogState* s = MakeDialogState(dialog);
     s->Proc = proc;
@@ -73,7 +73,7 @@ HWND CreateDialogFromTemplate(const TDialogTemplate& t, HINSTANCE module, HWND o
     return dialog;
 }
 
-}  // namespace user
+}   // namespace user
 
 using namespace user;
 

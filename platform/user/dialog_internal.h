@@ -11,8 +11,7 @@ namespace user {
 inline constexpr char DIALOG_CLASS[] = "#32770";
 constexpr int DLGWINDOWEXTRA = 16;   // DWL_MSGRESULT, the procedure's slot, DWL_USER
 
-
-TDialogState* DialogStateOf(HWND dialog);   // null for a window that is not a dialog
+TDialogState* DialogStateOf(HWND dialog);     // null for a window that is not a dialog
 TDialogState* MakeDialogState(HWND dialog);   // the record, made if the window has none yet
 
 // Makes the dialog window and its controls, sends WM_INITDIALOG and sets the first focus. pixelUnits: the
@@ -24,12 +23,12 @@ HWND CreateDialogFromTemplate(const TDialogTemplate& t, HINSTANCE module, HWND o
 // active again. Destroys the dialog and returns its result.
 int RunModalDialog(HWND dialog, HWND owner);
 
-HWND TopLevelOwner(HWND window);       // the top-level window holding window (itself if top-level)
-bool IsPushButton(HWND control);       // answers DLGC_DEFPUSHBUTTON or DLGC_UNDEFPUSHBUTTON
+HWND TopLevelOwner(HWND window);                // the top-level window holding window (itself if top-level)
+bool IsPushButton(HWND control);                // answers DLGC_DEFPUSHBUTTON or DLGC_UNDEFPUSHBUTTON
 HWND DialogChildOf(HWND dialog, HWND window);   // the dialog's own child holding window, or null
-void FocusControl(HWND dialog, HWND control);  // focus it, and select an edit's whole text
+void FocusControl(HWND dialog, HWND control);   // focus it, and select an edit's whole text
 // A push button of a dialog got or lost the focus: while a push button has it, that button is shown as the
 // default one; otherwise the dialog's default button is.
 void DialogButtonFocus(HWND button, bool gained, HWND other);
 
-}  // namespace user
+}   // namespace user

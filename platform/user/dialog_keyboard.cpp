@@ -53,7 +53,8 @@ bool DoMnemonic(HWND dialog, WPARAM ch) {
         if (!(style & WS_VISIBLE) || (style & WS_DISABLED)) continue;
         char text[256];
         int n = GetWindowText(c, text, sizeof text);
-        if (GetWindowLong(c, GWL_STYLE) & SS_NOPREFIX && (SendMessage(c, WM_GETDLGCODE, 0, 0) & DLGC_STATIC)) continue;
+        if (GetWindowLong(c, GWL_STYLE) & SS_NOPREFIX && (SendMessage(c, WM_GETDLGCODE, 0, 0) & DLGC_STATIC))
+            continue;
         if (MnemonicOf(std::string(text, static_cast<size_t>(n))) != key) continue;
         LRESULT code = SendMessage(c, WM_GETDLGCODE, 0, 0);
         if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
@@ -90,7 +91,8 @@ void SendCommand(HWND dialog, int id) {
 int EnterId(HWND dialog, HWND focusChild) {
     if (focusChild && IsPushButton(focusChild)) return GetDlgCtrlID(focusChild);
     LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
-    if (HIWORD(static_cast<uint32_t>(def)) == 0x534B) return static_cast<int16_t>(LOWORD(static_cast<uint32_t>(def)));
+    if (HIWORD(static_cast<uint32_t>(def)) == 0x534B)
+        return static_cast<int16_t>(LOWORD(static_cast<uint32_t>(def)));
     return IDOK;
 }
 
@@ -116,9 +118,9 @@ bool KeyDown(HWND dialog, MSG* msg) {
     return false;
 }
 
-}  // namespace
+}   // namespace
 
-}  // namespace user
+}   // namespace user
 
 using namespace user;
 

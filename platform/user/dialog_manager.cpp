@@ -10,14 +10,17 @@ namespace {
 
 constexpr WORD DC_HASDEFID = 0x534B;
 
-HWND DefaultButton(HWND dialog, const TDialogState& s) { return s.DefaultId ? GetDlgItem(dialog, s.DefaultId) : HWND(); }
+HWND DefaultButton(HWND dialog, const TDialogState& s) {
+    return s.DefaultId ? GetDlgItem(dialog, s.DefaultId) : HWND();
+}
 
 // Shows `shown` (or no button, if null) as the default push button among the dialog's buttons.
 void ShowDefault(HWND dialog, HWND shown) {
     for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
         if (!IsPushButton(c)) continue;
         bool isDefault = (SendMessage(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0;
-        if (isDefault != (c == shown)) SendMessage(c, BM_SETSTYLE, c == shown ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+        if (isDefault != (c == shown))
+            SendMessage(c, BM_SETSTYLE, c == shown ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
     }
 }
 
@@ -85,7 +88,7 @@ LRESULT DefaultAnswer(HWND dialog, TDialogState* s, UINT message, WPARAM wParam,
     return DefWindowProc(dialog, message, wParam, lParam);
 }
 
-}  // namespace
+}   // namespace
 
 TDialogState* DialogStateOf(HWND dialog) { return State().Controls.Dialogs.Get(dialog); }
 
@@ -175,7 +178,7 @@ LRESULT DialogClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefDlgProc(hwnd, message, wParam, lParam);
 }
 
-}  // namespace user
+}   // namespace user
 
 using namespace user;
 

@@ -33,8 +33,8 @@ struct TDialogTemplate {
     DWORD Style = 0;
     DWORD ExStyle = 0;
     int X = 0, Y = 0, Cx = 0, Cy = 0;   // dialog units
-    std::string Caption;     // code page 932
-    std::string FontName;    // with DS_SETFONT
+    std::string Caption;                // code page 932
+    std::string FontName;               // with DS_SETFONT
     int FontPointSize = 0;
     std::string MenuName;
     std::string ClassName;   // empty: the system's dialog class

@@ -18,7 +18,8 @@ TWnd* WindowOfSurface(display::TSurfaceId id) {
 TWnd* EnabledOwnedOrSelf(TWnd* w) {
     if (!(w->Style & WS_DISABLED)) return w;
     for (HWND h : State().TopLevels)
-        if (TWnd* t = Find(h); t && t->Owner == w->Handle && t->Visible && !(t->Style & WS_DISABLED) && t->SurfaceId)
+        if (TWnd* t = Find(h);
+            t && t->Owner == w->Handle && t->Visible && !(t->Style & WS_DISABLED) && t->SurfaceId)
             return t;
     return nullptr;
 }
@@ -31,58 +32,73 @@ void Reposition(TWnd* w, int x, int y, int width, int height) {
     RefreshDCs();
 }
 
-}  // namespace
+}   // namespace
 
 bool HandleDisplayEvent(const display::TEvent& e) {
     using K = display::TEventKind;
     switch (e.Kind) {
-        case K::MouseMove:
-        case K::ButtonDown:
-        case K::ButtonUp: RouteMouse(e); return true;
-        case K::KeyDown:
-        case K::KeyUp: RouteKey(e); return true;
-        case K::TextCommit: DeliverText(e.Text); return true;
-        case K::TextComposition: ComposeText(e.Text, e.Cursor); return true;
-        case K::Quit: {
-            // The desktop ends the session: each enabled top-level window is closed as by its close box.
-            // A disabled one sits under a modal loop (a dialog, a message box), which a close cannot reach:
-            // the quit message ends that loop and is passed on to the program's own.
-            bool modal = false;
-            for (HWND h : State().TopLevels)
-                if (TWnd* t = Find(h); t && !t->Owner) {
-                    if (t->Style & WS_DISABLED)
-                        modal = true;
-                    else
-                        Post(h, WM_SYSCOMMAND, SC_CLOSE, 0);
-                }
-            if (modal) PostQuitMessage(0);
-            return true;
-        }
-        default: break;
+    case K::MouseMove:
+    case K::ButtonDown:
+    case K::ButtonUp:
+        RouteMouse(e);
+        return true;
+    case K::KeyDown:
+    case K::KeyUp:
+        RouteKey(e);
+        return true;
+    case K::TextCommit:
+        DeliverText(e.Text);
+        return true;
+    case K::TextComposition:
+        ComposeText(e.Text, e.Cursor);
+        return true;
+    case K::Quit: {
+        // The desktop ends the session: each enabled top-level window is closed as by its close box.
+        // A disabled one sits under a modal loop (a dialog, a message box), which a close cannot reach:
+        // the quit message ends that loop and is passed on to the program's own.
+        bool modal = false;
+        for (HWND h : State().TopLevels)
+            if (TWnd* t = Find(h); t && !t->Owner) {
+                if (t->Style & WS_DISABLED)
+                    modal = true;
+                else
+                    Post(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+            }
+        if (modal) PostQuitMessage(0);
+        return true;
+    }
+    default:
+        break;
     }
     TWnd* w = WindowOfSurface(e.Surface);
     if (!w) return false;
     switch (e.Kind) {
-        case K::CloseRequest:
-            if (!(w->Style & WS_DISABLED)) Post(w->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
-            return true;
-        case K::FocusGained:
-            if (TWnd* target = EnabledOwnedOrSelf(w)) {
-                if (target != w) display::CurrentDisplay().RaiseSurface(target->SurfaceId);
-                Activate(target, WA_ACTIVE, false);
-            }
-            return true;
-        case K::FocusLost: DeactivateApp(w); return true;
-        case K::Resized: Reposition(w, w->Client.left, w->Client.top, e.Width, e.Height); return true;
-        case K::Moved:
-            Reposition(w, e.X, e.Y, w->Client.right - w->Client.left, w->Client.bottom - w->Client.top);
-            return true;
-        case K::Exposed:
-            if (w->Surface) w->Surface->MarkDirty(RECT{0, 0, static_cast<int16_t>(w->Surface->Width()),
-                                                       static_cast<int16_t>(w->Surface->Height())});
-            return true;
-        default: return false;
+    case K::CloseRequest:
+        if (!(w->Style & WS_DISABLED)) Post(w->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return true;
+    case K::FocusGained:
+        if (TWnd* target = EnabledOwnedOrSelf(w)) {
+            if (target != w) display::CurrentDisplay().RaiseSurface(target->SurfaceId);
+            Activate(target, WA_ACTIVE, false);
+        }
+        return true;
+    case K::FocusLost:
+        DeactivateApp(w);
+        return true;
+    case K::Resized:
+        Reposition(w, w->Client.left, w->Client.top, e.Width, e.Height);
+        return true;
+    case K::Moved:
+        Reposition(w, e.X, e.Y, w->Client.right - w->Client.left, w->Client.bottom - w->Client.top);
+        return true;
+    case K::Exposed:
+        if (w->Surface)
+            w->Surface->MarkDirty(
+                RECT{0, 0, static_cast<int16_t>(w->Surface->Width()), static_cast<int16_t>(w->Surface->Height())});
+        return true;
+    default:
+        return false;
     }
 }
 
-}  // namespace user
+}   // namespace user

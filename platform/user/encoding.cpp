@@ -38,7 +38,7 @@ bool Convert(const char* to, const char* from, const std::string& in, std::strin
     return ok;
 }
 
-}  // namespace
+}   // namespace
 
 std::string ToUtf8(const std::string& cp932) {
     std::string out;
@@ -53,4 +53,4 @@ bool ToCp932(const std::string& utf8, std::string& cp932) {
     return Convert("CP932", "UTF-8", utf8, cp932, [](std::string&) { return false; });
 }
 
-}  // namespace user
+}   // namespace user

@@ -27,4 +27,4 @@ int RegisteredClassCount() {
 
 int OpenDCCount() { return static_cast<int>(State().OpenDCs.size()); }
 
-}  // namespace user
+}   // namespace user

@@ -20,8 +20,8 @@ inline void FailNextLoadIcon() { InjectFault(TFault::LoadIcon); }
 inline void FailNextCreateWindow() { InjectFault(TFault::CreateWindow); }
 
 int LiveWindowCount();
-int RegisteredClassCount();      // classes registered by the program (the layer's own not counted)
+int RegisteredClassCount();   // classes registered by the program (the layer's own not counted)
 int LiveGlobalBlockCount();
-int OpenDCCount();               // window device contexts not yet released
+int OpenDCCount();   // window device contexts not yet released
 
-}  // namespace user
+}   // namespace user

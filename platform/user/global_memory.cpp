@@ -13,14 +13,14 @@ using TBlock = TGlobalBlock;
 constexpr DWORD MAX_BLOCK = 16u * 1024 * 1024;
 
 THandleTable<TBlock>& Blocks() { return State().Blocks; }
-}  // namespace
+}   // namespace
 
 int LiveGlobalBlockCount() { return Blocks().Count(); }
 
 // The clipboard frees blocks it owns even if the program left them locked.
 void FreeGlobalBlock(HGLOBAL block) { Blocks().Remove(block.Value); }
 
-}  // namespace user
+}   // namespace user
 
 using namespace user;
 

@@ -59,4 +59,4 @@ private:
     int count = 0;
 };
 
-}  // namespace user
+}   // namespace user

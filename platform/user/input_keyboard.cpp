@@ -8,7 +8,6 @@
 
 namespace user {
 
-
 namespace {
 
 bool Inside(TWnd* inner, TWnd* outer) {
@@ -17,8 +16,7 @@ bool Inside(TWnd* inner, TWnd* outer) {
     return false;
 }
 
-
-}  // namespace
+}   // namespace
 
 void Activate(TWnd* w, WPARAM how, bool keepFocus) {
     TState& s = State();
@@ -72,8 +70,10 @@ void Deactivate(TWnd* w) {
             !(t->Style & WS_DISABLED))
             next = t;
     }
-    if (next) Activate(next, WA_ACTIVE, false);
-    else DeactivateApp(w);
+    if (next)
+        Activate(next, WA_ACTIVE, false);
+    else
+        DeactivateApp(w);
 }
 
 void WindowGone(TWnd* w) {
@@ -109,8 +109,10 @@ void UpdateTextInput() {
                     static_cast<int16_t>(off.y + f->Client.bottom - f->Client.top)};
     }
     auto& d = display::CurrentDisplay();
-    if (State().TextInput.On && State().TextInput.Surface != surface) d.SetTextInput(State().TextInput.Surface, false, RECT{});
-    if (on && (!State().TextInput.On || State().TextInput.Surface != surface || std::memcmp(&area, &State().TextInput.Area, sizeof area)))
+    if (State().TextInput.On && State().TextInput.Surface != surface)
+        d.SetTextInput(State().TextInput.Surface, false, RECT{});
+    if (on && (!State().TextInput.On || State().TextInput.Surface != surface ||
+               std::memcmp(&area, &State().TextInput.Area, sizeof area)))
         d.SetTextInput(surface, true, area);
     if (!on && State().TextInput.On && State().TextInput.Surface == surface) d.SetTextInput(surface, false, RECT{});
     State().TextInput = TTextInput{surface, on, area};
@@ -127,27 +129,44 @@ int CharOf(int vk, bool shift, bool control) {
     if (vk >= '0' && vk <= '9') return shift ? ")!@#$%^&*("[vk - '0'] : vk;
     if (vk >= 0x60 && vk <= 0x69) return '0' + vk - 0x60;   // number pad
     switch (vk) {
-        case VK_SPACE: return ' ';
-        case VK_RETURN: return '\r';
-        case VK_BACK: return 8;
-        case VK_TAB: return 9;
-        case VK_ESCAPE: return 27;
-        case 0xBA: return shift ? ':' : ';';
-        case 0xBB: return shift ? '+' : '=';
-        case 0xBC: return shift ? '<' : ',';
-        case 0xBD: return shift ? '_' : '-';
-        case 0xBE: return shift ? '>' : '.';
-        case 0xBF: return shift ? '?' : '/';
-        case 0xC0: return shift ? '~' : '`';
-        case 0xDB: return shift ? '{' : '[';
-        case 0xDC: return shift ? '|' : '\\';
-        case 0xDD: return shift ? '}' : ']';
-        case 0xDE: return shift ? '"' : '\'';
-        default: return 0;
+    case VK_SPACE:
+        return ' ';
+    case VK_RETURN:
+        return '\r';
+    case VK_BACK:
+        return 8;
+    case VK_TAB:
+        return 9;
+    case VK_ESCAPE:
+        return 27;
+    case 0xBA:
+        return shift ? ':' : ';';
+    case 0xBB:
+        return shift ? '+' : '=';
+    case 0xBC:
+        return shift ? '<' : ',';
+    case 0xBD:
+        return shift ? '_' : '-';
+    case 0xBE:
+        return shift ? '>' : '.';
+    case 0xBF:
+        return shift ? '?' : '/';
+    case 0xC0:
+        return shift ? '~' : '`';
+    case 0xDB:
+        return shift ? '{' : '[';
+    case 0xDC:
+        return shift ? '|' : '\\';
+    case 0xDD:
+        return shift ? '}' : ']';
+    case 0xDE:
+        return shift ? '"' : '\'';
+    default:
+        return 0;
     }
 }
 
-}  // namespace
+}   // namespace
 
 void RouteKey(const display::TEvent& e) {
     TState& s = State();
@@ -173,7 +192,7 @@ void RouteKey(const display::TEvent& e) {
     Post(target->Handle, message, static_cast<WPARAM>(vk), static_cast<LPARAM>(static_cast<int32_t>(lp)));
 }
 
-}  // namespace user
+}   // namespace user
 
 using namespace user;
 
@@ -210,9 +229,7 @@ HWND SetActiveWindow(HWND hwnd) {
 
 HWND GetActiveWindow() { return Find(State().Active) ? State().Active : HWND(); }
 
-int GetKeyState(int virtualKey) {
-    return State().Keys[virtualKey & 0xFF] ? static_cast<int16_t>(0x8000) : 0;
-}
+int GetKeyState(int virtualKey) { return State().Keys[virtualKey & 0xFF] ? static_cast<int16_t>(0x8000) : 0; }
 
 BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;

@@ -10,8 +10,7 @@
 
 namespace user {
 
-namespace {
-}  // namespace
+namespace {}   // namespace
 
 void DeliverText(const std::string& utf8) {
     TWnd* target = Find(State().Focus);
@@ -58,7 +57,8 @@ RECT DrawComposition(TWnd* focus, gdi::TSurface& copy) {
     int x = std::clamp<int>(off.x, 0, std::max(0, copy.Width() - w));
     int y = off.y + height;
     if (y + h > copy.Height()) y = std::max(0, off.y - h);
-    RECT box{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + w), static_cast<int16_t>(y + h)};
+    RECT box{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + w),
+             static_cast<int16_t>(y + h)};
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
     HBRUSH back = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
@@ -71,7 +71,7 @@ RECT DrawComposition(TWnd* focus, gdi::TSurface& copy) {
     return box;
 }
 
-}  // namespace
+}   // namespace
 
 void PresentOverlay(TWnd* top, std::vector<RECT>& dirty) {
     TState& s = State();
@@ -106,7 +106,7 @@ bool ImeOpenFor(HWND hwnd) {
     return false;
 }
 
-}  // namespace user
+}   // namespace user
 
 using namespace user;
 

@@ -13,4 +13,4 @@ const std::string& CompositionText();
 int CompositionCursor();   // the caret, in bytes of CompositionText()
 bool ImeOpenFor(HWND hwnd);
 
-}  // namespace user
+}   // namespace user

@@ -50,12 +50,14 @@ struct TButtonMessages {
 TButtonMessages MessagesOf(const display::TEvent& e) {
     bool right = e.Button == display::TMouseButton::Right;
     switch (e.Kind) {
-        case display::TEventKind::ButtonDown:
-            return right ? TButtonMessages{WM_RBUTTONDOWN, WM_NCRBUTTONDOWN, WM_RBUTTONDBLCLK}
-                         : TButtonMessages{WM_LBUTTONDOWN, WM_NCLBUTTONDOWN, WM_LBUTTONDBLCLK};
-        case display::TEventKind::ButtonUp:
-            return right ? TButtonMessages{WM_RBUTTONUP, WM_NCRBUTTONUP, 0} : TButtonMessages{WM_LBUTTONUP, WM_NCLBUTTONUP, 0};
-        default: return TButtonMessages{WM_MOUSEMOVE, WM_NCMOUSEMOVE, 0};
+    case display::TEventKind::ButtonDown:
+        return right ? TButtonMessages{WM_RBUTTONDOWN, WM_NCRBUTTONDOWN, WM_RBUTTONDBLCLK}
+                     : TButtonMessages{WM_LBUTTONDOWN, WM_NCLBUTTONDOWN, WM_LBUTTONDBLCLK};
+    case display::TEventKind::ButtonUp:
+        return right ? TButtonMessages{WM_RBUTTONUP, WM_NCRBUTTONUP, 0}
+                     : TButtonMessages{WM_LBUTTONUP, WM_NCLBUTTONUP, 0};
+    default:
+        return TButtonMessages{WM_MOUSEMOVE, WM_NCMOUSEMOVE, 0};
     }
 }
 
@@ -84,7 +86,7 @@ bool IsDoubleClick(TWnd* w, UINT message, POINT p) {
     return dbl;
 }
 
-}  // namespace
+}   // namespace
 
 HWND WindowAt(POINT screen, bool forInput) {
     for (HWND h : State().TopLevels) {
@@ -112,7 +114,8 @@ void RouteMouse(const display::TEvent& e) {
     WPARAM mk = KeyFlags(e);
     if (TWnd* cap = Find(s.Capture)) {
         POINT o = ClientOrigin(cap);
-        Post(cap->Handle, m.Client, mk, MAKELPARAM(static_cast<WORD>(screen.x - o.x), static_cast<WORD>(screen.y - o.y)));
+        Post(cap->Handle, m.Client, mk,
+             MAKELPARAM(static_cast<WORD>(screen.x - o.x), static_cast<WORD>(screen.y - o.y)));
         return;
     }
     if (!host) return;
@@ -134,7 +137,8 @@ void RouteMouse(const display::TEvent& e) {
     }
     HWND h = target->Handle;
     TWnd* root = RootOf(target);
-    if (e.Kind == display::TEventKind::ButtonDown && hit != HTERROR && HasOwnSurface(root) && s.Active != root->Handle)
+    if (e.Kind == display::TEventKind::ButtonDown && hit != HTERROR && HasOwnSurface(root) &&
+        s.Active != root->Handle)
         Activate(root, WA_CLICKACTIVE, false);
     if (!(target = Find(h))) return;
     Send(target, WM_SETCURSOR, h.Value, MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(m.Client)));
@@ -147,11 +151,12 @@ void RouteMouse(const display::TEvent& e) {
             message = m.Double;
         Post(h, message, mk, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
     } else {
-        Post(h, m.NonClient, static_cast<WPARAM>(hit), MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
+        Post(h, m.NonClient, static_cast<WPARAM>(hit),
+             MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
     }
 }
 
-}  // namespace user
+}   // namespace user
 
 using namespace user;
 

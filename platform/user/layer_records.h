@@ -66,7 +66,7 @@ struct TEditState {
     size_t Anchor = 0;   // the fixed end of the selection
     size_t Caret = 0;    // the moving end, where the caret shows
     size_t Limit = DEFAULT_LIMIT;
-    int Scroll = 0;      // pixels of text scrolled out at the left
+    int Scroll = 0;   // pixels of text scrolled out at the left
     BYTE PendingLead = 0;
     bool Focused = false;
     bool Tracking = false;
@@ -87,13 +87,13 @@ struct TComboState {
     HWND Edit;
     HWND List;
     int ClosedHeight = 18;
-    int ListHeight = 0;        // the popup's outer height
-    int Current = -1;          // the committed selection
+    int ListHeight = 0;   // the popup's outer height
+    int Current = -1;     // the committed selection
     bool Dropped = false;
-    bool Tracking = false;     // the mouse button is held since a press that dropped or entered the list
-    bool Quiet = false;        // the box itself is changing the field's text: no edit notifications
+    bool Tracking = false;   // the mouse button is held since a press that dropped or entered the list
+    bool Quiet = false;      // the box itself is changing the field's text: no edit notifications
     bool Resizing = false;
-    bool ListOnly = false;     // CBS_DROPDOWNLIST
+    bool ListOnly = false;   // CBS_DROPDOWNLIST
 };
 
 struct TStaticState {
@@ -116,7 +116,7 @@ struct TControlStates {
     TControlTable<TComboState> Combos;
     TControlTable<TStaticState> Statics;
     TControlTable<TDialogState> Dialogs;
-    HBRUSH ColourBrush;              // WM_CTLCOLOR's answer, made at first use (system_init.cpp)
+    HBRUSH ColourBrush;   // WM_CTLCOLOR's answer, made at first use (system_init.cpp)
     COLORREF ColourBrushColour = 0;
 };
 
@@ -128,9 +128,9 @@ struct TClipboard {
     HWND Owner;
     std::map<UINT, HGLOBAL> Data;
     bool TextChanged = false;
-    bool Known = false;       // Desktop holds what the desktop's clipboard held when last looked at
-    std::string Desktop;      // that text, UTF-8 ("" none)
-    bool Refused = false;     // it could not be had in code page 932
+    bool Known = false;     // Desktop holds what the desktop's clipboard held when last looked at
+    std::string Desktop;    // that text, UTF-8 ("" none)
+    bool Refused = false;   // it could not be had in code page 932
 };
 
 struct TGlobalBlock {
@@ -186,8 +186,8 @@ struct TTextInput {
 // The composition as the layer draws it over its host.
 struct TCompositionOverlay {
     display::TSurfaceId Surface = 0;
-    RECT Shown;          // where the composition was last presented (host surface coordinates)
-    bool Stale = false;  // the composition changed since
+    RECT Shown;           // where the composition was last presented (host surface coordinates)
+    bool Stale = false;   // the composition changed since
 };
 
 // The last press, for telling a double click (input_mouse.cpp).
@@ -198,4 +198,4 @@ struct TLastClick {
     std::chrono::steady_clock::time_point Time;
 };
 
-}  // namespace user
+}   // namespace user

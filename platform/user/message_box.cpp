@@ -36,22 +36,33 @@ struct TButtonSpec {
 
 std::vector<TButtonSpec> ButtonsFor(UINT type) {
     switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{IDOK, LABEL_OK}, {IDCANCEL, LABEL_CANCEL}};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, LABEL_ABORT}, {IDRETRY, LABEL_RETRY}, {IDIGNORE, LABEL_IGNORE}};
-    case MB_YESNOCANCEL: return {{IDYES, LABEL_YES}, {IDNO, LABEL_NO}, {IDCANCEL, LABEL_CANCEL}};
-    case MB_YESNO: return {{IDYES, LABEL_YES}, {IDNO, LABEL_NO}};
-    case MB_RETRYCANCEL: return {{IDRETRY, LABEL_RETRY}, {IDCANCEL, LABEL_CANCEL}};
-    default: return {{IDOK, LABEL_OK}};
+    case MB_OKCANCEL:
+        return {{IDOK, LABEL_OK}, {IDCANCEL, LABEL_CANCEL}};
+    case MB_ABORTRETRYIGNORE:
+        return {{IDABORT, LABEL_ABORT}, {IDRETRY, LABEL_RETRY}, {IDIGNORE, LABEL_IGNORE}};
+    case MB_YESNOCANCEL:
+        return {{IDYES, LABEL_YES}, {IDNO, LABEL_NO}, {IDCANCEL, LABEL_CANCEL}};
+    case MB_YESNO:
+        return {{IDYES, LABEL_YES}, {IDNO, LABEL_NO}};
+    case MB_RETRYCANCEL:
+        return {{IDRETRY, LABEL_RETRY}, {IDCANCEL, LABEL_CANCEL}};
+    default:
+        return {{IDOK, LABEL_OK}};
     }
 }
 
 LPCSTR IconFor(UINT type) {
     switch (type & MB_ICONMASK) {
-    case MB_ICONHAND: return IDI_HAND;
-    case MB_ICONQUESTION: return IDI_QUESTION;
-    case MB_ICONEXCLAMATION: return IDI_EXCLAMATION;
-    case MB_ICONASTERISK: return IDI_ASTERISK;
-    default: return nullptr;
+    case MB_ICONHAND:
+        return IDI_HAND;
+    case MB_ICONQUESTION:
+        return IDI_QUESTION;
+    case MB_ICONEXCLAMATION:
+        return IDI_EXCLAMATION;
+    case MB_ICONASTERISK:
+        return IDI_ASTERISK;
+    default:
+        return nullptr;
     }
 }
 
@@ -71,7 +82,8 @@ SIZE MeasureText(const std::string& text) {
         if (end == std::string::npos) end = text.size();
         size_t len = end - start;
         if (len > 0 && text[start + len - 1] == '\r') --len;
-        int w = dc ? LOWORD(GetTextExtent(dc, text.data() + start, static_cast<int>(len))) : static_cast<int>(len) * 8;
+        int w =
+            dc ? LOWORD(GetTextExtent(dc, text.data() + start, static_cast<int>(len))) : static_cast<int>(len) * 8;
         widest = std::max(widest, w);
         ++lines;
         start = end + 1;
@@ -109,9 +121,10 @@ TDialogTemplate Layout(LPCSTR text, LPCSTR caption, UINT type, bool icon) {
     int x = (width - row) / 2;
     int defIndex = std::min(n - 1, static_cast<int>((type & MB_DEFMASK) >> 8));
     for (int i = 0; i < n; ++i) {
-        DWORD style = WS_VISIBLE | WS_TABSTOP | (i == defIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | (i == 0 ? WS_GROUP : 0);
-        t.Items.push_back({"BUTTON", buttons[static_cast<size_t>(i)].Label, buttons[static_cast<size_t>(i)].Id, style, 0,
-                           x + i * (BUTTON_W + GAP), buttonsY, BUTTON_W, BUTTON_H});
+        DWORD style =
+            WS_VISIBLE | WS_TABSTOP | (i == defIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | (i == 0 ? WS_GROUP : 0);
+        t.Items.push_back({"BUTTON", buttons[static_cast<size_t>(i)].Label, buttons[static_cast<size_t>(i)].Id,
+                           style, 0, x + i * (BUTTON_W + GAP), buttonsY, BUTTON_W, BUTTON_H});
     }
     return t;
 }
@@ -149,9 +162,9 @@ BOOL BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     return FALSE;
 }
 
-}  // namespace
+}   // namespace
 
-}  // namespace user
+}   // namespace user
 
 using namespace user;
 

@@ -94,9 +94,9 @@ bool TakeNext(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool& q
     }
 }
 
-}  // namespace
+}   // namespace
 
-}  // namespace user
+}   // namespace user
 
 using namespace user;
 
@@ -192,4 +192,4 @@ bool QuitPending(int* code) {
     return State().QuitPosted;
 }
 
-}  // namespace user
+}   // namespace user

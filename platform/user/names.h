@@ -15,4 +15,4 @@ bool EqualNoCase(LPCSTR a, LPCSTR b);
 // A resource name as a key: "#<number>" for integer names, the upper-cased string otherwise.
 std::string NameKey(LPCSTR name);
 
-}  // namespace user
+}   // namespace user

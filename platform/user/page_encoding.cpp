@@ -10,4 +10,4 @@ std::string ToUtf8(const std::string& bytes) { return cp932::ToUtf8(bytes); }
 
 bool ToCp932(const std::string& utf8, std::string& bytes) { return cp932::FromUtf8(utf8, bytes); }
 
-}  // namespace user
+}   // namespace user

@@ -1,10 +1,10 @@
 // Modules and their named resources, cursor and icon handles, the system's stock cursors and icons,
 // LoadCursor/LoadIcon/SetCursor/DrawIcon, and the standard 16-colour palette.
+#include "platform/user/resources.h"
 #include "platform/gdi/masked_image.h"
 #include "platform/gdi/surface_dc.h"
 #include "platform/user/faults.h"
 #include "platform/user/names.h"
-#include "platform/user/resources.h"
 #include "platform/user/stock_images.h"
 #include "platform/user/window_state.h"
 
@@ -24,7 +24,8 @@ HCURSOR MakeCursor(WORD module, const TCursorImage& image, bool arrow) {
     c->Module = module;
     c->Image = image;
     c->Arrow = arrow;
-    c->Shape = display::TCursorShape{image.Width, image.Height, image.HotX, image.HotY, image.AndBits, image.XorBits};
+    c->Shape =
+        display::TCursorShape{image.Width, image.Height, image.HotX, image.HotY, image.AndBits, image.XorBits};
     return HCURSOR(R().Cursors.Add(std::move(c)));
 }
 
@@ -37,7 +38,7 @@ HICON MakeIcon(WORD module, const TIconImage& image) {
 
 WORD IdOf(LPCSTR name) { return static_cast<WORD>(reinterpret_cast<uintptr_t>(name)); }
 
-}  // namespace
+}   // namespace
 
 HINSTANCE CreateModule(const char* name) {
     auto m = std::make_unique<TModule>();
@@ -97,7 +98,7 @@ void ApplyCursor(HCURSOR cursor) {
 
 int LiveModuleCount() { return R().Modules.Count(); }
 
-}  // namespace user
+}   // namespace user
 
 using namespace user;
 

@@ -35,8 +35,8 @@ struct TIconImage {
 // The standard 16-colour palette as 0x00RRGGBB pixels, index 0 black ... 15 white.
 extern const uint32_t STANDARD_PALETTE[16];
 
-HINSTANCE CreateModule(const char* name);        // a module of the program's own
-void DestroyModule(HINSTANCE module);            // frees its resources and any cursor/icon handles made from them
+HINSTANCE CreateModule(const char* name);   // a module of the program's own
+void DestroyModule(HINSTANCE module);       // frees its resources and any cursor/icon handles made from them
 void AddCursorResource(HINSTANCE module, const char* name, TCursorImage image);
 void AddIconResource(HINSTANCE module, const char* name, TIconImage image);
 void AddDialogResource(HINSTANCE module, const char* name, TDialogTemplate dialogTemplate);
@@ -46,4 +46,4 @@ const TCursorImage* CursorImageOf(HCURSOR cursor);
 const TIconImage* IconImageOf(HICON icon);
 const TDialogTemplate* FindDialogTemplate(HINSTANCE module, LPCSTR name);
 
-}  // namespace user
+}   // namespace user

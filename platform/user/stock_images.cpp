@@ -131,11 +131,14 @@ TIconImage Application() {
     TIconImage i = BlankIcon();
     for (int y = 3; y < 29; ++y)
         for (int x = 2; x < 30; ++x)
-            Paint(i, x, y, (x == 2 || x == 29 || y == 3 || y == 28) ? uint8_t(BLACK) : y < 9 ? uint8_t(NAVY) : uint8_t(WHITE));
+            Paint(i, x, y,
+                  (x == 2 || x == 29 || y == 3 || y == 28) ? uint8_t(BLACK)
+                  : y < 9                                  ? uint8_t(NAVY)
+                                                           : uint8_t(WHITE));
     return i;
 }
 
-}  // namespace
+}   // namespace
 
 const TCursorImage* StockCursorImage(WORD id) {
     static const std::map<WORD, TCursorImage> cursors = {{32512, Arrow()}, {32513, IBeam()}, {32514, Hourglass()}};
@@ -144,10 +147,13 @@ const TCursorImage* StockCursorImage(WORD id) {
 }
 
 const TIconImage* StockIconImage(WORD id) {
-    static const std::map<WORD, TIconImage> icons = {{32512, Application()}, {32513, Stop()}, {32514, Question()},
-                                                     {32515, Exclamation()}, {32516, Information()}};
+    static const std::map<WORD, TIconImage> icons = {{32512, Application()},
+                                                     {32513, Stop()},
+                                                     {32514, Question()},
+                                                     {32515, Exclamation()},
+                                                     {32516, Information()}};
     auto it = icons.find(id);
     return it == icons.end() ? nullptr : &it->second;
 }
 
-}  // namespace user
+}   // namespace user

@@ -9,4 +9,4 @@ namespace user {
 const TCursorImage* StockCursorImage(WORD id);   // null for an unknown id
 const TIconImage* StockIconImage(WORD id);
 
-}  // namespace user
+}   // namespace user

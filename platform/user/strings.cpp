@@ -3,8 +3,8 @@
 // and the case-blind name comparison of classes and resources.
 #include <algorithm>
 #include <cstdarg>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -16,7 +16,7 @@ namespace user {
 
 namespace {
 unsigned char Fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
-}  // namespace
+}   // namespace
 
 bool EqualNoCase(LPCSTR a, LPCSTR b) {
     if (IsIntResource(a) || IsIntResource(b)) return a == b;
@@ -51,7 +51,7 @@ std::string NameKey(LPCSTR name) {
     return key;
 }
 
-}  // namespace user
+}   // namespace user
 
 using namespace user;
 
@@ -87,37 +87,45 @@ int wsprintf(LPSTR out, LPCSTR format, ...) {
         if (*f == 'l') ++f;   // LONG is 32 bits, as int is: both read the same
         char buffer[64];
         switch (*f) {
-            case 'd':
-            case 'i':
-                conversion += "ld";
-                std::snprintf(buffer, sizeof buffer, conversion.c_str(), static_cast<long>(va_arg(args, LONG)));
-                result += buffer;
-                break;
-            case 'u':
-            case 'x':
-            case 'X':
-                conversion += 'l';
-                conversion += *f;
-                std::snprintf(buffer, sizeof buffer, conversion.c_str(),
-                              static_cast<unsigned long>(va_arg(args, DWORD)));
-                result += buffer;
-                break;
-            case 'c': result += static_cast<char>(va_arg(args, int)); break;
-            case 's': {
-                const char* s = va_arg(args, const char*);
-                std::string text = s ? s : "(null)";
-                conversion += 's';
-                int width = std::atoi(conversion.c_str() + 1 + (conversion[1] == '-'));
-                if (static_cast<int>(text.size()) < width) {
-                    std::string pad(width - text.size(), ' ');
-                    text = conversion[1] == '-' ? text + pad : pad + text;
-                }
-                result += text;
-                break;
+        case 'd':
+        case 'i':
+            conversion += "ld";
+            std::snprintf(buffer, sizeof buffer, conversion.c_str(), static_cast<long>(va_arg(args, LONG)));
+            result += buffer;
+            break;
+        case 'u':
+        case 'x':
+        case 'X':
+            conversion += 'l';
+            conversion += *f;
+            std::snprintf(buffer, sizeof buffer, conversion.c_str(),
+                          static_cast<unsigned long>(va_arg(args, DWORD)));
+            result += buffer;
+            break;
+        case 'c':
+            result += static_cast<char>(va_arg(args, int));
+            break;
+        case 's': {
+            const char* s = va_arg(args, const char*);
+            std::string text = s ? s : "(null)";
+            conversion += 's';
+            int width = std::atoi(conversion.c_str() + 1 + (conversion[1] == '-'));
+            if (static_cast<int>(text.size()) < width) {
+                std::string pad(width - text.size(), ' ');
+                text = conversion[1] == '-' ? text + pad : pad + text;
             }
-            case '%': result += '%'; break;
-            case 0: --f; break;
-            default: result += *f; break;
+            result += text;
+            break;
+        }
+        case '%':
+            result += '%';
+            break;
+        case 0:
+            --f;
+            break;
+        default:
+            result += *f;
+            break;
         }
     }
     va_end(args);
@@ -150,7 +158,8 @@ BOOL PtInRect(const RECT* r, POINT p) {
 
 BOOL SetRect(RECT* r, int left, int top, int right, int bottom) {
     if (!r) return FALSE;
-    *r = RECT{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right), static_cast<int16_t>(bottom)};
+    *r = RECT{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
+              static_cast<int16_t>(bottom)};
     return TRUE;
 }
 
@@ -168,7 +177,8 @@ BOOL IsRectEmpty(const RECT* r) { return !r || r->right <= r->left || r->bottom 
 
 BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b) {
     if (!out || !a || !b) return FALSE;
-    RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right), std::min(a->bottom, b->bottom)};
+    RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
+           std::min(a->bottom, b->bottom)};
     if (IsRectEmpty(&r)) {
         *out = RECT{};
         return FALSE;

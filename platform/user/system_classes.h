@@ -11,4 +11,4 @@ void RegisterControlClasses();
 // For the controls' registration: registers a class of the layer's own (kept by ResetForTest).
 bool RegisterSystemClass(const WNDCLASS* wc);
 
-}  // namespace user
+}   // namespace user

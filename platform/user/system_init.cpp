@@ -21,7 +21,7 @@ void SysColorsChanged() {
         if (TWnd* w = Find(h)) Send(w, WM_SYSCOLORCHANGE, 0, 0);
     InvalidateRect(HWND(), nullptr, TRUE);
 }
-}  // namespace
+}   // namespace
 
 void RegisterSystemClassesOnce() {
     if (State().SystemClassesRegistered) return;
@@ -47,4 +47,4 @@ void ReleaseControlColourBrush() {
     controls.ColourBrush = HBRUSH();
 }
 
-}  // namespace user
+}   // namespace user

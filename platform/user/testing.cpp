@@ -27,4 +27,4 @@ void ResetForTest() {
     gdi::ResetSystemMetricsForTest();
 }
 
-}  // namespace user
+}   // namespace user

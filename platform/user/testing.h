@@ -24,4 +24,4 @@ bool LoopEndedIdle();
 void ResetForTest();
 int LiveModuleCount();
 
-}  // namespace user
+}   // namespace user

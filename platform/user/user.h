@@ -29,7 +29,8 @@ constexpr DWORD WS_GROUP = 0x00020000;
 constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
 constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
-constexpr DWORD WS_OVERLAPPEDWINDOW = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+constexpr DWORD WS_OVERLAPPEDWINDOW =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
 constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
 constexpr DWORD WS_EX_NOPARENTNOTIFY = 0x00000004;
@@ -208,7 +209,7 @@ struct WNDCLASS {
     HINSTANCE hInstance;
     HICON hIcon;
     HCURSOR hCursor;
-    HBRUSH hbrBackground;           // owned by the class from RegisterClass on; deleted with it
+    HBRUSH hbrBackground;   // owned by the class from RegisterClass on; deleted with it
     LPCSTR lpszMenuName = nullptr;
     LPCSTR lpszClassName = nullptr;
 };
@@ -216,7 +217,7 @@ struct WNDCLASS {
 struct CREATESTRUCT {
     void* lpCreateParams = nullptr;
     HINSTANCE hInstance;
-    HMENU hMenu;                    // the control id for a child window
+    HMENU hMenu;   // the control id for a child window
     HWND hwndParent;
     int16_t cy = 0, cx = 0, y = 0, x = 0;
     LONG style = 0;
@@ -244,8 +245,8 @@ struct MSG {
 BOOL RegisterClass(const WNDCLASS* wc);
 BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
 BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* wc);
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                    int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance, void* param);
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                    int height, HWND parent, HMENU menuOrId, HINSTANCE instance, void* param);
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
                   HWND parent, HMENU menuOrId, HINSTANCE instance, void* param);
 BOOL DestroyWindow(HWND hwnd);
@@ -254,7 +255,7 @@ BOOL ShowWindow(HWND hwnd, int show);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL EnableWindow(HWND hwnd, BOOL enable);   // returns TRUE if the window was disabled before
 BOOL IsWindowEnabled(HWND hwnd);
-HWND GetParent(HWND hwnd);                   // the parent of a child, the owner of a popup
+HWND GetParent(HWND hwnd);   // the parent of a child, the owner of a popup
 HWND GetWindow(HWND hwnd, UINT relation);
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND hwnd);
@@ -285,7 +286,7 @@ BOOL MessageBeep(UINT type);
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
-BOOL GetMessage(MSG* msg, HWND filter, UINT first, UINT last);  // blocks in the display's wait; FALSE on WM_QUIT
+BOOL GetMessage(MSG* msg, HWND filter, UINT first, UINT last);   // blocks in the display's wait; FALSE on WM_QUIT
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
 BOOL PeekMessage(MSG* msg, HWND filter, UINT first, UINT last, UINT flags);
@@ -297,7 +298,7 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPA
 // ---- Painting ------------------------------------------------------------------------------------
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
 void EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
-HDC GetDC(HWND hwnd);                      // client area, clipped to what the window may show
+HDC GetDC(HWND hwnd);   // client area, clipped to what the window may show
 int ReleaseDC(HWND hwnd, HDC dc);
 void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 void ValidateRect(HWND hwnd, const RECT* rect);
@@ -306,15 +307,15 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 
 // ---- Keyboard focus, activation, mouse capture -----------------------------------------------------
-HWND SetFocus(HWND hwnd);                  // returns the window that had the focus
+HWND SetFocus(HWND hwnd);   // returns the window that had the focus
 HWND GetFocus();
 HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
 HWND SetCapture(HWND hwnd);
 void ReleaseCapture();
 HWND GetCapture();
-int GetKeyState(int virtualKey);           // high bit set while down
-BOOL GetCursorPos(POINT* point);           // screen coordinates
+int GetKeyState(int virtualKey);   // high bit set while down
+BOOL GetCursorPos(POINT* point);   // screen coordinates
 
 // ---- Cursors, icons and other resources of a module ---------------------------------------------------
 // Names are strings, or small integers made with MAKEINTRESOURCE.
@@ -360,22 +361,22 @@ constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
 void* GlobalLock(HGLOBAL block);
 BOOL GlobalUnlock(HGLOBAL block);
-HGLOBAL GlobalFree(HGLOBAL block);        // 0 on success, the handle on failure
+HGLOBAL GlobalFree(HGLOBAL block);   // 0 on success, the handle on failure
 DWORD GlobalSize(HGLOBAL block);
 
 // ---- Clipboard -----------------------------------------------------------------------------------
 constexpr UINT CF_TEXT = 1;
 constexpr UINT CF_OEMTEXT = 7;
-BOOL OpenClipboard(HWND owner);           // fails while another window has it open
+BOOL OpenClipboard(HWND owner);   // fails while another window has it open
 BOOL EmptyClipboard();
 HGLOBAL SetClipboardData(UINT format, HGLOBAL block);   // the clipboard owns the block from now on
 HGLOBAL GetClipboardData(UINT format);
-BOOL CloseClipboard();                    // new text is published to the desktop here
+BOOL CloseClipboard();   // new text is published to the desktop here
 BOOL IsClipboardFormatAvailable(UINT format);
 
 // ---- Input method ----------------------------------------------------------------------------------
-constexpr WORD IME_SETOPEN = 0x04;        // wParam 1 opens, 0 closes; the result is the previous state
-constexpr WORD IME_GETOPEN = 0x05;        // the result is the state
+constexpr WORD IME_SETOPEN = 0x04;   // wParam 1 opens, 0 closes; the result is the previous state
+constexpr WORD IME_GETOPEN = 0x05;   // the result is the state
 constexpr WORD IME_GETVERSION = 0x07;
 #pragma pack(push, 2)
 struct IMESTRUCT {

@@ -51,7 +51,7 @@ bool ClassInUse(const TClass* c) {
     return false;
 }
 
-}  // namespace user
+}   // namespace user
 
 using namespace user;
 

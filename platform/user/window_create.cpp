@@ -105,9 +105,9 @@ void SendDestroy(TWnd* w) {
         if (TWnd* cw = Find(c); cw && !cw->Destroying) SendDestroy(cw);
 }
 
-}  // namespace
+}   // namespace
 
-}  // namespace user
+}   // namespace user
 
 using namespace user;
 
@@ -187,7 +187,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     }
     if (!Find(self)) return HWND();
     Send(w, WM_SIZE, SIZE_RESTORED,
-         MAKELPARAM(static_cast<WORD>(w->Client.right - w->Client.left), static_cast<WORD>(w->Client.bottom - w->Client.top)));
+         MAKELPARAM(static_cast<WORD>(w->Client.right - w->Client.left),
+                    static_cast<WORD>(w->Client.bottom - w->Client.top)));
     if (!Find(self)) return HWND();
     Send(w, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(w->Client.left), static_cast<WORD>(w->Client.top)));
     if (!Find(self)) return HWND();
@@ -208,7 +209,7 @@ void SendDestroyAndFree(TWnd* w) {
     SendDestroy(w);
     if (TWnd* again = Find(self)) FreeTree(again);
 }
-}  // namespace user
+}   // namespace user
 
 BOOL DestroyWindow(HWND hwnd) {
     TWnd* w = Find(hwnd);

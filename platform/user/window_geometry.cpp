@@ -55,7 +55,7 @@ void InvalidateBehind(TWnd* w, const RECT& screenRect) {
     InvalidateSurfaceArea(host, r);
 }
 
-}  // namespace
+}   // namespace
 
 void PlaceWindow(TWnd* w, RECT window, bool notify) {
     RECT in = FrameInsets(w->Style, w->ExStyle, IsChildWnd(w));
@@ -88,7 +88,7 @@ void PlaceWindow(TWnd* w, RECT window, bool notify) {
         Send(w, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(w->Client.left), static_cast<WORD>(w->Client.top)));
 }
 
-}  // namespace user
+}   // namespace user
 
 using namespace user;
 
@@ -123,8 +123,10 @@ BOOL BringWindowToTop(HWND hwnd) {
     if (it == list->end() || it == list->begin()) return TRUE;
     list->erase(it);
     list->insert(list->begin(), hwnd);
-    if (w->SurfaceId) display::CurrentDisplay().RaiseSurface(w->SurfaceId);
-    else if (w->Visible) InvalidateTree(w);
+    if (w->SurfaceId)
+        display::CurrentDisplay().RaiseSurface(w->SurfaceId);
+    else if (w->Visible)
+        InvalidateTree(w);
     RefreshDCs();
     return TRUE;
 }
@@ -160,4 +162,3 @@ void ClientToScreen(HWND hwnd, POINT* point) {
     point->x = static_cast<int16_t>(point->x + o.x);
     point->y = static_cast<int16_t>(point->y + o.y);
 }
-

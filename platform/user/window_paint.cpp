@@ -43,7 +43,7 @@ RECT ClientBounds(const TWnd* w) {
                 static_cast<int16_t>(w->Client.bottom - w->Client.top)};
 }
 
-}  // namespace
+}   // namespace
 
 // Client area (or whole window) within every ancestor's client area and the host surface, less the
 // children if the window clips them, less siblings above where a window clips its siblings, less the
@@ -54,7 +54,8 @@ gdi::TRegion VisibleRegion(TWnd* w, bool clientOnly) {
     if (!host->Surface) return gdi::TRegion();
     gdi::TRegion rgn(ToHost(host, ScreenRectOf(w, clientOnly)));
     for (TWnd* p = ParentOf(w); p; p = ParentOf(p)) rgn.Intersect(ToHost(host, ScreenRectOf(p, true)));
-    rgn.Intersect(RECT{0, 0, static_cast<int16_t>(host->Surface->Width()), static_cast<int16_t>(host->Surface->Height())});
+    rgn.Intersect(
+        RECT{0, 0, static_cast<int16_t>(host->Surface->Width()), static_cast<int16_t>(host->Surface->Height())});
     if (clientOnly && (w->Style & WS_CLIPCHILDREN))
         for (HWND c : w->Children)
             if (TWnd* cw = Find(c); cw && cw->Visible) rgn.Subtract(ToHost(host, ScreenRectOf(cw, false)));
@@ -116,7 +117,7 @@ void InvalidateTreeArea(TWnd* w, TWnd* host, const RECT& surfaceRect) {
     for (HWND c : w->Children)
         if (TWnd* cw = Find(c)) InvalidateTreeArea(cw, host, surfaceRect);
 }
-}  // namespace
+}   // namespace
 
 void InvalidateSurfaceArea(TWnd* host, const RECT& surfaceRect) {
     InvalidateTreeArea(host, host, surfaceRect);
@@ -155,7 +156,7 @@ TWnd* FirstToPaint(TWnd* w, HWND filter) {
             if (TWnd* found = FirstToPaint(cw, filter)) return found;
     return nullptr;
 }
-}  // namespace
+}   // namespace
 
 TWnd* NextToPaint(HWND filter) {
     // Read in place, bottom window first: finding the window to paint draws frames but sends nothing,
@@ -189,7 +190,6 @@ void RefreshDCs() {
     }
 }
 
-
 void PresentAll() {
     // One list for every presentation: its storage is kept, so presenting allocates nothing once grown.
     TState& s = State();
@@ -203,7 +203,7 @@ void PresentAll() {
     }
 }
 
-}  // namespace user
+}   // namespace user
 
 using namespace user;
 

@@ -15,7 +15,8 @@ void HideWindow(TWnd* w) {
     RECT screen = ScreenRectOf(w, false);
     w->Visible = false;
     w->Style &= ~WS_VISIBLE;
-    if (w->SurfaceId) display::CurrentDisplay().ShowSurface(w->SurfaceId, false);
+    if (w->SurfaceId)
+        display::CurrentDisplay().ShowSurface(w->SurfaceId, false);
     else if (wasShowing) {
         TWnd* host = HostOf(w);
         POINT h = ClientOrigin(host);
@@ -26,7 +27,7 @@ void HideWindow(TWnd* w) {
     WindowGone(w);
 }
 
-}  // namespace user
+}   // namespace user
 
 using namespace user;
 
@@ -50,8 +51,10 @@ BOOL ShowWindow(HWND hwnd, int show) {
         RefreshDCs();
     }
     bool activate = !IsChildWnd(w) && HasOwnSurface(w) && show != SW_SHOWNA;
-    if (activate && State().Active != hwnd) Activate(w, WA_ACTIVE, false);
-    else if (activate && !was && w->SurfaceId) display::CurrentDisplay().RaiseSurface(w->SurfaceId);
+    if (activate && State().Active != hwnd)
+        Activate(w, WA_ACTIVE, false);
+    else if (activate && !was && w->SurfaceId)
+        display::CurrentDisplay().RaiseSurface(w->SurfaceId);
     return was;
 }
 
@@ -100,11 +103,16 @@ HWND GetWindow(HWND hwnd, UINT relation) {
     const std::vector<HWND>& list = IsChildWnd(w) ? ParentOf(w)->Children : State().TopLevels;
     auto it = std::find(list.begin(), list.end(), hwnd);
     switch (relation) {
-        case GW_HWNDFIRST: return list.front();
-        case GW_HWNDLAST: return list.back();
-        case GW_HWNDNEXT: return it + 1 < list.end() ? *(it + 1) : HWND();
-        case GW_HWNDPREV: return it > list.begin() ? *(it - 1) : HWND();
-        default: return HWND();
+    case GW_HWNDFIRST:
+        return list.front();
+    case GW_HWNDLAST:
+        return list.back();
+    case GW_HWNDNEXT:
+        return it + 1 < list.end() ? *(it + 1) : HWND();
+    case GW_HWNDPREV:
+        return it > list.begin() ? *(it - 1) : HWND();
+    default:
+        return HWND();
     }
 }
 
@@ -125,13 +133,20 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
     TWnd* w = Find(hwnd);
     if (!w) return 0;
     switch (index) {
-        case GWL_WNDPROC: return reinterpret_cast<LONG_PTR>(w->Proc);
-        case GWL_HWNDPARENT: return IsChildWnd(w) ? w->Parent.Value : w->Owner.Value;
-        case GWL_ID: return w->Id;
-        case GWL_STYLE: return static_cast<LONG>(w->Style);
-        case GWL_EXSTYLE: return static_cast<LONG>(w->ExStyle);
-        case GWL_USERDATA: return w->UserData;
-        default: break;
+    case GWL_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(w->Proc);
+    case GWL_HWNDPARENT:
+        return IsChildWnd(w) ? w->Parent.Value : w->Owner.Value;
+    case GWL_ID:
+        return w->Id;
+    case GWL_STYLE:
+        return static_cast<LONG>(w->Style);
+    case GWL_EXSTYLE:
+        return static_cast<LONG>(w->ExStyle);
+    case GWL_USERDATA:
+        return w->UserData;
+    default:
+        break;
     }
     if (index < 0 || static_cast<size_t>(index) + sizeof(LONG_PTR) > w->Extra.size()) return 0;
     LONG_PTR v;
@@ -144,20 +159,28 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     if (!w) return 0;
     LONG_PTR old = GetWindowLongPtr(hwnd, index);
     switch (index) {
-        case GWL_WNDPROC:
-            if (value) w->Proc = reinterpret_cast<WNDPROC>(value);
-            return old;
-        case GWL_ID: w->Id = static_cast<int>(value); return old;
-        case GWL_STYLE: {
-            // Visibility and the child/popup kind stay as they are: ShowWindow and creation decide them.
-            const DWORD kept = WS_VISIBLE | WS_CHILD | WS_POPUP;
-            w->Style = (static_cast<DWORD>(value) & ~kept) | (w->Style & kept);
-            return old;
-        }
-        case GWL_EXSTYLE: w->ExStyle = static_cast<DWORD>(value); return old;
-        case GWL_USERDATA: w->UserData = value; return old;
-        case GWL_HWNDPARENT: return old;   // not changed after creation
-        default: break;
+    case GWL_WNDPROC:
+        if (value) w->Proc = reinterpret_cast<WNDPROC>(value);
+        return old;
+    case GWL_ID:
+        w->Id = static_cast<int>(value);
+        return old;
+    case GWL_STYLE: {
+        // Visibility and the child/popup kind stay as they are: ShowWindow and creation decide them.
+        const DWORD kept = WS_VISIBLE | WS_CHILD | WS_POPUP;
+        w->Style = (static_cast<DWORD>(value) & ~kept) | (w->Style & kept);
+        return old;
+    }
+    case GWL_EXSTYLE:
+        w->ExStyle = static_cast<DWORD>(value);
+        return old;
+    case GWL_USERDATA:
+        w->UserData = value;
+        return old;
+    case GWL_HWNDPARENT:
+        return old;   // not changed after creation
+    default:
+        break;
     }
     if (index < 0 || static_cast<size_t>(index) + sizeof(LONG_PTR) > w->Extra.size()) return 0;
     std::memcpy(w->Extra.data() + index, &value, sizeof value);
@@ -191,7 +214,8 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
 
 int GetWindowText(HWND hwnd, LPSTR buffer, int maxCount) {
     if (!Find(hwnd) || !buffer || maxCount <= 0) return 0;
-    return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
 }
 
 BOOL SetWindowText(HWND hwnd, LPCSTR text) {
@@ -203,4 +227,3 @@ int GetWindowTextLength(HWND hwnd) {
     if (!Find(hwnd)) return 0;
     return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
-

@@ -19,9 +19,9 @@ namespace user {
 
 struct TClass {
     WNDCLASS Info;
-    std::string Name;            // as registered (compared case-blind)
+    std::string Name;   // as registered (compared case-blind)
     std::string MenuName;
-    bool System = false;         // registered by the layer itself; survives ResetForTest
+    bool System = false;   // registered by the layer itself; survives ResetForTest
 };
 
 struct TWnd {
@@ -31,22 +31,22 @@ struct TWnd {
     DWORD Style = 0;
     DWORD ExStyle = 0;
     int Id = 0;
-    HWND Parent;                 // children only
-    HWND Owner;                  // popups and owned top-level windows
-    std::vector<HWND> Children;  // z-order, topmost first
+    HWND Parent;                  // children only
+    HWND Owner;                   // popups and owned top-level windows
+    std::vector<HWND> Children;   // z-order, topmost first
     std::string Text;
-    RECT Window;                 // outer rectangle: parent's client coordinates (child) or screen
-    RECT Client;                 // client rectangle in the same coordinates
+    RECT Window;   // outer rectangle: parent's client coordinates (child) or screen
+    RECT Client;   // client rectangle in the same coordinates
     LONG_PTR UserData = 0;
-    std::vector<LONG_PTR> Extra; // cbWndExtra, one slot per 4 bytes (pointer-sized)
-    bool Created = false;        // WM_NCCREATE answered
+    std::vector<LONG_PTR> Extra;   // cbWndExtra, one slot per 4 bytes (pointer-sized)
+    bool Created = false;          // WM_NCCREATE answered
     bool Destroying = false;
-    bool Visible = false;        // WS_VISIBLE mirrors it
-    gdi::TRegion Update;         // client coordinates
+    bool Visible = false;   // WS_VISIBLE mirrors it
+    gdi::TRegion Update;    // client coordinates
     bool Erase = false;
-    bool FrameDirty = false;     // the layer draws the border of children and composed popups
+    bool FrameDirty = false;   // the layer draws the border of children and composed popups
     bool InPaint = false;
-    bool Painted = false;        // BeginPaint ran for the current WM_PAINT
+    bool Painted = false;   // BeginPaint ran for the current WM_PAINT
     bool ImeOpen = false;
     // Top-level windows with a surface of their own (the main window, dialogs).
     std::unique_ptr<gdi::TSurface> Surface;
@@ -56,12 +56,12 @@ struct TWnd {
 struct TState {
     THandleTable<TWnd> Windows;
     std::vector<std::shared_ptr<TClass>> Classes;
-    std::vector<HWND> TopLevels;           // z-order, topmost first
+    std::vector<HWND> TopLevels;   // z-order, topmost first
     std::deque<MSG> Queue;
     bool QuitPosted = false;
     int QuitCode = 0;
     HWND Focus, Active, Capture;
-    POINT Cursor;                          // screen
+    POINT Cursor;   // screen
     bool Keys[256] = {};
     HCURSOR CurrentCursor;
     int CascadeIndex = 0;
@@ -86,23 +86,23 @@ struct TState {
     TTextInput TextInput;
     TCompositionOverlay Overlay;
     TLastClick LastClick;
-    bool ActivationSetsFocus = true;     // off while SetFocus activates a window on its way
+    bool ActivationSetsFocus = true;   // off while SetFocus activates a window on its way
     bool SystemClassesRegistered = false;
-    std::vector<RECT> PresentBoxes;      // PresentAll's list; its storage is kept from one present to the next
+    std::vector<RECT> PresentBoxes;   // PresentAll's list; its storage is kept from one present to the next
 };
 
 // The window layer's state: one object. ResetForTest (testing.h) releases what it holds and replaces it
 // with a fresh one.
 TState& State();
-TWnd* Find(HWND hwnd);                      // null for a stale, foreign or dying-and-gone window
+TWnd* Find(HWND hwnd);   // null for a stale, foreign or dying-and-gone window
 inline bool IsChildWnd(const TWnd* w) { return (w->Style & WS_CHILD) != 0; }
-TWnd* ParentOf(const TWnd* w);              // the parent of a child, else null
-TWnd* RootOf(TWnd* w);                      // the top-level ancestor (the window itself if not a child)
-TWnd* HostOf(TWnd* w);                      // the window whose surface shows w
+TWnd* ParentOf(const TWnd* w);   // the parent of a child, else null
+TWnd* RootOf(TWnd* w);           // the top-level ancestor (the window itself if not a child)
+TWnd* HostOf(TWnd* w);           // the window whose surface shows w
 bool HasOwnSurface(const TWnd* root);
-bool IsShowing(const TWnd* w);              // visible, and every ancestor visible
-POINT ClientOrigin(const TWnd* w);          // screen coordinates of the client's top left
-POINT SurfaceOffset(TWnd* w);               // where w's client (0, 0) lies on its host's surface
+bool IsShowing(const TWnd* w);       // visible, and every ancestor visible
+POINT ClientOrigin(const TWnd* w);   // screen coordinates of the client's top left
+POINT SurfaceOffset(TWnd* w);        // where w's client (0, 0) lies on its host's surface
 RECT ScreenRectOf(const TWnd* w, bool client);
 std::vector<TWnd*> HostedPopups(TWnd* host);   // composed popups shown in host's surface, bottom first
 
@@ -110,12 +110,12 @@ std::vector<TWnd*> HostedPopups(TWnd* host);   // composed popups shown in host'
 gdi::TRegion VisibleRegion(TWnd* w, bool clientOnly);   // host surface coordinates
 void InvalidateClient(TWnd* w, const RECT* clientRect, bool erase, bool children);
 void InvalidateSurfaceArea(TWnd* host, const RECT& surfaceRect);   // every window shown there
-void InvalidateTree(TWnd* w);               // the window and every descendant, whole
+void InvalidateTree(TWnd* w);                                      // the window and every descendant, whole
 void ForgetDCs(TWnd* w);
-void RefreshDCs();                          // window layout changed: recompute every open DC's clip
+void RefreshDCs();   // window layout changed: recompute every open DC's clip
 void PresentAll();
 void PresentOverlay(TWnd* top, std::vector<RECT>& dirty);   // the composition over its host (input_method.cpp)
-TWnd* NextToPaint(HWND filter = HWND());   // the first window with an update region, parents first
+TWnd* NextToPaint(HWND filter = HWND());                    // the first window with an update region, parents first
 void DrawFrame(TWnd* w);
 
 // Messages (message_queue.cpp).
@@ -130,24 +130,24 @@ void RouteKey(const display::TEvent& e);
 void DeliverText(const std::string& utf8);
 void ComposeText(const std::string& utf8, int cursor);
 void Activate(TWnd* w, WPARAM how, bool keepFocus);
-void DeactivateApp(TWnd* w);               // the desktop took the activation elsewhere
+void DeactivateApp(TWnd* w);   // the desktop took the activation elsewhere
 void UpdateTextInput();
 bool TextInputActive();
 void ForgetTextInput();
-void WindowGone(TWnd* w);                  // focus, capture and activation leave a dying window
+void WindowGone(TWnd* w);   // focus, capture and activation leave a dying window
 void ApplyCursor(HCURSOR cursor);
 
 // Layout (window_geometry.cpp).
 RECT FrameInsets(DWORD style, DWORD exStyle, bool child);
 void PlaceWindow(TWnd* w, RECT window, bool notify);   // sets Window and Client; sizes the surface
-void HideWindow(TWnd* w);                  // off the screen without messages of its own (window_show.cpp)
+void HideWindow(TWnd* w);   // off the screen without messages of its own (window_show.cpp)
 void RegisterSystemClassesOnce();
-std::string ToUtf8(const std::string& cp932);               // bytes that do not convert become U+FFFD
-bool ToCp932(const std::string& utf8, std::string& cp932);  // false if any character has no CP932 form
+std::string ToUtf8(const std::string& cp932);                // bytes that do not convert become U+FFFD
+bool ToCp932(const std::string& utf8, std::string& cp932);   // false if any character has no CP932 form
 std::shared_ptr<TClass> FindClass(LPCSTR name);
-void RemoveClass(const std::shared_ptr<TClass>& c);        // deletes its background brush
-void FreeGlobalBlock(HGLOBAL block);                        // even if locked: the clipboard owns it
+void RemoveClass(const std::shared_ptr<TClass>& c);   // deletes its background brush
+void FreeGlobalBlock(HGLOBAL block);                  // even if locked: the clipboard owns it
 void ReleaseControlColourBrush();
 bool RegisterClassAs(const WNDCLASS* wc, bool system);
 
-}  // namespace user
+}   // namespace user

@@ -76,4 +76,4 @@ std::vector<TWnd*> HostedPopups(TWnd* host) {
     return out;
 }
 
-}  // namespace user
+}   // namespace user

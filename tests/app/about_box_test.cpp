@@ -48,8 +48,7 @@ protected:
     }
     TFrame Frame(HWND topLevel) {
         const gdi::TSurface* pixels = Display->SurfacePixels(SurfaceOf(topLevel));
-        if (!pixels)
-            return TFrame();
+        if (!pixels) return TFrame();
         return TFrame(pixels->Pixels(), pixels->Pixels() + pixels->Width() * pixels->Height());
     }
     // The surface showing a top-level window: the visible one whose client area lies where the window's does.
@@ -57,8 +56,7 @@ protected:
         const POINT origin = ClientOrigin(topLevel);
         for (display::TSurfaceId id : Display->VisibleSurfaces()) {
             const auto* s = Display->Surface(id);
-            if (s && s->Desc.X == origin.x && s->Desc.Y == origin.y)
-                return id;
+            if (s && s->Desc.X == origin.x && s->Desc.Y == origin.y) return id;
         }
         return 0;
     }
@@ -163,12 +161,8 @@ TEST_F(AboutBoxInProgram, PlacesFollowFromTheDialogUnits) {
     EXPECT_EQ(client.bottom - client.top, 72 * 2);
     EXPECT_EQ(std::string(caption), Cp932("バージョン情報"));
     const TPlace expected[] = {
-        {24, 16, 32, 32},     // the icons take their own size, 32 x 32
-        {240, 16, 32, 32},
-        {84, 8, 128, 32},
-        {56, 56, 184, 16},
-        {60, 80, 176, 16},
-        {102, 112, 96, 28},
+        {24, 16, 32, 32},   // the icons take their own size, 32 x 32
+        {240, 16, 32, 32}, {84, 8, 128, 32}, {56, 56, 184, 16}, {60, 80, 176, 16}, {102, 112, 96, 28},
     };
     ASSERT_EQ(controls.size(), std::size(expected));
     for (size_t i = 0; i < controls.size(); ++i) {
@@ -211,12 +205,11 @@ TEST_F(AboutBoxInProgram, ProductLinesAreTwoCentredLines) {
         int inkLeft = width, inkRight = -1;
         for (int y = line.Top; y < line.Bottom; ++y)
             for (int x = 84; x < 84 + 128; ++x)
-                if (frame[y * width + x] != paper)
-                    inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+                if (frame[y * width + x] != paper) inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
         ASSERT_GE(inkRight, 0) << "no text on this line";
         EXPECT_GE(inkLeft, line.Left);
         EXPECT_LT(inkRight, line.Right);
-        EXPECT_LE(inkLeft, line.Left + 3);    // the text fills its width: 4 wide or 12 narrow characters
+        EXPECT_LE(inkLeft, line.Left + 3);   // the text fills its width: 4 wide or 12 narrow characters
         EXPECT_GE(inkRight, line.Right - 4);
     }
 }
@@ -272,4 +265,4 @@ TEST_F(AboutBoxInProgram, MissingTemplateAndNoEndsTheProgram) {
     EXPECT_EQ(status, -5);   // the framework's quit message carries the code
 }
 
-}  // namespace
+}   // namespace

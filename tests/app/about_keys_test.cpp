@@ -82,18 +82,16 @@ TEST(AboutBoxKeys, EachWayOfClosingEndsTheBoxWithItsCode) {
             else
                 closing = true, PostMessage(main, WM_CLOSE, 0, 0);
             screen.Expose(screen.VisibleSurfaces().back());
-            if (!closing)
-                screen.WhenIdle(step);
+            if (!closing) screen.WhenIdle(step);
         };
         screen.WhenIdle(step);
         app.Run();
     }
     EXPECT_EQ(opened, (std::vector<std::string>{"Esc", "Enter", "Alt+O", "click OK"}));
     ASSERT_EQ(results.size(), std::size(cases));
-    for (size_t i = 0; i < results.size(); ++i)
-        EXPECT_EQ(results[i], cases[i].Result) << cases[i].Name;
+    for (size_t i = 0; i < results.size(); ++i) EXPECT_EQ(results[i], cases[i].Result) << cases[i].Name;
     user::DestroyModule(module);
     display::SetDisplay(nullptr);
 }
 
-}  // namespace
+}   // namespace

@@ -16,8 +16,7 @@ using CharBox = TProgramTest;
 
 constexpr Cell STAR{0x81, 0x9A};   // ★
 
-std::vector<std::string> Items(TComboBox& box)
-{
+std::vector<std::string> Items(TComboBox& box) {
     std::vector<std::string> items;
     for (int i = 0; i < box.GetCount(); ++i) {
         char item[8] = {};
@@ -27,20 +26,17 @@ std::vector<std::string> Items(TComboBox& box)
     return items;
 }
 
-std::vector<std::string> Presets()
-{
+std::vector<std::string> Presets() {
     return std::vector<std::string>(std::begin(PresetChars), std::end(PresetChars));
 }
 
-std::string TextOf(TComboBox& box)
-{
+std::string TextOf(TComboBox& box) {
     char text[3] = {};
     box.GetText(text, 3);
     return text;
 }
 
-TEST_F(CharBox, StartsWithThePresetsAndTheCircleSelected)
-{
+TEST_F(CharBox, StartsWithThePresetsAndTheCircleSelected) {
     const int result = Run({[this] {
         TComboBox& box = Box();
         EXPECT_EQ(Items(box), Presets());
@@ -56,8 +52,7 @@ TEST_F(CharBox, StartsWithThePresetsAndTheCircleSelected)
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(CharBox, InputMethodRequestThatCannotBeMadeIsSkippedAndLeavesNoBlock)
-{
+TEST_F(CharBox, InputMethodRequestThatCannotBeMadeIsSkippedAndLeavesNoBlock) {
     struct TCase {
         const char* Name;
         void (*Fault)();
@@ -79,8 +74,7 @@ TEST_F(CharBox, InputMethodRequestThatCannotBeMadeIsSkippedAndLeavesNoBlock)
     }
 }
 
-TEST_F(CharBox, TypedCharacterIsDrawnAndJoinsTheListAtTheTop)
-{
+TEST_F(CharBox, TypedCharacterIsDrawnAndJoinsTheListAtTheTop) {
     const int result = Run({
         [this] { TypeIntoBox("\xE2\x98\x85"); },   // ★ through the input method
         [this] {
@@ -100,7 +94,9 @@ TEST_F(CharBox, TypedCharacterIsDrawnAndJoinsTheListAtTheTop)
             EXPECT_EQ(Main().Grid.Get(4, 3), STAR);
             TypeIntoBox("");   // emptied: falls back to the newest typed character
         },
-        [this] { DragCells({{5, 3}}); },
+        [this] {
+            DragCells({{5, 3}});
+        },
         [this] {
             EXPECT_EQ(Main().Grid.Get(5, 3), STAR);
             EXPECT_EQ(TextOf(Box()), "\x81\x9A");
@@ -110,12 +106,11 @@ TEST_F(CharBox, TypedCharacterIsDrawnAndJoinsTheListAtTheTop)
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(CharBox, TextsWithASingleByteFirstAreReplacedByItemZero)
-{
+TEST_F(CharBox, TextsWithASingleByteFirstAreReplacedByItemZero) {
     struct TCase {
         const char* Name;
-        const char* Typed;    // UTF-8
-        const char* Shown;    // what the edit field holds before the press (CP932)
+        const char* Typed;   // UTF-8
+        const char* Shown;   // what the edit field holds before the press (CP932)
     };
     const TCase cases[] = {
         {"empty", "", ""},
@@ -142,8 +137,7 @@ TEST_F(CharBox, TextsWithASingleByteFirstAreReplacedByItemZero)
     EXPECT_EQ(Run(steps), 0);
 }
 
-TEST_F(CharBox, FirstByteRuleAtItsBoundaries)
-{
+TEST_F(CharBox, FirstByteRuleAtItsBoundaries) {
     // A picked cell puts any two bytes into the box; the next press keeps a text whose first byte counts
     // as a lead byte (and adds it at the top) and replaces any other by item 0.
     struct TCase {
@@ -179,8 +173,7 @@ TEST_F(CharBox, FirstByteRuleAtItsBoundaries)
     EXPECT_EQ(Run(steps), 0);
 }
 
-TEST_F(CharBox, ChosenFromTheListIsDrawnAndTheListStays)
-{
+TEST_F(CharBox, ChosenFromTheListIsDrawnAndTheListStays) {
     const int result = Run({
         [this] { SelectTool(TOOL_LINE); },
         [this] {
@@ -200,8 +193,7 @@ TEST_F(CharBox, ChosenFromTheListIsDrawnAndTheListStays)
             DragCells({{1, 1}, {6, 1}});
         },
         [this] {
-            for (int16_t col = 1; col <= 6; ++col)
-                EXPECT_EQ(Main().Grid.Get(col, 1), (Cell{0x84, 0xAA})) << col;
+            for (int16_t col = 1; col <= 6; ++col) EXPECT_EQ(Main().Grid.Get(col, 1), (Cell{0x84, 0xAA})) << col;
             EXPECT_EQ(Items(Box()), Presets());
             char item[3] = {};
             Box().GetString(item, 1);
@@ -211,4 +203,4 @@ TEST_F(CharBox, ChosenFromTheListIsDrawnAndTheListStays)
     EXPECT_EQ(result, 0);
 }
 
-}  // namespace
+}   // namespace

@@ -11,24 +11,19 @@ namespace {
 
 using Clipboard = TProgramTest;
 
-std::string Bytes(std::initializer_list<int> values)
-{
+std::string Bytes(std::initializer_list<int> values) {
     std::string s;
-    for (int v : values)
-        s.push_back(static_cast<char>(v));
+    for (int v : values) s.push_back(static_cast<char>(v));
     return s;
 }
 
-std::string Blanks(int cells)
-{
+std::string Blanks(int cells) {
     std::string s;
-    for (int i = 0; i < cells; ++i)
-        s += "\x81\x40";
+    for (int i = 0; i < cells; ++i) s += "\x81\x40";
     return s;
 }
 
-TEST_F(Clipboard, CopyToolHandsOverTheRegionText)
-{
+TEST_F(Clipboard, CopyToolHandsOverTheRegionText) {
     struct TCase {
         const char* Name;
         std::vector<TCellPos> Drag;
@@ -36,18 +31,17 @@ TEST_F(Clipboard, CopyToolHandsOverTheRegionText)
         std::string Desktop;   // UTF-8, LF line ends, up to the first NUL
     };
     std::string whole;
-    for (int row = 0; row < GRID_ROWS; ++row)
-        whole += Blanks(GRID_COLS) + "\r\n";
+    for (int row = 0; row < GRID_ROWS; ++row) whole += Blanks(GRID_COLS) + "\r\n";
     whole.push_back('\0');
     std::string clamped;
-    for (int row = 20; row < GRID_ROWS; ++row)
-        clamped += Blanks(5) + "\r\n";
+    for (int row = 20; row < GRID_ROWS; ++row) clamped += Blanks(5) + "\r\n";
     clamped.push_back('\0');
     const TCase cases[] = {
         {"one cell", {{5, 5}, {5, 5}}, Bytes({0x81, 0x40, 0x0D, 0x0A, 0x00}), "\xE3\x80\x80\n"},
         {"whole grid", {{0, 0}, {20, 12}, {39, 24}}, whole, ""},
         {"clamped", {{35, 20}, {41, 27}, {45, 30}}, clamped, ""},
-        {"reversed corners", {{7, 6}, {6, 5}},
+        {"reversed corners",
+         {{7, 6}, {6, 5}},
          Bytes({0x81, 0x40, 0x81, 0x40, 0x0D, 0x0A, 0x81, 0x40, 0x81, 0x40, 0x0D, 0x0A, 0x00}),
          "\xE3\x80\x80\xE3\x80\x80\n\xE3\x80\x80\xE3\x80\x80\n"},
     };
@@ -68,8 +62,7 @@ TEST_F(Clipboard, CopyToolHandsOverTheRegionText)
     EXPECT_EQ(Run(steps), 0);
 }
 
-TEST_F(Clipboard, DesktopGetsUtf8LinesUpToTheFirstNul)
-{
+TEST_F(Clipboard, DesktopGetsUtf8LinesUpToTheFirstNul) {
     const int result = Run({
         [&] {
             TPictureWindow& w = Main();
@@ -81,7 +74,9 @@ TEST_F(Clipboard, DesktopGetsUtf8LinesUpToTheFirstNul)
             InvalidateRect(w.HWindow, nullptr, TRUE);
             SelectTool(TOOL_COPY);
         },
-        [&] { DragCells({{5, 5}, {6, 6}}); },
+        [&] {
+            DragCells({{5, 5}, {6, 6}});
+        },
         [&] {
             EXPECT_EQ(Display->ClipboardText(), "\xE2\x94\x81\xE2\x94\x83\n\xE2\x98\x85\xE2\x97\x8F\n");   // ━┃ ★●
             DragCells({{8, 9}, {10, 9}});
@@ -89,14 +84,15 @@ TEST_F(Clipboard, DesktopGetsUtf8LinesUpToTheFirstNul)
         [&] {
             // The cell's two bytes travel as they are; a reader stops at the NUL after the 0x41.
             EXPECT_EQ(ClipboardBytes(9), Bytes({0x81, 0x40, 0x41, 0x00, 0x81, 0x40, 0x0D, 0x0A, 0x00}));
-            EXPECT_EQ(Display->ClipboardText(), "\xE3\x80\x80" "A");
+            EXPECT_EQ(Display->ClipboardText(),
+                      "\xE3\x80\x80"
+                      "A");
         },
     });
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(Clipboard, FailuresHandOverNothingAndKeepNoBlock)
-{
+TEST_F(Clipboard, FailuresHandOverNothingAndKeepNoBlock) {
     struct TCase {
         const char* Name;
         void (*Fault)();
@@ -134,4 +130,4 @@ TEST_F(Clipboard, FailuresHandOverNothingAndKeepNoBlock)
     EXPECT_EQ(Run(steps), 0);
 }
 
-}  // namespace
+}   // namespace

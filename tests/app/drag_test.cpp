@@ -28,16 +28,14 @@ const TGesture GESTURES[] = {
     {"above_canvas", {{6, 2}, {8, 0}, {9, -1}, {12, -3}}},
 };
 
-std::string NameOf(const ::testing::TestParamInfo<std::tuple<int16_t, int>>& info)
-{
+std::string NameOf(const ::testing::TestParamInfo<std::tuple<int16_t, int>>& info) {
     static const char* const tools[] = {"pen", "line", "frame", "block", "ellipse", "copy"};
     return std::string(tools[std::get<0>(info.param)]) + "_" + GESTURES[std::get<1>(info.param)].Name;
 }
 
 class DragEveryTool : public TProgramTest, public ::testing::WithParamInterface<std::tuple<int16_t, int>> {};
 
-TEST_P(DragEveryTool, GridHoldsTheShapeAndTheScreenAFreshPaint)
-{
+TEST_P(DragEveryTool, GridHoldsTheShapeAndTheScreenAFreshPaint) {
     const int16_t tool = std::get<0>(GetParam());
     const TGesture& gesture = GESTURES[std::get<1>(GetParam())];
     // The cells the program sees: the pointer is put on each cell's centre, and a centre less than one
@@ -61,8 +59,7 @@ TEST_P(DragEveryTool, GridHoldsTheShapeAndTheScreenAFreshPaint)
              EXPECT_EQ(user::OpenDCCount(), 0) << "the drag's device context was released";
              TCellGrid expected;
              if (tool == TOOL_PEN) {
-                 for (const TCellPos& c : gesture.Cells)
-                     expected.Put(seen(c).Col, seen(c).Row, CIRCLE);
+                 for (const TCellPos& c : gesture.Cells) expected.Put(seen(c).Col, seen(c).Row, CIRCLE);
              } else {
                  expected = WithShape(expected, tool, anchor, end, CIRCLE);
              }
@@ -87,8 +84,7 @@ INSTANTIATE_TEST_SUITE_P(AllToolsAndGestures, DragEveryTool,
 
 using Drag = TProgramTest;
 
-TEST_F(Drag, PreviewShowsDuringTheDragAndGoesAtTheRelease)
-{
+TEST_F(Drag, PreviewShowsDuringTheDragAndGoesAtTheRelease) {
     auto idle = std::make_shared<gdi::TSurface>(1, 1);
     auto dragging = std::make_shared<gdi::TSurface>(1, 1);
     const int result = Run({
@@ -114,8 +110,7 @@ TEST_F(Drag, PreviewShowsDuringTheDragAndGoesAtTheRelease)
             auto inverted = [&](int x, int y) { return now.At(x, y) == (~idle->At(x, y) & 0xFFFFFF); };
             auto changedNear = [&](int x, int y, bool alongX) {
                 for (int d = -2; d <= 1; ++d)
-                    if (inverted(alongX ? x + d : x, alongX ? y : y + d))
-                        return true;
+                    if (inverted(alongX ? x + d : x, alongX ? y : y + d)) return true;
                 return false;
             };
             EXPECT_TRUE(changedNear(a.x, (a.y + b.y) / 2, true)) << "left edge";
@@ -140,9 +135,11 @@ TEST_F(Drag, PreviewShowsDuringTheDragAndGoesAtTheRelease)
             const TPictureWindow& w = Main();
             EXPECT_EQ(w.LastPreview.Row, -2);
             const RECT strip{0, 0, w.CanvasRect.right, w.PanelHeight};
-            EXPECT_TRUE(SameSurface(Region(Frame(), strip), Region(*dragging, strip), "strip")) << "nothing drawn on the panel";
+            EXPECT_TRUE(SameSurface(Region(Frame(), strip), Region(*dragging, strip), "strip"))
+                << "nothing drawn on the panel";
             const POINT a = w.CellCentre(TCellPos{2, 2});
-            EXPECT_NE(Frame().At(a.x, w.PanelHeight + 2), idle->At(a.x, w.PanelHeight + 2)) << "the band below it shows";
+            EXPECT_NE(Frame().At(a.x, w.PanelHeight + 2), idle->At(a.x, w.PanelHeight + 2))
+                << "the band below it shows";
             Release();
         },
         [&] { EXPECT_TRUE(CanvasShowsGrid("frame_drawn")); },
@@ -150,8 +147,7 @@ TEST_F(Drag, PreviewShowsDuringTheDragAndGoesAtTheRelease)
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(Drag, MovesAndReleasesWithoutAPressChangeNothing)
-{
+TEST_F(Drag, MovesAndReleasesWithoutAPressChangeNothing) {
     auto before = std::make_shared<gdi::TSurface>(1, 1);
     const int result = Run({
         [&] {
@@ -170,14 +166,12 @@ TEST_F(Drag, MovesAndReleasesWithoutAPressChangeNothing)
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(Drag, ShiftHalfWayThroughAPenDragErasesFromTheNextMove)
-{
+TEST_F(Drag, ShiftHalfWayThroughAPenDragErasesFromTheNextMove) {
     const Cell bar{0x84, 0xAA};   // ━
     const int result = Run(Join({
         {[&] {
              TPictureWindow& w = Main();
-             for (int16_t col = 0; col < GRID_COLS; ++col)
-                 w.Grid.Put(col, 2, bar);
+             for (int16_t col = 0; col < GRID_COLS; ++col) w.Grid.Put(col, 2, bar);
              InvalidateRect(w.HWindow, nullptr, TRUE);
          },
          [&] {
@@ -195,8 +189,7 @@ TEST_F(Drag, ShiftHalfWayThroughAPenDragErasesFromTheNextMove)
          [&] {
              const TPictureWindow& w = Main();
              const Cell want[] = {bar, bar, CIRCLE, CIRCLE, CIRCLE, BLANK_CELL, BLANK_CELL, CIRCLE, bar};
-             for (int16_t col = 0; col < 9; ++col)
-                 EXPECT_EQ(w.Grid.Get(col, 2), want[col]) << col;
+             for (int16_t col = 0; col < 9; ++col) EXPECT_EQ(w.Grid.Get(col, 2), want[col]) << col;
              EXPECT_EQ(w.EraseMode, 0);
              EXPECT_TRUE(CanvasShowsGrid("shift_pen"));
          }},
@@ -208,8 +201,7 @@ TEST_F(Drag, ShiftHalfWayThroughAPenDragErasesFromTheNextMove)
 // The release of a drag can be lost when another window takes the mouse. What comes next, a new drag or
 // the clear command, first ends the old drag: its rubber band goes, its device context is given back,
 // and the capture is taken only once.
-TEST_F(Drag, AfterALostReleaseTheNextPressOrClearEndsTheOldDragCleanly)
-{
+TEST_F(Drag, AfterALostReleaseTheNextPressOrClearEndsTheOldDragCleanly) {
     for (const bool clear : {false, true}) {
         const int result = Run(Join({
             {[&] { SelectTool(TOOL_FRAME); },
@@ -247,8 +239,7 @@ TEST_F(Drag, AfterALostReleaseTheNextPressOrClearEndsTheOldDragCleanly)
     }
 }
 
-TEST_F(Drag, EveryPressMovesTheFocusAndRereadsTheBox)
-{
+TEST_F(Drag, EveryPressMovesTheFocusAndRereadsTheBox) {
     const int result = Run({
         [&] { SelectTool(TOOL_COPY); },
         [&] {
@@ -268,4 +259,4 @@ TEST_F(Drag, EveryPressMovesTheFocusAndRereadsTheBox)
     EXPECT_EQ(result, 0);
 }
 
-}  // namespace
+}   // namespace

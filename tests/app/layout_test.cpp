@@ -16,8 +16,7 @@ namespace {
 using Layout = TProgramTest;
 
 // A control's rectangle in the panel's client coordinates.
-RECT PlaceInPanel(HWND panel, HWND control)
-{
+RECT PlaceInPanel(HWND panel, HWND control) {
     RECT r;
     GetWindowRect(control, &r);
     POINT topLeft{r.left, r.top};
@@ -26,8 +25,7 @@ RECT PlaceInPanel(HWND panel, HWND control)
                 static_cast<int16_t>(topLeft.y + r.bottom - r.top)};
 }
 
-TEST_F(Layout, MeasurementsComeFromTheFixedFontAndTheMenuBar)
-{
+TEST_F(Layout, MeasurementsComeFromTheFixedFontAndTheMenuBar) {
     const int result = Run({[this] {
         TPictureWindow& w = Main();
         HDC dc = GetDC(w.HWindow);
@@ -54,7 +52,8 @@ TEST_F(Layout, MeasurementsComeFromTheFixedFontAndTheMenuBar)
         EXPECT_EQ(client.right, 640);
         EXPECT_EQ(client.bottom, w.PanelHeight + 400);
         EXPECT_EQ(w.Attr.W, 2 * GetSystemMetrics(SM_CXFRAME) + 640);
-        EXPECT_EQ(w.Attr.H, GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME) + 400 + w.PanelHeight);
+        EXPECT_EQ(w.Attr.H,
+                  GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME) + 400 + w.PanelHeight);
         EXPECT_EQ(GetWindowLong(w.HWindow, GWL_STYLE) & ~(WS_VISIBLE | WS_CLIPSIBLINGS),
                   static_cast<LONG>(0x00CE0000));
         EXPECT_TRUE(IsWindowEnabled(w.HWindow));
@@ -66,8 +65,7 @@ TEST_F(Layout, MeasurementsComeFromTheFixedFontAndTheMenuBar)
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(Layout, PanelControlsSitWhereTheLayoutTablePutsThem)
-{
+TEST_F(Layout, PanelControlsSitWhereTheLayoutTablePutsThem) {
     // The example metrics: a menu bar 18 high and a scroll bar 17 high, with the 8-pixel font.
     gdi::SetSystemMetricForTest(SM_CYMENU, 18);
     gdi::SetSystemMetricForTest(SM_CYHSCROLL, 17);
@@ -76,9 +74,9 @@ TEST_F(Layout, PanelControlsSitWhereTheLayoutTablePutsThem)
         int X, Y, W, H;
     };
     const TPlace places[] = {
-        {ID_QUIT, 0, 0, 40, 36},    {ID_CLEAR, 40, 0, 40, 36},  {ID_ABOUT, 80, 0, 40, 36},
-        {120, 240, 0, 40, 36},      {121, 280, 0, 40, 36},      {122, 320, 0, 40, 36},
-        {123, 360, 0, 40, 36},      {124, 400, 0, 40, 36},      {125, 440, 0, 40, 36},
+        {ID_QUIT, 0, 0, 40, 36}, {ID_CLEAR, 40, 0, 40, 36}, {ID_ABOUT, 80, 0, 40, 36},
+        {120, 240, 0, 40, 36},   {121, 280, 0, 40, 36},     {122, 320, 0, 40, 36},
+        {123, 360, 0, 40, 36},   {124, 400, 0, 40, 36},     {125, 440, 0, 40, 36},
     };
     const char* const texts[] = {"\x8F\x49", "\x8F\xC1", "\x82\x89"};   // 終 消 ｉ
     const int result = Run({[&] {
@@ -121,15 +119,13 @@ TEST_F(Layout, PanelControlsSitWhereTheLayoutTablePutsThem)
         EXPECT_STREQ(className, "PELLUM ToolBar");
         // Children in the order 130, 131, 132, 110, 120 to 125.
         std::vector<int> order;
-        for (TWindowsObject* child : panel.Children())
-            order.push_back(child->GetId());
+        for (TWindowsObject* child : panel.Children()) order.push_back(child->GetId());
         EXPECT_EQ(order, (std::vector<int>{130, 131, 132, 110, 120, 121, 122, 123, 124, 125}));
     }});
     EXPECT_EQ(result, 0);
 }
 
-TEST(PanelLayout, CharBoxWidthTruncatesOneAndAHalfButtonWidths)
-{
+TEST(PanelLayout, CharBoxWidthTruncatesOneAndAHalfButtonWidths) {
     struct TCase {
         int16_t Q, Width;
     };
@@ -137,20 +133,20 @@ TEST(PanelLayout, CharBoxWidthTruncatesOneAndAHalfButtonWidths)
         EXPECT_EQ(TToolPanel::CharBoxWidth(c.Q), c.Width) << c.Q;
 }
 
-TEST_F(Layout, CellFromPointTruncatesTowardZeroWithoutClamping)
-{
+TEST_F(Layout, CellFromPointTruncatesTowardZeroWithoutClamping) {
     struct TCase {
-        int X, Y;        // client coordinates, y relative to the top of the canvas
+        int X, Y;   // client coordinates, y relative to the top of the canvas
         int Col, Row;
     };
     const TCase cases[] = {
-        {0, 0, 0, 0},     {15, 15, 0, 0},     {16, 16, 1, 1},    {-1, -1, 0, 0},   {-15, -15, 0, 0},
+        {0, 0, 0, 0},       {15, 15, 0, 0},     {16, 16, 1, 1},     {-1, -1, 0, 0},     {-15, -15, 0, 0},
         {-16, -16, -1, -1}, {-17, -17, -1, -1}, {639, 399, 39, 24}, {640, 400, 40, 25}, {1000, 900, 62, 56},
     };
     const int result = Run({[&] {
         const TPictureWindow& w = Main();
         for (const TCase& c : cases) {
-            const TCellPos cell = w.CellFromPoint(static_cast<int16_t>(c.X), static_cast<int16_t>(c.Y + w.PanelHeight));
+            const TCellPos cell =
+                w.CellFromPoint(static_cast<int16_t>(c.X), static_cast<int16_t>(c.Y + w.PanelHeight));
             EXPECT_EQ(cell.Col, c.Col) << c.X;
             EXPECT_EQ(cell.Row, c.Row) << c.Y;
         }
@@ -161,23 +157,21 @@ TEST_F(Layout, CellFromPointTruncatesTowardZeroWithoutClamping)
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(Layout, AFreshWindowIsBlankAndPaintsExactlyItsGrid)
-{
+TEST_F(Layout, AFreshWindowIsBlankAndPaintsExactlyItsGrid) {
     const int result = Run(Join({
         {[this] {
             TPictureWindow& w = Main();
             for (int16_t col = 0; col < GRID_COLS; ++col)
-                for (int16_t row = 0; row < GRID_ROWS; ++row)
-                    ASSERT_EQ(w.Grid.Get(col, row), BLANK_CELL);
+                for (int16_t row = 0; row < GRID_ROWS; ++row) ASSERT_EQ(w.Grid.Get(col, row), BLANK_CELL);
             EXPECT_EQ(CurrentTool, TOOL_PEN);
             EXPECT_EQ(w.EraseMode, 0);
             EXPECT_EQ(w.Dragging, 0);
             EXPECT_TRUE(CanvasShowsGrid("blank"));
             // Cells put straight into the grid show at the next paint, each at its place.
-            w.Grid.Put(0, 0, Cell{0x84, 0xAA});      // ━
-            w.Grid.Put(39, 24, Cell{0x81, 0x9C});    // ●
-            w.Grid.Put(20, 12, Cell{0x8E, 0xCA});    // 写
-            w.Grid.Put(1, 0, Cell{0x41, 0x42});      // two single-byte letters
+            w.Grid.Put(0, 0, Cell{0x84, 0xAA});     // ━
+            w.Grid.Put(39, 24, Cell{0x81, 0x9C});   // ●
+            w.Grid.Put(20, 12, Cell{0x8E, 0xCA});   // 写
+            w.Grid.Put(1, 0, Cell{0x41, 0x42});     // two single-byte letters
             InvalidateRect(w.HWindow, nullptr, TRUE);
         }},
         {[this] { EXPECT_TRUE(CanvasShowsGrid("painted")); }},
@@ -185,8 +179,7 @@ TEST_F(Layout, AFreshWindowIsBlankAndPaintsExactlyItsGrid)
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(Layout, EnlargedWindowShowsTheFrameLinesAndTheWorkspaceBeyond)
-{
+TEST_F(Layout, EnlargedWindowShowsTheFrameLinesAndTheWorkspaceBeyond) {
     const int result = Run(Join({
         {[this] { Display->Resize(MainSurface(), 700, Main().PanelHeight + 450); }},
         {[this] {
@@ -194,10 +187,8 @@ TEST_F(Layout, EnlargedWindowShowsTheFrameLinesAndTheWorkspaceBeyond)
             const gdi::TSurface frame = Frame();
             EXPECT_TRUE(CanvasShowsGrid("enlarged"));   // with the frame's right and bottom lines
             const uint32_t black = 0;
-            for (int y = w.PanelHeight; y <= w.PanelHeight + 400; ++y)
-                ASSERT_EQ(frame.At(640, y), black) << y;
-            for (int x = 0; x <= 640; ++x)
-                ASSERT_EQ(frame.At(x, w.PanelHeight + 400), black) << x;
+            for (int y = w.PanelHeight; y <= w.PanelHeight + 400; ++y) ASSERT_EQ(frame.At(640, y), black) << y;
+            for (int x = 0; x <= 640; ++x) ASSERT_EQ(frame.At(x, w.PanelHeight + 400), black) << x;
             const uint32_t workspace = gdi::PixelOf(GetSysColor(COLOR_APPWORKSPACE));
             EXPECT_EQ(frame.At(641, w.PanelHeight + 10), workspace);
             EXPECT_EQ(frame.At(699, w.PanelHeight + 449), workspace);
@@ -212,13 +203,13 @@ TEST_F(Layout, EnlargedWindowShowsTheFrameLinesAndTheWorkspaceBeyond)
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(Layout, PlotCellStoresAndDrawsOnlyCellsOfTheGrid)
-{
+TEST_F(Layout, PlotCellStoresAndDrawsOnlyCellsOfTheGrid) {
     struct TCase {
         int16_t Col, Row;
         bool Stored;
     };
-    const TCase cases[] = {{39, 24, true}, {0, 0, true}, {40, 0, false}, {-1, 5, false}, {3, 25, false}, {0, -1, false}};
+    const TCase cases[] = {{39, 24, true}, {0, 0, true},   {40, 0, false},
+                           {-1, 5, false}, {3, 25, false}, {0, -1, false}};
     const Cell bar{0x84, 0xAA};   // ━
     auto before = std::make_shared<gdi::TSurface>(1, 1);
     const int result = Run(Join({
@@ -231,14 +222,12 @@ TEST_F(Layout, PlotCellStoresAndDrawsOnlyCellsOfTheGrid)
             SetTextColor(w.DragDC, GetSysColor(COLOR_WINDOWTEXT));
             SetBkColor(w.DragDC, GetSysColor(COLOR_WINDOW));
             bar.ToChar(w.BrushChar);
-            for (const TCase& c : cases)
-                w.PlotCell(c.Col, c.Row);
+            for (const TCase& c : cases) w.PlotCell(c.Col, c.Row);
             ReleaseDC(w.HWindow, w.DragDC);
             w.DragDC = HDC();
             TCellGrid expected;
             for (const TCase& c : cases)
-                if (c.Stored)
-                    expected.Put(c.Col, c.Row, bar);
+                if (c.Stored) expected.Put(c.Col, c.Row, bar);
             EXPECT_EQ(0, memcmp(w.Grid.Bytes, expected.Bytes, sizeof expected.Bytes));
         }},
         {[&] {
@@ -254,4 +243,4 @@ TEST_F(Layout, PlotCellStoresAndDrawsOnlyCellsOfTheGrid)
     EXPECT_EQ(result, 0);
 }
 
-}  // namespace
+}   // namespace

@@ -22,27 +22,26 @@ using Lifecycle = TProgramTest;
 class TPanelStarvedApp : public TPictureApp {
 public:
     using TPictureApp::TPictureApp;
-    void InitMainWindow() override
-    {
+    void InitMainWindow() override {
         TPictureApp::InitMainWindow();
         framework::FailNextWindowAllocation(true);
     }
 };
 
-TEST_F(Lifecycle, QuitButtonAndDesktopCloseEndWithZeroAndLeaveNothingBehind)
-{
+TEST_F(Lifecycle, QuitButtonAndDesktopCloseEndWithZeroAndLeaveNothingBehind) {
     // A first run lets the platform make what it keeps for good (its cached control brush).
     EXPECT_EQ(Run({}), 0);
     for (const bool byButton : {true, false}) {
         const int objects = gdi::LiveObjectCount();
         const int blocks = user::LiveGlobalBlockCount();
         const int result = Run({[&] {
-            EXPECT_TRUE(FaceBrush);
-            if (byButton)
-                ClickControl(ID_QUIT);
-            else
-                Display->RequestClose(MainSurface());
-        }}, false);
+                                   EXPECT_TRUE(FaceBrush);
+                                   if (byButton)
+                                       ClickControl(ID_QUIT);
+                                   else
+                                       Display->RequestClose(MainSurface());
+                               }},
+                               false);
         EXPECT_EQ(result, 0) << byButton;
         EXPECT_EQ(user::LiveWindowCount(), 0) << byButton;
         EXPECT_EQ(user::OpenDCCount(), 0) << byButton;
@@ -52,8 +51,7 @@ TEST_F(Lifecycle, QuitButtonAndDesktopCloseEndWithZeroAndLeaveNothingBehind)
     }
 }
 
-TEST_F(Lifecycle, TheDesktopsQuitEndsTheRunAlsoWithABoxOpen)
-{
+TEST_F(Lifecycle, TheDesktopsQuitEndsTheRunAlsoWithABoxOpen) {
     // A termination signal (a logout) reaches the program as the display's quit event: with the picture
     // alone and with the about box's modal loop running, the run ends with 0 and
     // leaves no window behind.
@@ -74,15 +72,13 @@ TEST_F(Lifecycle, TheDesktopsQuitEndsTheRunAlsoWithABoxOpen)
     }
 }
 
-TEST_F(Lifecycle, CommandLineIsIgnored)
-{
+TEST_F(Lifecycle, CommandLineIsIgnored) {
     char commandLine[] = "picture.txt --help";
     Display->WhenIdle([this] { ClickControl(ID_QUIT); });
     EXPECT_EQ(WinMain(Module, HINSTANCE(), commandLine, SW_SHOWNORMAL), 0);
 }
 
-TEST_F(Lifecycle, FailureBeforeTheLoopGivesTheErrorBoxAndItsCode)
-{
+TEST_F(Lifecycle, FailureBeforeTheLoopGivesTheErrorBoxAndItsCode) {
     struct TCase {
         const char* Name;
         void (*Fault)();
@@ -118,8 +114,7 @@ TEST_F(Lifecycle, FailureBeforeTheLoopGivesTheErrorBoxAndItsCode)
     }
 }
 
-TEST_F(Lifecycle, AMainWindowMissingItsPanelOrAControlIsReportedAndLeavesNothing)
-{
+TEST_F(Lifecycle, AMainWindowMissingItsPanelOrAControlIsReportedAndLeavesNothing) {
     // Every window of the start-up refused in turn (the main window, the panel, each control and the
     // parts of the box), and the panel's object not had at all: the framework reports the child it could
     // not make and then the main window, no window opens, and the run ends with -3 leaving nothing behind.
@@ -134,7 +129,8 @@ TEST_F(Lifecycle, AMainWindowMissingItsPanelOrAControlIsReportedAndLeavesNothing
         auto answerBox = [&] {
             const std::vector<display::TSurfaceId> shown = Display->VisibleSurfaces();
             ASSERT_EQ(shown.size(), 1u) << failing;
-            EXPECT_EQ(Display->Surface(shown.front())->Desc.TitleUtf8, "Kivrel") << failing << ": only the error box";
+            EXPECT_EQ(Display->Surface(shown.front())->Desc.TitleUtf8, "Kivrel")
+                << failing << ": only the error box";
             ++boxes;
             Display->KeyDown(VK_RETURN);
             Display->KeyUp(VK_RETURN);
@@ -167,4 +163,4 @@ TEST_F(Lifecycle, AMainWindowMissingItsPanelOrAControlIsReportedAndLeavesNothing
     }
 }
 
-}  // namespace
+}   // namespace

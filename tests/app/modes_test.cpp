@@ -24,56 +24,44 @@ struct TCommandSpy {
     static inline WNDPROC Original = nullptr;
     static inline std::vector<std::pair<WPARAM, LPARAM>> Seen;
     static inline int Paints = 0;
-    static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == WM_PANELCOMMAND)
-            Seen.emplace_back(wParam, lParam);
-        if (message == WM_PAINT)
-            ++Paints;
+    static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_PANELCOMMAND) Seen.emplace_back(wParam, lParam);
+        if (message == WM_PAINT) ++Paints;
         return CallWindowProc(Original, hwnd, message, wParam, lParam);
     }
-    static void Install(HWND hwnd)
-    {
+    static void Install(HWND hwnd) {
         Seen.clear();
         Paints = 0;
         Original = reinterpret_cast<WNDPROC>(GetWindowLongPtr(hwnd, GWL_WNDPROC));
         SetWindowLongPtr(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc));
     }
     static void Remove(HWND hwnd) { SetWindowLongPtr(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(Original)); }
-    static bool Saw(WPARAM code)
-    {
+    static bool Saw(WPARAM code) {
         for (auto [w, l] : Seen)
-            if (w == code && l == 0)
-                return true;
+            if (w == code && l == 0) return true;
         return false;
     }
 };
 
 // The display shows the cursor resource's picture.
-::testing::AssertionResult Shows(const display::THeadlessDisplay& d, HCURSOR cursor, const char* name)
-{
+::testing::AssertionResult Shows(const display::THeadlessDisplay& d, HCURSOR cursor, const char* name) {
     const user::TCursorImage* image = user::CursorImageOf(cursor);
     const display::TCursorShape* shown = d.CurrentCursor();
-    if (!image)
-        return ::testing::AssertionFailure() << name << " was not loaded";
-    if (!shown)
-        return ::testing::AssertionFailure() << "the arrow shows, not " << name;
+    if (!image) return ::testing::AssertionFailure() << name << " was not loaded";
+    if (!shown) return ::testing::AssertionFailure() << "the arrow shows, not " << name;
     if (shown->HotX != image->HotX || shown->HotY != image->HotY || shown->AndBits != image->AndBits ||
         shown->XorBits != image->XorBits)
         return ::testing::AssertionFailure() << "another cursor shows, not " << name;
     return ::testing::AssertionSuccess();
 }
 
-bool ShowsAnyToolCursor(const display::THeadlessDisplay& d, const TPictureWindow& w)
-{
+bool ShowsAnyToolCursor(const display::THeadlessDisplay& d, const TPictureWindow& w) {
     for (HCURSOR c : w.Cursors)
-        if (Shows(d, c, ""))
-            return true;
+        if (Shows(d, c, "")) return true;
     return false;
 }
 
-TEST_F(Modes, EachToolShowsItsCursorOverTheCanvasAndTheArrowBeyondIt)
-{
+TEST_F(Modes, EachToolShowsItsCursorOverTheCanvasAndTheArrowBeyondIt) {
     std::vector<TStep> steps;
     for (int16_t tool = 0; tool < TOOL_COUNT; ++tool) {
         steps.push_back([this, tool] { SelectTool(tool); });
@@ -81,9 +69,8 @@ TEST_F(Modes, EachToolShowsItsCursorOverTheCanvasAndTheArrowBeyondIt)
             EXPECT_FALSE(ShowsAnyToolCursor(*Display, Main())) << "over the panel";
             PointAtCell(10 + tool, 10);
         });
-        steps.push_back([this, tool] {
-            EXPECT_TRUE(Shows(*Display, Main().Cursors[tool], "the tool's cursor")) << tool;
-        });
+        steps.push_back(
+            [this, tool] { EXPECT_TRUE(Shows(*Display, Main().Cursors[tool], "the tool's cursor")) << tool; });
     }
     steps.push_back([this] { Display->Resize(MainSurface(), 760, Main().PanelHeight + 480); });
     steps.push_back([this] { PointAt(Main().HWindow, 700, Main().PanelHeight + 100); });
@@ -108,8 +95,7 @@ TEST_F(Modes, EachToolShowsItsCursorOverTheCanvasAndTheArrowBeyondIt)
     EXPECT_EQ(Run(steps), 0);
 }
 
-TEST_F(Modes, ShiftShowsTheEraseCursorExceptForTheCopyTool)
-{
+TEST_F(Modes, ShiftShowsTheEraseCursorExceptForTheCopyTool) {
     const int result = Run({
         [this] { ClickAt(Main().HWindow, 8, Main().PanelHeight + 8); },   // the focus comes to the canvas
         [this] { Display->KeyDown(VK_SHIFT); },
@@ -145,14 +131,11 @@ TEST_F(Modes, ShiftShowsTheEraseCursorExceptForTheCopyTool)
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(Modes, ShiftOverThePanelChangesTheCursorOnlyOnEnteringTheCanvas)
-{
+TEST_F(Modes, ShiftOverThePanelChangesTheCursorOnlyOnEnteringTheCanvas) {
     const int result = Run({
         [this] { ClickAt(Main().HWindow, 8, Main().PanelHeight + 8); },
         [this] { PointAt(Panel().HWindow, 3 * Panel().ButtonWidth + 5, 5); },   // over the panel's face
-        [this] {
-            Display->KeyDown(VK_SHIFT);
-        },
+        [this] { Display->KeyDown(VK_SHIFT); },
         [this] {
             EXPECT_EQ(Main().EraseMode, 1);
             EXPECT_FALSE(ShowsAnyToolCursor(*Display, Main()));
@@ -166,8 +149,7 @@ TEST_F(Modes, ShiftOverThePanelChangesTheCursorOnlyOnEnteringTheCanvas)
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(Modes, ShiftReleasedDuringADragOutsideTheWindowBringsTheToolCursorBack)
-{
+TEST_F(Modes, ShiftReleasedDuringADragOutsideTheWindowBringsTheToolCursorBack) {
     const int result = Run({
         [this] { SelectTool(TOOL_LINE); },
         [this] {
@@ -189,8 +171,7 @@ TEST_F(Modes, ShiftReleasedDuringADragOutsideTheWindowBringsTheToolCursorBack)
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(Modes, ShiftReleasedInTheCharacterBoxLeavesEraseModeOn)
-{
+TEST_F(Modes, ShiftReleasedInTheCharacterBoxLeavesEraseModeOn) {
     const Cell bar{0x84, 0xAA};   // ━
     const int result = Run({
         [&] {
@@ -208,13 +189,13 @@ TEST_F(Modes, ShiftReleasedInTheCharacterBoxLeavesEraseModeOn)
         },
         [&] {
             EXPECT_EQ(Main().EraseMode, 1);
-            DragCells({{4, 4}, {5, 5}});    // the next drag erases
+            DragCells({{4, 4}, {5, 5}});   // the next drag erases
         },
         [&] {
             const TPictureWindow& w = Main();
             EXPECT_EQ(w.Grid.Get(4, 4), BLANK_CELL);
             EXPECT_EQ(w.Grid.Get(5, 5), BLANK_CELL);
-            Display->KeyDown(VK_SHIFT);     // pressed and released with the focus on the window
+            Display->KeyDown(VK_SHIFT);   // pressed and released with the focus on the window
             Display->KeyUp(VK_SHIFT);
         },
         [&] {
@@ -226,8 +207,7 @@ TEST_F(Modes, ShiftReleasedInTheCharacterBoxLeavesEraseModeOn)
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(Modes, PickPutsTheCellIntoTheBox)
-{
+TEST_F(Modes, PickPutsTheCellIntoTheBox) {
     const Cell thick{0x84, 0xAB};   // ┃, list item 2
     const int result = Run({
         [&] {
@@ -275,8 +255,7 @@ TEST_F(Modes, PickPutsTheCellIntoTheBox)
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(Modes, PickDuringADragChangesTheBoxNotTheDrag)
-{
+TEST_F(Modes, PickDuringADragChangesTheBoxNotTheDrag) {
     const int result = Run({
         [&] { SelectTool(TOOL_LINE); },
         [&] {
@@ -303,7 +282,8 @@ TEST_F(Modes, PickDuringADragChangesTheBoxNotTheDrag)
             EXPECT_STREQ(text, "\x84\xAA");
             const TCellGrid expected = WithShape(TCellGrid(), TOOL_LINE, {2, 10}, {6, 10}, CIRCLE);
             for (int16_t col = 2; col <= 6; ++col)
-                EXPECT_EQ(w.Grid.Get(col, 10), expected.Get(col, 10)) << "the drag goes on with its start's character";
+                EXPECT_EQ(w.Grid.Get(col, 10), expected.Get(col, 10))
+                    << "the drag goes on with its start's character";
             EXPECT_EQ(w.Grid.Get(20, 5), (Cell{0x84, 0xAA}));
             EXPECT_EQ(w.Dragging, 0);
         },
@@ -311,8 +291,7 @@ TEST_F(Modes, PickDuringADragChangesTheBoxNotTheDrag)
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(Modes, ClearBlanksTheCanvasAndOtherCommandsDoNothing)
-{
+TEST_F(Modes, ClearBlanksTheCanvasAndOtherCommandsDoNothing) {
     const int result = Run(Join({
         {[this] { SelectTool(TOOL_BLOCK); },
          [this] {
@@ -358,4 +337,4 @@ TEST_F(Modes, ClearBlanksTheCanvasAndOtherCommandsDoNothing)
     EXPECT_EQ(result, 0);
 }
 
-}  // namespace
+}   // namespace

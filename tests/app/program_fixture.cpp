@@ -19,11 +19,9 @@
 
 namespace {
 
-std::string Convert(const std::string& text, const char* to, const char* from)
-{
+std::string Convert(const std::string& text, const char* to, const char* from) {
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return "<iconv_open failed>";
+    if (cd == reinterpret_cast<iconv_t>(-1)) return "<iconv_open failed>";
     std::string out(text.size() * 4 + 4, '\0');
     char* in = const_cast<char*>(text.data());
     size_t inLeft = text.size();
@@ -31,40 +29,34 @@ std::string Convert(const std::string& text, const char* to, const char* from)
     size_t outLeft = out.size();
     const size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
     iconv_close(cd);
-    if (r == static_cast<size_t>(-1))
-        return "<iconv failed>";
+    if (r == static_cast<size_t>(-1)) return "<iconv failed>";
     out.resize(out.size() - outLeft);
     return out;
 }
 
-std::string OutputPath(const std::string& tag, const char* kind)
-{
+std::string OutputPath(const std::string& tag, const char* kind) {
     const char* dir = std::getenv("KIVREL_TEST_OUT");
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "test";
     for (char& c : name)
-        if (c == '/')
-            c = '_';
+        if (c == '/') c = '_';
     const std::string temp = ::testing::TempDir();   // the test runner's own, ending in '/'
     return (dir ? std::string(dir) + "/" : temp) + name + (tag.empty() ? "" : "-" + tag) + "-" + kind + ".png";
 }
 
-}  // namespace
+}   // namespace
 
 std::string Utf8ToCp932(const std::string& utf8) { return Convert(utf8, "CP932", "UTF-8"); }
 std::string Cp932ToUtf8(const std::string& cp932) { return Convert(cp932, "UTF-8", "CP932"); }
 
-std::vector<TStep> Join(std::initializer_list<std::vector<TStep>> parts)
-{
+std::vector<TStep> Join(std::initializer_list<std::vector<TStep>> parts) {
     std::vector<TStep> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
     return all;
 }
 
 ::testing::AssertionResult SameSurface(const gdi::TSurface& got, const gdi::TSurface& expected,
-                                       const std::string& tag)
-{
+                                       const std::string& tag) {
     bool same = got.Width() == expected.Width() && got.Height() == expected.Height();
     int firstX = -1, firstY = -1, differing = 0;
     if (same) {
@@ -78,8 +70,7 @@ std::vector<TStep> Join(std::initializer_list<std::vector<TStep>> parts)
                 }
         same = differing == 0;
     }
-    if (same)
-        return ::testing::AssertionSuccess();
+    if (same) return ::testing::AssertionSuccess();
     gdi::WritePng(got, OutputPath(tag, "got"));
     gdi::WritePng(expected, OutputPath(tag, "expected"));
     auto failure = ::testing::AssertionFailure();
@@ -91,24 +82,31 @@ std::vector<TStep> Join(std::initializer_list<std::vector<TStep>> parts)
     return failure << " (pictures in " << OutputPath(tag, "*") << ")";
 }
 
-TCellGrid WithShape(TCellGrid grid, int16_t tool, TCellPos a, TCellPos b, Cell chr)
-{
+TCellGrid WithShape(TCellGrid grid, int16_t tool, TCellPos a, TCellPos b, Cell chr) {
     auto put = [&](int16_t col, int16_t row) { grid.Put(col, row, chr); };
     const PlotFn plot = MakePlotFn(put);
     switch (tool) {
-    case TOOL_LINE: PlotLine(a.Col, a.Row, b.Col, b.Row, plot); break;
-    case TOOL_FRAME: PlotFrame(a.Col, a.Row, b.Col, b.Row, plot); break;
-    case TOOL_BLOCK: PlotBlock(a.Col, a.Row, b.Col, b.Row, plot); break;
-    case TOOL_ELLIPSE: PlotEllipse(a.Col, a.Row, b.Col, b.Row, plot); break;
-    default: break;
+    case TOOL_LINE:
+        PlotLine(a.Col, a.Row, b.Col, b.Row, plot);
+        break;
+    case TOOL_FRAME:
+        PlotFrame(a.Col, a.Row, b.Col, b.Row, plot);
+        break;
+    case TOOL_BLOCK:
+        PlotBlock(a.Col, a.Row, b.Col, b.Row, plot);
+        break;
+    case TOOL_ELLIPSE:
+        PlotEllipse(a.Col, a.Row, b.Col, b.Row, plot);
+        break;
+    default:
+        break;
     }
     return grid;
 }
 
 // ---- Set-up and the step runner ----
 
-void TProgramTest::SetUp()
-{
+void TProgramTest::SetUp() {
     framework::ResetForTest();
     gdi::ResetSysColorsForTest();
     Display = new display::THeadlessDisplay(1024, 768);
@@ -116,8 +114,7 @@ void TProgramTest::SetUp()
     Module = Program->Module;
 }
 
-void TProgramTest::TearDown()
-{
+void TProgramTest::TearDown() {
     user::ClearFaults();
     delete Program;
     Program = nullptr;
@@ -125,33 +122,27 @@ void TProgramTest::TearDown()
     Display = nullptr;
     framework::ResetForTest();
     gdi::ResetSysColorsForTest();
-    for (int metric : {SM_CYMENU, SM_CYHSCROLL})
-        gdi::SetSystemMetricForTest(metric, -1);
+    for (int metric : {SM_CYMENU, SM_CYHSCROLL}) gdi::SetSystemMetricForTest(metric, -1);
 }
 
-int TProgramTest::Run(std::vector<TStep> steps, bool closeAtEnd)
-{
-    if (closeAtEnd)
-        steps.push_back([this] { Display->RequestClose(MainSurface()); });
+int TProgramTest::Run(std::vector<TStep> steps, bool closeAtEnd) {
+    if (closeAtEnd) steps.push_back([this] { Display->RequestClose(MainSurface()); });
     auto script = std::make_shared<std::vector<TStep>>(std::move(steps));
     auto next = std::make_shared<size_t>(0);
     // Each step runs when the program waits for input; a step that gave the program nothing to do is
     // followed by an expose, so the loop waits again instead of ending.
     struct TRunner {
         static void Step(TProgramTest* test, std::shared_ptr<std::vector<TStep>> script,
-                         std::shared_ptr<size_t> next)
-        {
+                         std::shared_ptr<size_t> next) {
             const size_t i = (*next)++;
             (*script)[i]();
             if (*next < script->size()) {
                 test->Display->WhenIdle([test, script, next] { Step(test, script, next); });
-                if (!test->Display->HasPendingEvents())
-                    test->Display->Expose(test->MainSurface());
+                if (!test->Display->HasPendingEvents()) test->Display->Expose(test->MainSurface());
             }
         }
     };
-    if (!script->empty())
-        Display->WhenIdle([this, script, next] { TRunner::Step(this, script, next); });
+    if (!script->empty()) Display->WhenIdle([this, script, next] { TRunner::Step(this, script, next); });
     const int result = Program->RunWinMain();
     EXPECT_EQ(*next, script->size()) << "the message loop ended before the script did";
     return result;
@@ -159,8 +150,7 @@ int TProgramTest::Run(std::vector<TStep> steps, bool closeAtEnd)
 
 // ---- The running program ----
 
-TPictureWindow& TProgramTest::Main()
-{
+TPictureWindow& TProgramTest::Main() {
     TPictureWindow* window = harness::MainWindow();
     if (!window) {
         ADD_FAILURE() << "no main window";
@@ -179,8 +169,7 @@ display::TSurfaceId TProgramTest::MainSurface() { return harness::MainSurface(*D
 
 void TProgramTest::PointAt(HWND window, int x, int y) { harness::PointAt(*Display, window, x, y); }
 
-void TProgramTest::PointAtCell(int col, int row)
-{
+void TProgramTest::PointAtCell(int col, int row) {
     const POINT c = Main().CellCentre(TCellPos{static_cast<int16_t>(col), static_cast<int16_t>(row)});
     PointAt(Main().HWindow, c.x, c.y);
 }
@@ -188,21 +177,18 @@ void TProgramTest::PointAtCell(int col, int row)
 void TProgramTest::Press() { Display->Press(display::TMouseButton::Left); }
 void TProgramTest::Release() { Display->Release(display::TMouseButton::Left); }
 
-void TProgramTest::RightClick()
-{
+void TProgramTest::RightClick() {
     Display->Press(display::TMouseButton::Right);
     Display->Release(display::TMouseButton::Right);
 }
 
-void TProgramTest::ClickAt(HWND window, int x, int y)
-{
+void TProgramTest::ClickAt(HWND window, int x, int y) {
     PointAt(window, x, y);
     Press();
     Release();
 }
 
-void TProgramTest::ClickControl(int id)
-{
+void TProgramTest::ClickControl(int id) {
     const HWND control = Child(id);
     RECT r;
     GetClientRect(control, &r);
@@ -211,17 +197,14 @@ void TProgramTest::ClickControl(int id)
 
 void TProgramTest::SelectTool(int16_t tool) { ClickControl(ID_TOOL_FIRST + tool); }
 
-void TProgramTest::DragCells(const std::vector<TCellPos>& cells)
-{
+void TProgramTest::DragCells(const std::vector<TCellPos>& cells) {
     PointAtCell(cells.front().Col, cells.front().Row);
     Press();
-    for (size_t i = 1; i < cells.size(); ++i)
-        PointAtCell(cells[i].Col, cells[i].Row);
+    for (size_t i = 1; i < cells.size(); ++i) PointAtCell(cells[i].Col, cells[i].Row);
     Release();
 }
 
-void TProgramTest::TypeIntoBox(const std::string& utf8)
-{
+void TProgramTest::TypeIntoBox(const std::string& utf8) {
     ClickAt(Box().HWindow, 6, 6);
     Display->KeyDown(VK_END);
     Display->KeyUp(VK_END);
@@ -229,20 +212,17 @@ void TProgramTest::TypeIntoBox(const std::string& utf8)
         Display->KeyDown(VK_BACK);
         Display->KeyUp(VK_BACK);
     }
-    if (!utf8.empty())
-        Display->Type(utf8);
+    if (!utf8.empty()) Display->Type(utf8);
 }
 
 // ---- The screen ----
 
-gdi::TSurface TProgramTest::Frame()
-{
+gdi::TSurface TProgramTest::Frame() {
     const gdi::TSurface* frame = Display->SurfacePixels(MainSurface());
     return frame ? *frame : gdi::TSurface(1, 1, 0xFFFFFFFF);
 }
 
-gdi::TSurface TProgramTest::Region(const gdi::TSurface& frame, RECT r)
-{
+gdi::TSurface TProgramTest::Region(const gdi::TSurface& frame, RECT r) {
     gdi::TSurface out(r.right - r.left, r.bottom - r.top);
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x)
@@ -251,13 +231,11 @@ gdi::TSurface TProgramTest::Region(const gdi::TSurface& frame, RECT r)
     return out;
 }
 
-gdi::TSurface TProgramTest::GridPicture(const TCellGrid& grid)
-{
+gdi::TSurface TProgramTest::GridPicture(const TCellGrid& grid) {
     return harness::GridPicture(grid, Main().CellWidth, Main().CellHeight);
 }
 
-::testing::AssertionResult TProgramTest::CanvasShowsGrid(const std::string& tag)
-{
+::testing::AssertionResult TProgramTest::CanvasShowsGrid(const std::string& tag) {
     // The cells and the frame's right and bottom lines, as far as the client area shows them.
     const TPictureWindow& w = Main();
     const gdi::TSurface frame = Frame();
@@ -268,16 +246,14 @@ gdi::TSurface TProgramTest::GridPicture(const TCellGrid& grid)
                        Region(picture, RECT{0, 0, width, height}), tag);
 }
 
-void TProgramTest::InvalidateAll()
-{
+void TProgramTest::InvalidateAll() {
     InvalidateRect(Main().HWindow, nullptr, TRUE);
     InvalidateRect(Panel().HWindow, nullptr, TRUE);
     for (HWND c = GetWindow(Panel().HWindow, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
         InvalidateRect(c, nullptr, TRUE);
 }
 
-std::vector<TStep> TProgramTest::ExpectFreshPaint(const std::string& tag)
-{
+std::vector<TStep> TProgramTest::ExpectFreshPaint(const std::string& tag) {
     auto before = std::make_shared<gdi::TSurface>(1, 1);
     return {
         [this, before] {
@@ -288,16 +264,13 @@ std::vector<TStep> TProgramTest::ExpectFreshPaint(const std::string& tag)
     };
 }
 
-std::string TProgramTest::ClipboardBytes(size_t size)
-{
+std::string TProgramTest::ClipboardBytes(size_t size) {
     std::string bytes;
-    if (!OpenClipboard(HWND()))
-        return "<clipboard busy>";
+    if (!OpenClipboard(HWND())) return "<clipboard busy>";
     const HGLOBAL block = GetClipboardData(CF_TEXT);
     if (block) {
         const auto* p = static_cast<const char*>(GlobalLock(block));
-        if (p)
-            bytes.assign(p, std::min<size_t>(size, GlobalSize(block)));
+        if (p) bytes.assign(p, std::min<size_t>(size, GlobalSize(block)));
         GlobalUnlock(block);
     }
     CloseClipboard();

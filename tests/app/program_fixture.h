@@ -31,28 +31,28 @@ protected:
     TPictureWindow& Main();
     TToolPanel& Panel();
     TComboBox& Box();
-    HWND Child(int id);                       // a control of the panel
+    HWND Child(int id);   // a control of the panel
     display::TSurfaceId MainSurface();
 
     // Input, as a user gives it. Points are client coordinates of the window named.
     void PointAt(HWND window, int x, int y);
-    void PointAtCell(int col, int row);      // the centre of a canvas cell (may lie off the grid)
+    void PointAtCell(int col, int row);   // the centre of a canvas cell (may lie off the grid)
     void Press();
     void Release();
     void RightClick();
     void ClickAt(HWND window, int x, int y);
-    void ClickControl(int id);                // the middle of a panel control
-    void SelectTool(int16_t tool);            // a click on its tool button
+    void ClickControl(int id);       // the middle of a panel control
+    void SelectTool(int16_t tool);   // a click on its tool button
     // A whole drag over the canvas: press at the first cell, a move to each further cell, release at
     // the last.
     void DragCells(const std::vector<TCellPos>& cells);
     void TypeIntoBox(const std::string& utf8);   // click into the box's edit field, select all, type
 
     // What the screen shows.
-    gdi::TSurface Frame();                           // the main window's last presented frame
+    gdi::TSurface Frame();   // the main window's last presented frame
     gdi::TSurface Region(const gdi::TSurface& frame, RECT r);
     gdi::TSurface GridPicture(const TCellGrid& grid);   // the canvas cells as a paint would draw them
-    void InvalidateAll();                            // main window, panel and every control
+    void InvalidateAll();                               // main window, panel and every control
     // Two steps: remember the frame and ask for a repaint of everything; then expect the repainted
     // frame to equal the one remembered (no stroke left over, screen and grid agree).
     std::vector<TStep> ExpectFreshPaint(const std::string& tag);

@@ -26,8 +26,7 @@ std::vector<std::string> ToRows(const user::TCursorImage& image) {
     std::vector<std::string> rows;
     for (int y = 0; y < image.Height; ++y) {
         std::string row = RowLabel(y);
-        for (int x = 0; x < image.Width; ++x)
-            row += PixelChar(image, x, y);
+        for (int x = 0; x < image.Width; ++x) row += PixelChar(image, x, y);
         rows.push_back(row);
     }
     return rows;
@@ -64,13 +63,10 @@ TEST_F(ProgramCursors, EachLoadsAsItsPictureWithItsHotSpot) {
         EXPECT_EQ(picture.HotX, image->HotX);
         EXPECT_EQ(picture.HotY, image->HotY);
         std::vector<std::string> wanted;
-        for (int y = 0; y < 32; ++y)
-            wanted.push_back(RowLabel(y) + std::string(32, '.'));
-        for (const std::string row : picture.Rows)
-            wanted[std::stoi(row.substr(0, 2))] = row;
+        for (int y = 0; y < 32; ++y) wanted.push_back(RowLabel(y) + std::string(32, '.'));
+        for (const std::string row : picture.Rows) wanted[std::stoi(row.substr(0, 2))] = row;
         const std::vector<std::string> seen = ToRows(*image);
-        for (int y = 0; y < 32; ++y)
-            EXPECT_EQ(seen[y], wanted[y]);
+        for (int y = 0; y < 32; ++y) EXPECT_EQ(seen[y], wanted[y]);
     }
 }
 
@@ -84,10 +80,10 @@ TEST_F(ProgramCursors, KnownPixels) {
         {"CUR1", 9, 9, '~'},   {"CUR1", 9, 1, '~'},   {"CUR1", 1, 9, '~'},     // crosshair centre, arm ends
         {"CUR1", 17, 31, 'o'}, {"CUR1", 30, 8, '#'},  {"CUR1", 0, 0, '.'},
         {"CUR2", 24, 24, '.'}, {"CUR2", 17, 17, '#'}, {"CUR2", 31, 31, 'o'},   // hollow square
-        {"CUR3", 24, 24, '#'}, {"CUR3", 16, 16, 'o'},                           // filled square
+        {"CUR3", 24, 24, '#'}, {"CUR3", 16, 16, 'o'},                          // filled square
         {"CUR4", 24, 24, '.'}, {"CUR4", 16, 24, 'o'}, {"CUR4", 17, 24, '#'},   // circle
         {"CUR5", 9, 9, '~'},   {"CUR5", 9, 5, '.'},   {"CUR5", 5, 9, '.'},     // dashed crosshair gaps
-        {"CUR5", 18, 18, '#'}, {"CUR5", 20, 18, 'o'},                           // dotted square
+        {"CUR5", 18, 18, '#'}, {"CUR5", 20, 18, 'o'},                          // dotted square
         {"CUR6", 12, 20, '~'}, {"CUR6", 12, 19, '~'}, {"CUR6", 11, 19, 'o'},   // plus sign on the hot spot
         {"CUR6", 14, 10, '#'}, {"CUR6", 0, 31, '.'},
     };
@@ -99,4 +95,4 @@ TEST_F(ProgramCursors, KnownPixels) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -86,4 +86,4 @@ TEST_F(AboutTemplate, SixControlsInOrder) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -10,9 +10,9 @@
 
 #include "app/resources/picture_text.h"
 #include "app/resources/resources.h"
-#include "tests/app/described_icon.h"
 #include "platform/user/resources.h"
 #include "platform/user/testing.h"
+#include "tests/app/described_icon.h"
 
 namespace {
 
@@ -31,8 +31,7 @@ protected:
     // The colour of a pixel (0x00RRGGBB), or TRANSPARENT_PIXEL.
     static long long ColourAt(const user::TIconImage& icon, int x, int y) {
         const int i = y * icon.Width + x;
-        if (icon.Mask[i])
-            return TRANSPARENT_PIXEL;
+        if (icon.Mask[i]) return TRANSPARENT_PIXEL;
         return user::STANDARD_PALETTE[icon.ColourIndices[i] & 15];
     }
     HINSTANCE module;
@@ -74,14 +73,26 @@ TEST_F(ProgramIcons, ApplicationIconBoundsAndColours) {
         int X, Y;
         long long Colour;
     } cases[] = {
-        {4, 4, BLACK},   {27, 4, BLACK},   {4, 13, BLACK},  {27, 13, BLACK},  {3, 8, TRANSPARENT_PIXEL},
-        {4, 14, TRANSPARENT_PIXEL}, {10, 14, TRANSPARENT_PIXEL}, {21, 20, TRANSPARENT_PIXEL},
-        {11, 13, BLACK}, {11, 27, BLACK},  {20, 27, BLACK}, {15, 28, TRANSPARENT_PIXEL},
-        {5, 5, YELLOW},  {12, 12, YELLOW}, {19, 26, YELLOW},   // cell frames
-        {6, 6, BLACK},   {8, 11, BLACK},   {15, 25, BLACK},    // the ┳ strokes
+        {4, 4, BLACK},
+        {27, 4, BLACK},
+        {4, 13, BLACK},
+        {27, 13, BLACK},
+        {3, 8, TRANSPARENT_PIXEL},
+        {4, 14, TRANSPARENT_PIXEL},
+        {10, 14, TRANSPARENT_PIXEL},
+        {21, 20, TRANSPARENT_PIXEL},
+        {11, 13, BLACK},
+        {11, 27, BLACK},
+        {20, 27, BLACK},
+        {15, 28, TRANSPARENT_PIXEL},
+        {5, 5, YELLOW},
+        {12, 12, YELLOW},
+        {19, 26, YELLOW},   // cell frames
+        {6, 6, BLACK},
+        {8, 11, BLACK},
+        {15, 25, BLACK},   // the ┳ strokes
     };
-    for (const TCase& c : cases)
-        EXPECT_EQ(ColourAt(*icon, c.X, c.Y), c.Colour) << c.X << ", " << c.Y;
+    for (const TCase& c : cases) EXPECT_EQ(ColourAt(*icon, c.X, c.Y), c.Colour) << c.X << ", " << c.Y;
 }
 
 TEST_F(ProgramIcons, PublisherLogoIsItsOwnPicture) {
@@ -93,8 +104,8 @@ TEST_F(ProgramIcons, PublisherLogoIsItsOwnPicture) {
     EXPECT_EQ(logo->Height, 32);
     ASSERT_EQ(logo->Mask.size(), 32u * 32u);
     EXPECT_NE(logo->ColourIndices, application->ColourIndices);
-    EXPECT_EQ(logo->Mask[0], 1);                 // transparent corner
-    EXPECT_EQ(logo->Mask[16 * 32 + 3], 0);       // the disc
+    EXPECT_EQ(logo->Mask[0], 1);             // transparent corner
+    EXPECT_EQ(logo->Mask[16 * 32 + 3], 0);   // the disc
 }
 
 TEST(PictureText, MalformedPicturesAreRefused) {
@@ -107,8 +118,9 @@ TEST(PictureText, MalformedPicturesAreRefused) {
     const std::string outOfRange = changed(0, "32"), notNumber = changed(1, "x"), noSpace = changed(2, ".");
     const std::string unknown = changed(9, "x");
     const std::vector<TPictureRows> bad = {
-        {shortRow.c_str()}, {longRow.c_str()}, {outOfRange.c_str()}, {notNumber.c_str()},
-        {noSpace.c_str()},  {good.c_str(), good.c_str()},  {unknown.c_str()}, {nullptr},
+        {shortRow.c_str()},  {longRow.c_str()}, {outOfRange.c_str()},
+        {notNumber.c_str()}, {noSpace.c_str()}, {good.c_str(), good.c_str()},
+        {unknown.c_str()},   {nullptr},
     };
     for (const TPictureRows& rows : bad) {
         SCOPED_TRACE(rows[0] ? rows[0] : "(null)");
@@ -123,4 +135,4 @@ TEST(PictureText, MalformedPicturesAreRefused) {
     EXPECT_NO_THROW(DecodeIconPicture({iconPixel.c_str()}));
 }
 
-}  // namespace
+}   // namespace

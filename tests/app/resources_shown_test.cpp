@@ -33,8 +33,7 @@ protected:
     // Which program cursor the display shows now: its number, or -1 for none of them.
     int ShownCursor() {
         const display::TCursorShape* shape = Display->CurrentCursor();
-        if (!shape)
-            return -1;
+        if (!shape) return -1;
         for (int n = 0; n < PROGRAM_CURSOR_COUNT; ++n) {
             const user::TCursorImage image = ProgramCursorImage(n);
             if (shape->Width == image.Width && shape->Height == image.Height && shape->HotX == image.HotX &&
@@ -54,8 +53,7 @@ TEST_F(ResourcesShown, MainWindowClassCarriesTheApplicationIcon) {
         char className[64] = {};
         GetClassName(mainWindow, className, sizeof className);
         WNDCLASS wc;
-        if (GetClassInfo(Module, className, &wc))
-            icon = user::IconImageOf(wc.hIcon);
+        if (GetClassInfo(Module, className, &wc)) icon = user::IconImageOf(wc.hIcon);
     }});
     ASSERT_NE(icon, nullptr);
     const user::TIconImage expected = ApplicationIconImage();
@@ -88,4 +86,4 @@ TEST_F(ResourcesShown, EachToolShowsItsCursorAndShiftTheEraseCursor) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -40,11 +40,10 @@ const TLiteral LITERALS[] = {
     {PresetChars[11], "╋"},
 };
 
-TEST(ProgramTexts, EachLiteralIsTheCp932FormOfItsReadableText)
-{
+TEST(ProgramTexts, EachLiteralIsTheCp932FormOfItsReadableText) {
     for (const TLiteral& literal : LITERALS)
         EXPECT_EQ(std::string(literal.Bytes), Utf8ToCp932(literal.Readable)) << literal.Readable;
     EXPECT_STREQ(APP_NAME, "Kivrel");
 }
 
-}  // namespace
+}   // namespace

@@ -22,8 +22,7 @@ namespace {
 // own makes the label's pixels visible to the checks.
 class ToolButtons : public TProgramTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         TProgramTest::SetUp();
         const int index = COLOR_GRAYTEXT;
         const COLORREF colour = RGB(128, 0, 0);
@@ -35,8 +34,7 @@ using TPixels = std::set<std::pair<int, int>>;
 enum class TEdge { FACE, WHITE, SHADOW, BLACK };
 
 // What the edge table says one pixel of a W x H button shows (the label aside).
-TEdge EdgeAt(bool pressed, int x, int y, int w, int h)
-{
+TEdge EdgeAt(bool pressed, int x, int y, int w, int h) {
     if (!pressed) {
         if (x == w - 1 || y == h - 1) return TEdge::BLACK;
         if ((x == w - 2 && y >= 1) || (y == h - 2 && x >= 1)) return TEdge::SHADOW;
@@ -56,8 +54,7 @@ struct TColours {
 
 // Checks every pixel of the button against the edge table; answers the label's pixels.
 TPixels CheckButton(const gdi::TSurface& frame, RECT place, bool pressed, const TColours& colours,
-                    const std::string& tag)
-{
+                    const std::string& tag) {
     const int w = place.right - place.left;
     const int h = place.bottom - place.top;
     TPixels label;
@@ -70,8 +67,7 @@ TPixels CheckButton(const gdi::TSurface& frame, RECT place, bool pressed, const 
                                   : edge == TEdge::WHITE  ? 0xFFFFFFu
                                   : edge == TEdge::SHADOW ? colours.Shadow
                                                           : 0u;
-            if (got == want)
-                continue;
+            if (got == want) continue;
             if (edge == TEdge::FACE && got == colours.Label && x >= 2 && y >= 2 && x < w - 2 && y < h - 2) {
                 label.emplace(x, y);
                 continue;
@@ -84,26 +80,23 @@ TPixels CheckButton(const gdi::TSurface& frame, RECT place, bool pressed, const 
     return label;
 }
 
-TPixels Shifted(const TPixels& pixels, int dx, int dy)
-{
+TPixels Shifted(const TPixels& pixels, int dx, int dy) {
     TPixels out;
-    for (auto [x, y] : pixels)
-        out.emplace(x + dx, y + dy);
+    for (auto [x, y] : pixels) out.emplace(x + dx, y + dy);
     return out;
 }
 
-RECT PlaceInMain(HWND main, HWND control)
-{
+RECT PlaceInMain(HWND main, HWND control) {
     RECT r;
     GetWindowRect(control, &r);
     POINT p{r.left, r.top};
     ScreenToClient(main, &p);
-    return RECT{p.x, p.y, static_cast<int16_t>(p.x + r.right - r.left), static_cast<int16_t>(p.y + r.bottom - r.top)};
+    return RECT{p.x, p.y, static_cast<int16_t>(p.x + r.right - r.left),
+                static_cast<int16_t>(p.y + r.bottom - r.top)};
 }
 
 // The pixels a character's glyph sets with its top left at (left, top), drawn by TextOut on its own.
-TPixels GlyphPixels(const char* chr, int left, int top)
-{
+TPixels GlyphPixels(const char* chr, int left, int top) {
     gdi::TSurface surface(16, 16, 0xFFFFFF);
     HDC dc = gdi::CreateSurfaceDC(&surface, POINT{}, gdi::TRegion(RECT{0, 0, 16, 16}));
     SelectObject(dc, HFONT(GetStockObject(SYSTEM_FONT)));
@@ -114,26 +107,25 @@ TPixels GlyphPixels(const char* chr, int left, int top)
     TPixels pixels;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
-            if (surface.At(x, y) == 0)
-                pixels.emplace(left + x, top + y);
+            if (surface.At(x, y) == 0) pixels.emplace(left + x, top + y);
     return pixels;
 }
 
-TColours StartColours(uint32_t label)
-{
+TColours StartColours(uint32_t label) {
     return TColours{gdi::PixelOf(GetSysColor(COLOR_BTNFACE)), gdi::PixelOf(GetSysColor(COLOR_BTNSHADOW)), label};
 }
 
-TEST_F(ToolButtons, PenStartsPressedAndAPressOnFramePopsItUpAtOnce)
-{
+TEST_F(ToolButtons, PenStartsPressedAndAPressOnFramePopsItUpAtOnce) {
     const int result = Run({
         [this] {
             const gdi::TSurface frame = Frame();
             const TColours raised = StartColours(gdi::PixelOf(GetSysColor(COLOR_BTNTEXT)));
             const TColours pressed = StartColours(gdi::PixelOf(GetSysColor(COLOR_GRAYTEXT)));
-            const TPixels penPressed = CheckButton(frame, PlaceInMain(Main().HWindow, Child(120)), true, pressed, "pen");
+            const TPixels penPressed =
+                CheckButton(frame, PlaceInMain(Main().HWindow, Child(120)), true, pressed, "pen");
             for (int tool = 1; tool < TOOL_COUNT; ++tool)
-                CheckButton(frame, PlaceInMain(Main().HWindow, Child(ID_TOOL_FIRST + tool)), false, raised, "raised");
+                CheckButton(frame, PlaceInMain(Main().HWindow, Child(ID_TOOL_FIRST + tool)), false, raised,
+                            "raised");
             // The pressed label sits one pixel right and down of where the raised one would.
             auto* pen = dynamic_cast<TToolButton*>(Panel().ChildWithId(120));
             ASSERT_NE(pen, nullptr);
@@ -155,8 +147,9 @@ TEST_F(ToolButtons, PenStartsPressedAndAPressOnFramePopsItUpAtOnce)
             const gdi::TSurface frame = Frame();
             const TPixels penRaised = CheckButton(frame, PlaceInMain(Main().HWindow, Child(120)), false,
                                                   StartColours(gdi::PixelOf(GetSysColor(COLOR_BTNTEXT))), "pen up");
-            const TPixels framePressed = CheckButton(frame, PlaceInMain(Main().HWindow, Child(122)), true,
-                                                     StartColours(gdi::PixelOf(GetSysColor(COLOR_GRAYTEXT))), "frame down");
+            const TPixels framePressed =
+                CheckButton(frame, PlaceInMain(Main().HWindow, Child(122)), true,
+                            StartColours(gdi::PixelOf(GetSysColor(COLOR_GRAYTEXT))), "frame down");
             EXPECT_EQ(GetCapture(), HWND()) << "a tool button takes no capture";
             Release();
         },
@@ -165,37 +158,37 @@ TEST_F(ToolButtons, PenStartsPressedAndAPressOnFramePopsItUpAtOnce)
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(ToolButtons, PressedAndRaisedLabelsDifferByOnePixel)
-{
+TEST_F(ToolButtons, PressedAndRaisedLabelsDifferByOnePixel) {
     auto raisedLabel = std::make_shared<TPixels>();
     const int result = Run({
         [&] {
             const RECT place = PlaceInMain(Main().HWindow, Child(123));
-            *raisedLabel = CheckButton(Frame(), place, false, StartColours(gdi::PixelOf(GetSysColor(COLOR_BTNTEXT))),
-                                       "block raised");
+            *raisedLabel = CheckButton(Frame(), place, false,
+                                       StartColours(gdi::PixelOf(GetSysColor(COLOR_BTNTEXT))), "block raised");
             // ■ whole, at the top left of the text rectangle centred in the button
             const int w = place.right - place.left, h = place.bottom - place.top;
             EXPECT_EQ(*raisedLabel, GlyphPixels("\x81\xA1", (w - 16) / 2, (h - 16) / 2));
             SelectTool(TOOL_BLOCK);
         },
         [&] {
-            const TPixels pressed = CheckButton(Frame(), PlaceInMain(Main().HWindow, Child(123)), true,
-                                                StartColours(gdi::PixelOf(GetSysColor(COLOR_GRAYTEXT))), "block pressed");
+            const TPixels pressed =
+                CheckButton(Frame(), PlaceInMain(Main().HWindow, Child(123)), true,
+                            StartColours(gdi::PixelOf(GetSysColor(COLOR_GRAYTEXT))), "block pressed");
             EXPECT_EQ(pressed, Shifted(*raisedLabel, 1, 1));
             SelectTool(TOOL_BLOCK);   // again: nothing changes
         },
         [&] {
             EXPECT_EQ(CurrentTool, TOOL_BLOCK);
-            const TPixels pressed = CheckButton(Frame(), PlaceInMain(Main().HWindow, Child(123)), true,
-                                                StartColours(gdi::PixelOf(GetSysColor(COLOR_GRAYTEXT))), "block again");
+            const TPixels pressed =
+                CheckButton(Frame(), PlaceInMain(Main().HWindow, Child(123)), true,
+                            StartColours(gdi::PixelOf(GetSysColor(COLOR_GRAYTEXT))), "block again");
             EXPECT_EQ(pressed, Shifted(*raisedLabel, 1, 1));
         },
     });
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(ToolButtons, TextRectIsCentredWithTruncatingHalves)
-{
+TEST_F(ToolButtons, TextRectIsCentredWithTruncatingHalves) {
     gdi::SetSystemMetricForTest(SM_CYMENU, 18);   // buttons 40 x 36
     struct TCase {
         int W;
@@ -224,19 +217,18 @@ TEST_F(ToolButtons, TextRectIsCentredWithTruncatingHalves)
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(ToolButtons, LabelKeepsWholeCharactersOfAtMostTwoBytes)
-{
+TEST_F(ToolButtons, LabelKeepsWholeCharactersOfAtMostTwoBytes) {
     struct TCase {
         const char* Given;
         const char* Kept;
     };
     const TCase cases[] = {
-        {"\x81\xA0", "\x81\xA0"},            // □
-        {"\x81\xA0\x81\xA1", "\x81\xA0"},    // □■: the first character
+        {"\x81\xA0", "\x81\xA0"},           // □
+        {"\x81\xA0\x81\xA1", "\x81\xA0"},   // □■: the first character
         {"AB", "AB"},
         {"ABC", "AB"},
-        {"A\x81\xA0", "A"},                 // the double-byte character does not fit after A
-        {"\x81", ""},                        // a lead byte without its trail
+        {"A\x81\xA0", "A"},   // the double-byte character does not fit after A
+        {"\x81", ""},         // a lead byte without its trail
         {"", ""},
     };
     const int result = Run({[&] {
@@ -250,8 +242,7 @@ TEST_F(ToolButtons, LabelKeepsWholeCharactersOfAtMostTwoBytes)
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(ToolButtons, KeyboardFocusStaysWhereItWas)
-{
+TEST_F(ToolButtons, KeyboardFocusStaysWhereItWas) {
     auto focusBefore = std::make_shared<HWND>();
     const int result = Run({
         [&] {
@@ -274,8 +265,7 @@ TEST_F(ToolButtons, KeyboardFocusStaysWhereItWas)
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(ToolButtons, FaceKeepsTheStartColourWhenSystemColoursChange)
-{
+TEST_F(ToolButtons, FaceKeepsTheStartColourWhenSystemColoursChange) {
     auto startFace = std::make_shared<uint32_t>();
     auto startShadow = std::make_shared<uint32_t>();
     const int result = Run({
@@ -299,4 +289,4 @@ TEST_F(ToolButtons, FaceKeepsTheStartColourWhenSystemColoursChange)
     EXPECT_EQ(result, 0);
 }
 
-}  // namespace
+}   // namespace

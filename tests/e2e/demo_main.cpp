@@ -47,12 +47,12 @@ int RunHeadless(const char* scenario, const std::string& framePath, const std::s
         std::ofstream(clipPath, std::ios::binary) << screen.ClipboardText();
         DestroyWindow(main);
     });
-    RunLoop();  // ends when the window is destroyed, or when the scenario has run dry
+    RunLoop();   // ends when the window is destroyed, or when the scenario has run dry
     display::SetDisplay(nullptr);
     return written ? 0 : 1;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--headless") == 0) return RunHeadless(argv[2], argv[3], argv[4]);

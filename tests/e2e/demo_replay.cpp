@@ -16,7 +16,7 @@ const std::map<std::string, int> KEY_NAMES = {
     {"Down", VK_DOWN},     {"Left", VK_LEFT}, {"Right", VK_RIGHT},   {"space", VK_SPACE},
 };
 
-}  // namespace
+}   // namespace
 
 bool ReadScenario(const std::string& path, std::vector<TAction>& actions, std::string& error) {
     std::ifstream in(path);
@@ -71,4 +71,4 @@ void PlayOnHeadless(display::THeadlessDisplay& screen, const std::vector<TAction
     screen.WhenIdle(std::move(last));
 }
 
-}  // namespace demo
+}   // namespace demo

@@ -24,4 +24,4 @@ bool ReadScenario(const std::string& path, std::vector<TAction>& actions, std::s
 void PlayOnHeadless(display::THeadlessDisplay& screen, const std::vector<TAction>& actions, int originX,
                     int originY, std::function<void()> last);
 
-}  // namespace demo
+}   // namespace demo

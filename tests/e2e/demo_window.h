@@ -7,9 +7,9 @@
 
 namespace demo {
 
-constexpr int DEMO_CLIENT_X = 60, DEMO_CLIENT_Y = 50;  // where the client area should sit on the screen
+constexpr int DEMO_CLIENT_X = 60, DEMO_CLIENT_Y = 50;   // where the client area should sit on the screen
 constexpr int DEMO_CLIENT_W = 320, DEMO_CLIENT_H = 200;
 
-HWND CreateDemoWindow();  // registers the classes, creates and shows the window; null on failure
+HWND CreateDemoWindow();   // registers the classes, creates and shows the window; null on failure
 
-}  // namespace demo
+}   // namespace demo

@@ -26,20 +26,34 @@ uint32_t PatternPixel(int x, int y) {
 const char* KindName(display::TEventKind k) {
     using K = display::TEventKind;
     switch (k) {
-        case K::MouseMove: return "move";
-        case K::ButtonDown: return "down";
-        case K::ButtonUp: return "up";
-        case K::KeyDown: return "keydown";
-        case K::KeyUp: return "keyup";
-        case K::TextCommit: return "text";
-        case K::TextComposition: return "compose";
-        case K::CloseRequest: return "close";
-        case K::FocusGained: return "focus";
-        case K::FocusLost: return "unfocus";
-        case K::Resized: return "resized";
-        case K::Moved: return "moved";
-        case K::Exposed: return "exposed";
-        case K::Quit: return "quit";
+    case K::MouseMove:
+        return "move";
+    case K::ButtonDown:
+        return "down";
+    case K::ButtonUp:
+        return "up";
+    case K::KeyDown:
+        return "keydown";
+    case K::KeyUp:
+        return "keyup";
+    case K::TextCommit:
+        return "text";
+    case K::TextComposition:
+        return "compose";
+    case K::CloseRequest:
+        return "close";
+    case K::FocusGained:
+        return "focus";
+    case K::FocusLost:
+        return "unfocus";
+    case K::Resized:
+        return "resized";
+    case K::Moved:
+        return "moved";
+    case K::Exposed:
+        return "exposed";
+    case K::Quit:
+        return "quit";
     }
     return "?";
 }
@@ -48,22 +62,31 @@ void PrintEvent(const display::TEvent& e) {
     using K = display::TEventKind;
     std::cout << KindName(e.Kind) << ' ' << e.Surface;
     switch (e.Kind) {
-        case K::MouseMove:
-        case K::ButtonDown:
-        case K::ButtonUp:
-            std::cout << ' ' << e.X << ' ' << e.Y << ' ' << e.ScreenX << ' ' << e.ScreenY;
-            if (e.Kind != K::MouseMove) std::cout << ' ' << static_cast<int>(e.Button);
-            break;
-        case K::KeyDown:
-        case K::KeyUp:
-            std::cout << ' ' << e.Key << (e.Shift ? " shift" : "") << (e.Control ? " ctrl" : "")
-                      << (e.Alt ? " alt" : "") << (e.Repeat ? " repeat" : "");
-            break;
-        case K::TextCommit: std::cout << ' ' << e.Text; break;
-        case K::TextComposition: std::cout << ' ' << e.Cursor << ' ' << e.Text; break;
-        case K::Resized: std::cout << ' ' << e.Width << ' ' << e.Height; break;
-        case K::Moved: std::cout << ' ' << e.X << ' ' << e.Y; break;
-        default: break;
+    case K::MouseMove:
+    case K::ButtonDown:
+    case K::ButtonUp:
+        std::cout << ' ' << e.X << ' ' << e.Y << ' ' << e.ScreenX << ' ' << e.ScreenY;
+        if (e.Kind != K::MouseMove) std::cout << ' ' << static_cast<int>(e.Button);
+        break;
+    case K::KeyDown:
+    case K::KeyUp:
+        std::cout << ' ' << e.Key << (e.Shift ? " shift" : "") << (e.Control ? " ctrl" : "")
+                  << (e.Alt ? " alt" : "") << (e.Repeat ? " repeat" : "");
+        break;
+    case K::TextCommit:
+        std::cout << ' ' << e.Text;
+        break;
+    case K::TextComposition:
+        std::cout << ' ' << e.Cursor << ' ' << e.Text;
+        break;
+    case K::Resized:
+        std::cout << ' ' << e.Width << ' ' << e.Height;
+        break;
+    case K::Moved:
+        std::cout << ' ' << e.X << ' ' << e.Y;
+        break;
+    default:
+        break;
     }
     std::cout << std::endl;
 }
@@ -80,14 +103,14 @@ display::TCursorShape CrossCursor() {
     c.AndBits.assign(256, 1);
     c.XorBits.assign(256, 0);
     for (int i = 0; i < 16; ++i) {
-        c.AndBits[7 * 16 + i] = 0;                             // black bar
-        c.AndBits[i * 16 + 7] = 0, c.XorBits[i * 16 + 7] = 1;  // white bar
+        c.AndBits[7 * 16 + i] = 0;                              // black bar
+        c.AndBits[i * 16 + 7] = 0, c.XorBits[i * 16 + 7] = 1;   // white bar
     }
-    c.XorBits[0] = 1;  // one inverting pixel
+    c.XorBits[0] = 1;   // one inverting pixel
     return c;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -108,8 +131,7 @@ int main(int argc, char** argv) {
     gdi::WritePng(pixels, frame);
 
     display::TSurfaceDesc desc;
-    desc.X = 50, desc.Y = 40, desc.Width = PROBE_W, desc.Height = PROBE_H,
-    desc.TitleUtf8 = "kivrel probe 試験";
+    desc.X = 50, desc.Y = 40, desc.Width = PROBE_W, desc.Height = PROBE_H, desc.TitleUtf8 = "kivrel probe 試験";
     desc.Resizable = true;
     display::TSurfaceId main = sdl.CreateSurface(desc);
     display::TSurfaceDesc dialogDesc;
@@ -132,43 +154,48 @@ int main(int argc, char** argv) {
         if (e.Kind == display::TEventKind::Resized && e.Surface == main) {
             pixels.Resize(e.Width, e.Height);
             Paint(pixels);
-            sdl.Present(main, pixels,
-                        {RECT{0, 0, static_cast<int16_t>(e.Width), static_cast<int16_t>(e.Height)}});
+            sdl.Present(main, pixels, {RECT{0, 0, static_cast<int16_t>(e.Width), static_cast<int16_t>(e.Height)}});
             gdi::WritePng(pixels, frame.substr(0, frame.size() - 4) + "-resized.png");
             std::cout << "repainted" << std::endl;
         }
         if (e.Kind != display::TEventKind::KeyDown || e.Shift) continue;
         switch (e.Key) {
-            case 'C':
-                sdl.PublishClipboardText(std::string("line1\r\nline2 \xE6\x97\xA5\xE6\x9C\xAC\0after", 25));
-                std::cout << "published" << std::endl;
-                break;
-            case 'P': {
-                uint64_t before = sdl.BytesPresented();
-                for (int y = 32; y < 48; ++y)
-                    for (int x = 16; x < 32; ++x) pixels.Pixels()[y * PROBE_W + x] = 0xFF00FF;
-                sdl.Present(main, pixels, {RECT{16, 32, 32, 48}});
-                gdi::WritePng(pixels, frame.substr(0, frame.size() - 4) + "-cell.png");
-                std::cout << "presented " << sdl.BytesPresented() - before << std::endl;
-                break;
-            }
-            case 'T':
-                sdl.SetTextInput(main, true, RECT{10, 10, 42, 26});
-                std::cout << "text input on" << std::endl;
-                break;
-            case 'D':
-                sdl.ShowSurface(dialog, true);
-                sdl.Present(dialog, dialogPixels, {RECT{0, 0, 80, 60}});
-                std::cout << "dialog " << sdl.NativeWindowId(dialog) << std::endl;
-                break;
-            case 'H': sdl.ShowSurface(dialog, false); break;
-            case 'K': sdl.SetCursor(&cross); break;
-            case 'B':
-                sdl.Beep();
-                std::cout << "beeped" << std::endl;
-                break;
-            case 'Q': return 0;
-            default: break;
+        case 'C':
+            sdl.PublishClipboardText(std::string("line1\r\nline2 \xE6\x97\xA5\xE6\x9C\xAC\0after", 25));
+            std::cout << "published" << std::endl;
+            break;
+        case 'P': {
+            uint64_t before = sdl.BytesPresented();
+            for (int y = 32; y < 48; ++y)
+                for (int x = 16; x < 32; ++x) pixels.Pixels()[y * PROBE_W + x] = 0xFF00FF;
+            sdl.Present(main, pixels, {RECT{16, 32, 32, 48}});
+            gdi::WritePng(pixels, frame.substr(0, frame.size() - 4) + "-cell.png");
+            std::cout << "presented " << sdl.BytesPresented() - before << std::endl;
+            break;
+        }
+        case 'T':
+            sdl.SetTextInput(main, true, RECT{10, 10, 42, 26});
+            std::cout << "text input on" << std::endl;
+            break;
+        case 'D':
+            sdl.ShowSurface(dialog, true);
+            sdl.Present(dialog, dialogPixels, {RECT{0, 0, 80, 60}});
+            std::cout << "dialog " << sdl.NativeWindowId(dialog) << std::endl;
+            break;
+        case 'H':
+            sdl.ShowSurface(dialog, false);
+            break;
+        case 'K':
+            sdl.SetCursor(&cross);
+            break;
+        case 'B':
+            sdl.Beep();
+            std::cout << "beeped" << std::endl;
+            break;
+        case 'Q':
+            return 0;
+        default:
+            break;
         }
     }
     return 0;

@@ -17,7 +17,7 @@ bool ReadRaw(const char* path, long width, long height, std::vector<unsigned cha
     return width > 0 && height > 0 && out.size() == static_cast<size_t>(width * height * 3);
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     if (argc != 7) {

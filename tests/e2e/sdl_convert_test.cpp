@@ -47,9 +47,8 @@ TEST(SdlCursorBits, EveryPixelKindKeepsItsMeaningAtScaleOneAndTwo) {
         EXPECT_EQ(bits.HotY, scale);
         for (int py = 0; py < bits.Height; ++py) {
             for (int px = 0; px < bits.RowBytes * 8; ++px) {
-                TPixel got =
-                    FromSdl(Bit(bits.Data, bits.RowBytes, px, py), Bit(bits.Mask, bits.RowBytes, px, py));
-                TPixel want = TPixel::Transparent;  // the padding to whole bytes
+                TPixel got = FromSdl(Bit(bits.Data, bits.RowBytes, px, py), Bit(bits.Mask, bits.RowBytes, px, py));
+                TPixel want = TPixel::Transparent;   // the padding to whole bytes
                 if (px < bits.Width) {
                     size_t at = static_cast<size_t>(py / scale) * 9 + px / scale;
                     want = FromPlatform(a[at], x[at]);
@@ -87,11 +86,15 @@ TEST(SdlScale, EnvironmentFirstThenTheDesktopResolutionAtMostWhatTheWorkAreaHold
         int Dpi, WorkWidth, WorkHeight, Scale;
         const char* Warning;   // a part of the one warning line, or "" for none
     } cases[] = {
-        {"2", nullptr, 0, 0, 0, 2, ""},          {nullptr, "3", 0, 0, 0, 3, ""},
-        {"1", "2", 192, 0, 0, 1, ""},            {nullptr, nullptr, 96, 0, 0, 1, ""},
-        {nullptr, nullptr, 191, 0, 0, 1, ""},    {nullptr, nullptr, 288, 0, 0, 3, ""},
-        {nullptr, nullptr, 0, 0, 0, 1, ""},      {"", nullptr, 0, 0, 0, 1, ""},   // empty is unset
-        {nullptr, "x", 0, 0, 0, 1, ""},          // another program's variable: ignored without a word
+        {"2", nullptr, 0, 0, 0, 2, ""},
+        {nullptr, "3", 0, 0, 0, 3, ""},
+        {"1", "2", 192, 0, 0, 1, ""},
+        {nullptr, nullptr, 96, 0, 0, 1, ""},
+        {nullptr, nullptr, 191, 0, 0, 1, ""},
+        {nullptr, nullptr, 288, 0, 0, 3, ""},
+        {nullptr, nullptr, 0, 0, 0, 1, ""},
+        {"", nullptr, 0, 0, 0, 1, ""},    // empty is unset
+        {nullptr, "x", 0, 0, 0, 1, ""},   // another program's variable: ignored without a word
         // Invalid KIVREL_SCALE: warned about, then the rest decides.
         {"0", "2", 0, 0, 0, 2, "KIVREL_SCALE=0 is not a whole number from 1 to 8"},
         {"-1", nullptr, 0, 0, 0, 1, "KIVREL_SCALE=-1 is not"},
@@ -101,17 +104,21 @@ TEST(SdlScale, EnvironmentFirstThenTheDesktopResolutionAtMostWhatTheWorkAreaHold
         {"2x", nullptr, 0, 0, 0, 1, "KIVREL_SCALE=2x is not"},
         {" 2", nullptr, 0, 0, 0, 1, "KIVREL_SCALE= 2 is not"},
         // The program's 640 x 480 screen must fit the work area at the scale.
-        {"8", nullptr, 0, 2560, 1600, 3, "KIVREL_SCALE=8 does not fit the screen's work area (2560 x 1600); drawing at scale 3"},
-        {"3", nullptr, 0, 1920, 1440, 3, ""},    {"3", nullptr, 0, 1920, 1439, 2, "does not fit"},
+        {"8", nullptr, 0, 2560, 1600, 3,
+         "KIVREL_SCALE=8 does not fit the screen's work area (2560 x 1600); drawing at scale 3"},
+        {"3", nullptr, 0, 1920, 1440, 3, ""},
+        {"3", nullptr, 0, 1920, 1439, 2, "does not fit"},
         {"2", nullptr, 0, 1279, 1080, 1, "does not fit"},
-        {nullptr, "4", 0, 1920, 1080, 2, ""},    {nullptr, nullptr, 480, 1366, 768, 1, ""},   // lowered silently
+        {nullptr, "4", 0, 1920, 1080, 2, ""},
+        {nullptr, nullptr, 480, 1366, 768, 1, ""},        // lowered silently
         {"2", nullptr, 0, 640, 400, 1, "does not fit"},   // below 640 x 480 the scale stays 1
         {nullptr, nullptr, 0, 320, 200, 1, ""},
     };
     for (const auto& c : cases) {
         const TScaleChoice choice = ChooseScale(c.Kivrel, c.Gdk, c.Dpi, c.WorkWidth, c.WorkHeight);
         SCOPED_TRACE(std::string(c.Kivrel ? c.Kivrel : "-") + " " + (c.Gdk ? c.Gdk : "-") + " " +
-                     std::to_string(c.Dpi) + " " + std::to_string(c.WorkWidth) + "x" + std::to_string(c.WorkHeight));
+                     std::to_string(c.Dpi) + " " + std::to_string(c.WorkWidth) + "x" +
+                     std::to_string(c.WorkHeight));
         EXPECT_EQ(choice.Scale, c.Scale);
         if (*c.Warning) {
             EXPECT_NE(choice.Warning.find(c.Warning), std::string::npos) << choice.Warning;
@@ -127,9 +134,10 @@ TEST(SdlScale, EnvironmentFirstThenTheDesktopResolutionAtMostWhatTheWorkAreaHold
 }
 
 TEST(SdlPlacement, AWindowIsKeptInsideTheArea) {
-    const int cases[][5] = {   // position, size, area start, area length, kept
-        {28, 640, 0, 640, 0},    {48, 436, 0, 480, 44},   {28, 640, 0, 1024, 28},  {-50, 100, 0, 640, 0},
-        {600, 100, 0, 640, 540}, {10, 800, 0, 640, 0},    {10, 100, 30, 600, 30},  {700, 100, 30, 600, 530},
+    const int cases[][5] = {
+        // position, size, area start, area length, kept
+        {28, 640, 0, 640, 0},    {48, 436, 0, 480, 44}, {28, 640, 0, 1024, 28}, {-50, 100, 0, 640, 0},
+        {600, 100, 0, 640, 540}, {10, 800, 0, 640, 0},  {10, 100, 30, 600, 30}, {700, 100, 30, 600, 530},
     };
     for (const auto& c : cases)
         EXPECT_EQ(KeptInside(c[0], c[1], c[2], c[3]), c[4]) << c[0] << " " << c[1] << " " << c[2] << " " << c[3];
@@ -141,7 +149,7 @@ TEST(SdlIcon, NetWmIconHoldsEachMultipleWholeAndCrisp) {
     icon.Height = 1;
     icon.Argb = {0xFF000000u, 0x00000000u};   // black, transparent
     const std::vector<unsigned long> expected = {
-        2, 1, 0xFF000000u, 0,                                       // 1 x
+        2, 1, 0xFF000000u, 0,                                                   // 1 x
         4, 2, 0xFF000000u, 0xFF000000u, 0, 0, 0xFF000000u, 0xFF000000u, 0, 0,   // 2 x
     };
     EXPECT_EQ(NetWmIcon(icon, {1, 2}), expected);
@@ -152,10 +160,9 @@ TEST(SdlIcon, NetWmIconHoldsEachMultipleWholeAndCrisp) {
 }
 
 TEST(SdlArithmetic, FloorDivisionAndCaretBytes) {
-    const int cases[][3] = {{-3, 2, -2}, {-1, 2, -1}, {-4, 2, -2}, {0, 2, 0},
-                            {3, 2, 1},   {-1, 1, -1}, {-5, 3, -2}};
+    const int cases[][3] = {{-3, 2, -2}, {-1, 2, -1}, {-4, 2, -2}, {0, 2, 0}, {3, 2, 1}, {-1, 1, -1}, {-5, 3, -2}};
     for (const auto& c : cases) EXPECT_EQ(FloorDiv(c[0], c[1]), c[2]) << c[0] << "/" << c[1];
-    const std::string text = "a\xC3\xA9\xE6\x97\xA5";  // a é 日
+    const std::string text = "a\xC3\xA9\xE6\x97\xA5";   // a é 日
     const int bytes[] = {0, 1, 3, 6, 6};
     for (int chars = 0; chars < 5; ++chars) EXPECT_EQ(ByteOffsetOfChar(text, chars), bytes[chars]) << chars;
 }
@@ -189,4 +196,4 @@ TEST(SdlMotifHints, FunctionsAndDecorationsFollowTheStyle) {
     }
 }
 
-}  // namespace
+}   // namespace

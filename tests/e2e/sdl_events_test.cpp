@@ -43,7 +43,8 @@ protected:
     // SDL answers "none" once at the end of each round of polling, also when an event was pushed in
     // the middle of it: a second poll sees what was pushed.
     bool Next(display::TEvent& e) {
-        return screen->NextEvent(e, false) == display::TNext::Event || screen->NextEvent(e, false) == display::TNext::Event;
+        return screen->NextEvent(e, false) == display::TNext::Event ||
+               screen->NextEvent(e, false) == display::TNext::Event;
     }
     void Drain() {
         display::TEvent e;
@@ -79,7 +80,7 @@ TEST_F(SdlEventsTest, ReleaseAfterItsWindowWasDestroyedStillComes) {
     EXPECT_EQ(e.Kind, display::TEventKind::ButtonUp);
     EXPECT_EQ(e.Button, display::TMouseButton::Left);
     EXPECT_EQ(e.Surface, 0u);   // no surface is left to take it
-    EXPECT_FALSE(Next(e));   // and only once
+    EXPECT_FALSE(Next(e));      // and only once
 }
 
 // A window shown for the first time is painted before SDL handles the events of its mapping: until its
@@ -122,4 +123,4 @@ TEST_F(SdlEventsTest, KeyUpWithNoWindowFocusedStillComes) {
     EXPECT_EQ(e.Surface, 0u);
 }
 
-}  // namespace
+}   // namespace

@@ -52,7 +52,7 @@ int AskToClose(Display* display, Window window) {
     return 0;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     Display* display = XOpenDisplay(nullptr);

@@ -15,7 +15,7 @@ namespace {
 
 const char MAIN_TITLE[] = "\xE3\x82\xAD\xE3\x83\x96\xE3\x83\xAC\xE3\x83\xAB";   // キブレル, UTF-8
 
-}  // namespace
+}   // namespace
 
 TProgramModule::TProgramModule(display::THeadlessDisplay& screen) {
     display::SetDisplay(&screen);
@@ -65,8 +65,8 @@ gdi::TSurface GridPicture(const TCellGrid& grid, int cellWidth, int cellHeight) 
     const int width = GRID_COLS * cellWidth + 1;
     const int height = GRID_ROWS * cellHeight + 1;
     gdi::TSurface picture(width, height, gdi::PixelOf(GetSysColor(COLOR_WINDOW)));
-    HDC dc = gdi::CreateSurfaceDC(&picture, POINT{},
-                                  gdi::TRegion(RECT{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)}));
+    HDC dc = gdi::CreateSurfaceDC(
+        &picture, POINT{}, gdi::TRegion(RECT{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)}));
     SelectObject(dc, HFONT(GetStockObject(SYSTEM_FIXED_FONT)));
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
@@ -82,4 +82,4 @@ gdi::TSurface GridPicture(const TCellGrid& grid, int cellWidth, int cellHeight) 
     return picture;
 }
 
-}  // namespace harness
+}   // namespace harness

@@ -20,14 +20,14 @@ public:
     TProgramModule(const TProgramModule&) = delete;
     TProgramModule& operator=(const TProgramModule&) = delete;
 
-    int RunWinMain();      // the program, as the desktop starts it; answers WinMain's status
-    void DestroyModule();  // early, for accounting that must see the module gone; the display stays
+    int RunWinMain();       // the program, as the desktop starts it; answers WinMain's status
+    void DestroyModule();   // early, for accounting that must see the module gone; the display stays
     HINSTANCE Module;
 };
 
-TPictureWindow* MainWindow();                                      // the application's main window, or null
+TPictureWindow* MainWindow();                                         // the application's main window, or null
 display::TSurfaceId MainSurface(display::THeadlessDisplay& screen);   // the main window's surface, or 0
-HWND PanelControl(const TPictureWindow& main, int id);             // a control of the tool panel, or null
+HWND PanelControl(const TPictureWindow& main, int id);                // a control of the tool panel, or null
 
 // Moves the pointer to (x, y) in the client coordinates of window.
 void PointAt(display::THeadlessDisplay& screen, HWND window, int x, int y);
@@ -36,4 +36,4 @@ void PointAt(display::THeadlessDisplay& screen, HWND window, int x, int y);
 // pixel outside them: (GRID_COLS cellWidth + 1) x (GRID_ROWS cellHeight + 1) pixels.
 gdi::TSurface GridPicture(const TCellGrid& grid, int cellWidth, int cellHeight);
 
-}  // namespace harness
+}   // namespace harness

@@ -10,10 +10,9 @@
 
 namespace {
 
-constexpr Cell DRAWN{0x84, 0xAA};  // the heavy horizontal box-drawing character
+constexpr Cell DRAWN{0x84, 0xAA};   // the heavy horizontal box-drawing character
 
-TEST(CellGrid, NewGridIsBlankEverywhere)
-{
+TEST(CellGrid, NewGridIsBlankEverywhere) {
     TCellGrid grid;
     for (int16_t col = 0; col < GRID_COLS; ++col) {
         for (int16_t row = 0; row < GRID_ROWS; ++row)
@@ -23,15 +22,14 @@ TEST(CellGrid, NewGridIsBlankEverywhere)
     EXPECT_EQ(BLANK_CELL.Trail, 0x40);
 }
 
-TEST(CellGrid, PutStoresInsideAndRefusesOutside)
-{
+TEST(CellGrid, PutStoresInsideAndRefusesOutside) {
     struct Case {
         int16_t Col, Row;
         bool Stored;
     };
     const Case cases[] = {
-        {0, 0, true},    {39, 24, true},  {39, 0, true},      {0, 24, true},     {40, 0, false},
-        {-1, 5, false},  {3, 25, false},  {0, -1, false},     {-32768, 0, false}, {0, 32767, false},
+        {0, 0, true},    {39, 24, true},  {39, 0, true},          {0, 24, true},      {40, 0, false},
+        {-1, 5, false},  {3, 25, false},  {0, -1, false},         {-32768, 0, false}, {0, 32767, false},
         {40, 25, false}, {-1, -1, false}, {32767, -32768, false},
     };
     for (const Case& c : cases) {
@@ -49,13 +47,13 @@ TEST(CellGrid, PutStoresInsideAndRefusesOutside)
     }
 }
 
-TEST(CellGrid, BytesAreLaidOutInHalfColumns)
-{
+TEST(CellGrid, BytesAreLaidOutInHalfColumns) {
     struct Case {
         int16_t Col, Row;
         int LeadIndex, TrailIndex;
     };
-    const Case cases[] = {{1, 2, 52, 77}, {0, 0, 0, 25}, {0, 24, 24, 49}, {39, 24, 1974, 1999}, {20, 13, 1013, 1038}};
+    const Case cases[] = {
+        {1, 2, 52, 77}, {0, 0, 0, 25}, {0, 24, 24, 49}, {39, 24, 1974, 1999}, {20, 13, 1013, 1038}};
     static_assert(sizeof(TCellGrid::Bytes) == 2000);
     static_assert(sizeof(TCellGrid) == 2000);
     for (const Case& c : cases) {
@@ -67,8 +65,7 @@ TEST(CellGrid, BytesAreLaidOutInHalfColumns)
     }
 }
 
-TEST(CellGrid, AnyTwoBytesTravelUnchanged)
-{
+TEST(CellGrid, AnyTwoBytesTravelUnchanged) {
     const Cell cells[] = {{0x41, 0x00}, {0x00, 0x00}, {0xFF, 0xFF}, {0x0D, 0x0A}};
     for (Cell cell : cells) {
         TCellGrid grid;
@@ -81,30 +78,25 @@ TEST(CellGrid, AnyTwoBytesTravelUnchanged)
     }
 }
 
-TEST(CellGrid, GetOutsideAnswersBlank)
-{
+TEST(CellGrid, GetOutsideAnswersBlank) {
     TCellGrid grid;
     grid.Fill(DRAWN);
     const std::array<std::array<int16_t, 2>, 5> outside{{{40, 0}, {-1, 0}, {0, 25}, {0, -1}, {-32768, 32767}}};
-    for (auto [col, row] : outside)
-        EXPECT_EQ(grid.Get(col, row), BLANK_CELL) << col << "," << row;
+    for (auto [col, row] : outside) EXPECT_EQ(grid.Get(col, row), BLANK_CELL) << col << "," << row;
 }
 
-TEST(CellGrid, FillSetsEveryCellAndBlankRestoresANewGrid)
-{
+TEST(CellGrid, FillSetsEveryCellAndBlankRestoresANewGrid) {
     TCellGrid grid;
     grid.Fill(DRAWN);
     for (int16_t col = 0; col < GRID_COLS; ++col) {
-        for (int16_t row = 0; row < GRID_ROWS; ++row)
-            ASSERT_EQ(grid.Get(col, row), DRAWN) << col << "," << row;
+        for (int16_t row = 0; row < GRID_ROWS; ++row) ASSERT_EQ(grid.Get(col, row), DRAWN) << col << "," << row;
     }
     grid.Fill(BLANK_CELL);
     TCellGrid fresh;
     EXPECT_EQ(std::memcmp(grid.Bytes, fresh.Bytes, sizeof grid.Bytes), 0);
 }
 
-TEST(NormalizeCorners, SortsWithoutClamping)
-{
+TEST(NormalizeCorners, SortsWithoutClamping) {
     struct Case {
         int16_t Col1, Row1, Col2, Row2;
         TCellRect Expected;
@@ -127,8 +119,7 @@ TEST(NormalizeCorners, SortsWithoutClamping)
 
 // RegionText into a buffer one block larger than needed, filled with a canary; answers the written bytes
 // and checks that nothing after them was touched.
-std::vector<uint8_t> RegionBytes(const TCellGrid& grid, int16_t c1, int16_t r1, int16_t c2, int16_t r2)
-{
+std::vector<uint8_t> RegionBytes(const TCellGrid& grid, int16_t c1, int16_t r1, int16_t c2, int16_t r2) {
     constexpr uint8_t CANARY = 0xA5;
     std::vector<char> buffer(REGION_TEXT_SIZE * 2, static_cast<char>(CANARY));
     int count = grid.RegionText(c1, r1, c2, r2, buffer.data());
@@ -143,31 +134,28 @@ std::vector<uint8_t> RegionBytes(const TCellGrid& grid, int16_t c1, int16_t r1, 
     return std::vector<uint8_t>(buffer.begin(), buffer.begin() + count);
 }
 
-void AppendPair(std::vector<uint8_t>& bytes, uint8_t first, uint8_t second)
-{
+void AppendPair(std::vector<uint8_t>& bytes, uint8_t first, uint8_t second) {
     bytes.push_back(first);
     bytes.push_back(second);
 }
 
-std::vector<uint8_t> BlankRows(int rows, int cols)
-{
+std::vector<uint8_t> BlankRows(int rows, int cols) {
     std::vector<uint8_t> bytes;
     for (int row = 0; row < rows; ++row) {
-        for (int col = 0; col < cols; ++col)
-            AppendPair(bytes, 0x81, 0x40);
+        for (int col = 0; col < cols; ++col) AppendPair(bytes, 0x81, 0x40);
         AppendPair(bytes, 0x0D, 0x0A);
     }
     bytes.push_back(0x00);
     return bytes;
 }
 
-TEST(RegionText, ExactBytesOfABlankGrid)
-{
+TEST(RegionText, ExactBytesOfABlankGrid) {
     struct Case {
         int16_t Col1, Row1, Col2, Row2;
         std::vector<uint8_t> Expected;
     };
-    const std::vector<uint8_t> twoByTwo{0x81, 0x40, 0x81, 0x40, 0x0D, 0x0A, 0x81, 0x40, 0x81, 0x40, 0x0D, 0x0A, 0x00};
+    const std::vector<uint8_t> twoByTwo{0x81, 0x40, 0x81, 0x40, 0x0D, 0x0A, 0x81,
+                                        0x40, 0x81, 0x40, 0x0D, 0x0A, 0x00};
     const std::vector<uint8_t> twoEmptyRows{0x0D, 0x0A, 0x0D, 0x0A, 0x00};
     const std::vector<uint8_t> nulOnly{0x00};
     const Case cases[] = {
@@ -176,14 +164,14 @@ TEST(RegionText, ExactBytesOfABlankGrid)
         {1, 0, 0, 1, twoByTwo},
         {5, 5, 5, 5, {0x81, 0x40, 0x0D, 0x0A, 0x00}},
         {0, 0, 39, 24, BlankRows(25, 40)},
-        {35, 20, 45, 30, BlankRows(5, 5)},      // 61 bytes
-        {-3, -2, 1, 0, BlankRows(1, 2)},        // 7 bytes
+        {35, 20, 45, 30, BlankRows(5, 5)},   // 61 bytes
+        {-3, -2, 1, 0, BlankRows(1, 2)},     // 7 bytes
         {-32768, -32768, 32767, 32767, BlankRows(25, 40)},
-        {41, 3, 45, 4, twoEmptyRows},           // wholly right of the grid
-        {-5, 3, -1, 4, twoEmptyRows},           // wholly left of it
-        {2, 26, 3, 30, nulOnly},                // wholly below
-        {2, -5, 3, -1, nulOnly},                // wholly above
-        {45, 30, 41, 26, nulOnly},              // beyond both edges
+        {41, 3, 45, 4, twoEmptyRows},   // wholly right of the grid
+        {-5, 3, -1, 4, twoEmptyRows},   // wholly left of it
+        {2, 26, 3, 30, nulOnly},        // wholly below
+        {2, -5, 3, -1, nulOnly},        // wholly above
+        {45, 30, 41, 26, nulOnly},      // beyond both edges
     };
     TCellGrid grid;
     for (const Case& c : cases) {
@@ -193,8 +181,7 @@ TEST(RegionText, ExactBytesOfABlankGrid)
     EXPECT_EQ(BlankRows(25, 40).size(), static_cast<size_t>(REGION_TEXT_SIZE));
 }
 
-TEST(RegionText, RowsReadLeftToRightFromTheStoredCells)
-{
+TEST(RegionText, RowsReadLeftToRightFromTheStoredCells) {
     // Every cell distinct, so any mix-up of rows, columns or lead and trail shows.
     TCellGrid grid;
     for (int16_t col = 0; col < GRID_COLS; ++col) {
@@ -223,15 +210,14 @@ TEST(RegionText, RowsReadLeftToRightFromTheStoredCells)
     }
 }
 
-TEST(RegionText, ANulCellIsExportedAndTheCountIsUnchanged)
-{
+TEST(RegionText, ANulCellIsExportedAndTheCountIsUnchanged) {
     TCellGrid grid;
     grid.Put(1, 0, Cell{0x41, 0x00});
     const std::vector<uint8_t> expected{0x81, 0x40, 0x41, 0x00, 0x81, 0x40, 0x0D, 0x0A, 0x00};
     EXPECT_EQ(RegionBytes(grid, 0, 0, 2, 0), expected);
     char buffer[REGION_TEXT_SIZE];
     grid.RegionText(0, 0, 2, 0, buffer);
-    EXPECT_EQ(std::string(buffer), "\x81\x40\x41");  // a NUL-terminated reader stops after the 0x41
+    EXPECT_EQ(std::string(buffer), "\x81\x40\x41");   // a NUL-terminated reader stops after the 0x41
 }
 
-}  // namespace
+}   // namespace

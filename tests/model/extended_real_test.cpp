@@ -12,17 +12,16 @@ namespace {
 
 // Results worked out with exact fractions: exact values, truncation of halves, and slopes whose rounding
 // leaves a product a hair below a whole number, or a sum that rounds the hair away.
-TEST(LineSlope, KnownRoundings)
-{
+TEST(LineSlope, KnownRoundings) {
     struct Case {
         int32_t Num, Den, Step;
         int16_t Base, Expected;
     };
     const Case exact[] = {
-        {0, 5, 3, -7, -7},              // slope zero
-        {1, 1, 65535, -32768, 32767},   // slope 1, every value exact
-        {-1, 1, 65535, 32767, -32768},  // slope -1
-        {1, 2, 7, 0, 3},                // 3.5 truncates to 3
+        {0, 5, 3, -7, -7},               // slope zero
+        {1, 1, 65535, -32768, 32767},    // slope 1, every value exact
+        {-1, 1, 65535, 32767, -32768},   // slope -1
+        {1, 2, 7, 0, 3},                 // 3.5 truncates to 3
         {-1, 2, 7, 0, -3},
         {-1, 2, 9, 4, 0},               // -0.5 truncates to 0
         {3, 4, 65535, -32768, 16383},   // 49151.25 - 32768
@@ -31,8 +30,8 @@ TEST(LineSlope, KnownRoundings)
         {-15, 21, 21, 0, -14},
         {13, 23, 23, 0, 12},
         {15, 21, 21, 1, 15},
-        {15, 21, 21, -14, 0},           // a hair below 1
-        {15, 21, 21, 100, 115},         // the sum's rounding swallows the hair
+        {15, 21, 21, -14, 0},     // a hair below 1
+        {15, 21, 21, 100, 115},   // the sum's rounding swallows the hair
         {13, 23, 23, 24, 37},
         {-13, 23, 23, -24, -37},
     };
@@ -47,8 +46,7 @@ TEST(LineSlope, KnownRoundings)
 
 #if KIVREL_NATIVE_EXTENDED
 
-TEST(SoftLineSlope, MatchesLongDoubleOnEverySmallSlope)
-{
+TEST(SoftLineSlope, MatchesLongDoubleOnEverySmallSlope) {
     const int16_t bases[] = {-60, -1, 0, 1, 24, 39, 100};
     for (int32_t den = 1; den <= 128; ++den) {
         for (int32_t num = -den; num <= den; ++num) {
@@ -64,8 +62,7 @@ TEST(SoftLineSlope, MatchesLongDoubleOnEverySmallSlope)
     }
 }
 
-TEST(SoftLineSlope, MatchesLongDoubleOverTheWholeRange)
-{
+TEST(SoftLineSlope, MatchesLongDoubleOverTheWholeRange) {
     std::mt19937 random(20261220);
     std::uniform_int_distribution<int32_t> denominators(1, 65535);
     std::uniform_int_distribution<int32_t> bases(-32768, 32767);
@@ -84,8 +81,7 @@ TEST(SoftLineSlope, MatchesLongDoubleOverTheWholeRange)
 // Every denominator, with the slopes nearest zero and nearest one: the flattest slopes keep the fewest
 // spare quotient bits, so their rounding needs the division's remainder. Step den makes the exact value
 // whole, where a slope rounded the wrong way flips the truncation.
-TEST(SoftLineSlope, MatchesLongDoubleOnEveryDenominator)
-{
+TEST(SoftLineSlope, MatchesLongDoubleOnEveryDenominator) {
     const int16_t bases[] = {0, 5, -5, 24};
     for (int32_t den = 1; den <= 65535; ++den) {
         const int32_t nums[] = {1, -1, 2, -3, den - 1, 1 - den};
@@ -104,8 +100,7 @@ TEST(SoftLineSlope, MatchesLongDoubleOnEveryDenominator)
 }
 
 // Whole lines, both arithmetics, every end cell in -60..100 from a few anchors.
-TEST(SoftLineSlope, WholeLinesMatchLongDouble)
-{
+TEST(SoftLineSlope, WholeLinesMatchLongDouble) {
     const CellXY anchors[] = {{0, 0}, {39, 24}, {17, 9}, {-60, 100}};
     TPlotRecorder soft, native;
     for (auto [x0, y0] : anchors) {
@@ -125,4 +120,4 @@ TEST(SoftLineSlope, WholeLinesMatchLongDouble)
 
 #endif
 
-}  // namespace
+}   // namespace

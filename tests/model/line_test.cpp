@@ -24,19 +24,16 @@ const LineImpl LINE_IMPLS[] = {
 #endif
 };
 
-CellList Line(LineFunction plot, int x0, int y0, int x1, int y1)
-{
+CellList Line(LineFunction plot, int x0, int y0, int x1, int y1) {
     TPlotRecorder recorder;
     plot(static_cast<int16_t>(x0), static_cast<int16_t>(y0), static_cast<int16_t>(x1), static_cast<int16_t>(y1),
          recorder.Fn());
     return recorder.Cells;
 }
 
-CellList Row(int row, int fromCol, int toCol)
-{
+CellList Row(int row, int fromCol, int toCol) {
     CellList cells;
-    for (int col = fromCol; col <= toCol; ++col)
-        cells.emplace_back(col, row);
+    for (int col = fromCol; col <= toCol; ++col) cells.emplace_back(col, row);
     return cells;
 }
 
@@ -45,8 +42,7 @@ struct LineCase {
     CellList Cells;
 };
 
-TEST(PlotLine, CellsInOrder)
-{
+TEST(PlotLine, CellsInOrder) {
     const LineCase cases[] = {
         {0, 0, 4, 1, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 1}}},
         {4, 1, 0, 0, {{4, 1}, {3, 0}, {2, 0}, {1, 0}, {0, 0}}},
@@ -58,10 +54,42 @@ TEST(PlotLine, CellsInOrder)
         {3, 3, 3, 3, {}},
         {0, 0, 4, -1, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, -1}}},
         {30, 2, 45, 2, Row(2, 30, 45)},
-        {0, 8, 13, 1, {{0, 8}, {1, 7}, {2, 6}, {3, 6}, {4, 5}, {5, 5}, {6, 4}, {7, 4}, {8, 3}, {9, 3}, {10, 2},
-                       {11, 2}, {12, 1}, {13, 0}}},
-        {13, 1, 0, 8, {{13, 1}, {12, 1}, {11, 2}, {10, 2}, {9, 3}, {8, 3}, {7, 4}, {6, 4}, {5, 5}, {4, 5},
-                       {3, 6}, {2, 6}, {1, 7}, {0, 8}}},
+        {0,
+         8,
+         13,
+         1,
+         {{0, 8},
+          {1, 7},
+          {2, 6},
+          {3, 6},
+          {4, 5},
+          {5, 5},
+          {6, 4},
+          {7, 4},
+          {8, 3},
+          {9, 3},
+          {10, 2},
+          {11, 2},
+          {12, 1},
+          {13, 0}}},
+        {13,
+         1,
+         0,
+         8,
+         {{13, 1},
+          {12, 1},
+          {11, 2},
+          {10, 2},
+          {9, 3},
+          {8, 3},
+          {7, 4},
+          {6, 4},
+          {5, 5},
+          {4, 5},
+          {3, 6},
+          {2, 6},
+          {1, 7},
+          {0, 8}}},
         {3, 0, 0, -3, {{3, 0}, {2, -1}, {1, -2}, {0, -3}}},
         {0, 0, -2, 6, {{0, 0}, {0, 1}, {0, 2}, {-1, 3}, {-1, 4}, {-1, 5}, {-2, 6}}},
     };
@@ -74,25 +102,24 @@ TEST(PlotLine, CellsInOrder)
 }
 
 // Lines whose rounded arithmetic lands a hair on the zero side of a whole number at their last cells.
-TEST(PlotLine, RoundingNearTheEnd)
-{
+TEST(PlotLine, RoundingNearTheEnd) {
     struct Case {
         int X0, Y0, X1, Y1;
         size_t Count;
-        CellList Tail;  // the last cells, in order
+        CellList Tail;   // the last cells, in order
     };
     const Case cases[] = {
-        {0, 8, 13, 1, 14, {{12, 1}, {13, 0}}},  // ends off the end cell (13, 1)
-        {13, 1, 0, 8, 14, {{1, 7}, {0, 8}}},    // the other way ends on it
-        {8, 0, 1, 13, 14, {{0, 13}}},           // not (1, 13)
+        {0, 8, 13, 1, 14, {{12, 1}, {13, 0}}},   // ends off the end cell (13, 1)
+        {13, 1, 0, 8, 14, {{1, 7}, {0, 8}}},     // the other way ends on it
+        {8, 0, 1, 13, 14, {{0, 13}}},            // not (1, 13)
         {0, 0, 21, 15, 22, {{19, 13}, {20, 14}, {21, 14}}},
-        {0, 0, 22, 15, 23, {{22, 15}}},         // double precision would end on (22, 14)
-        {0, 0, 23, 13, 24, {{22, 12}, {23, 12}}},  // exact arithmetic would end on (23, 13)
+        {0, 0, 22, 15, 23, {{22, 15}}},             // double precision would end on (22, 14)
+        {0, 0, 23, 13, 24, {{22, 12}, {23, 12}}},   // exact arithmetic would end on (23, 13)
     };
     for (const LineImpl& impl : LINE_IMPLS) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << impl.Name << " (" << c.X0 << ", " << c.Y0 << ") to (" << c.X1
-                                            << ", " << c.Y1 << ")");
+            SCOPED_TRACE(testing::Message()
+                         << impl.Name << " (" << c.X0 << ", " << c.Y0 << ") to (" << c.X1 << ", " << c.Y1 << ")");
             CellList cells = Line(impl.Plot, c.X0, c.Y0, c.X1, c.Y1);
             ASSERT_EQ(cells.size(), c.Count);
             EXPECT_EQ(CellList(cells.end() - static_cast<long>(c.Tail.size()), cells.end()), c.Tail);
@@ -103,8 +130,7 @@ TEST(PlotLine, RoundingNearTheEnd)
 // Against exact rational arithmetic: one cell per step of the longer extent, and the shorter coordinate
 // is the exact truncation except where the exact value is a nonzero whole number, where it may be one step
 // closer to zero.
-TEST(PlotLine, AgreesWithExactArithmeticExceptAtWholeNumbers)
-{
+TEST(PlotLine, AgreesWithExactArithmeticExceptAtWholeNumbers) {
     const CellXY anchors[] = {{0, 0}, {39, 24}, {17, 9}, {39, 0}, {-30, 50}};
     int offByOne = 0;
     for (auto [x0, y0] : anchors) {
@@ -128,19 +154,18 @@ TEST(PlotLine, AgreesWithExactArithmeticExceptAtWholeNumbers)
                     // exact value (shortFrom * longer + shortDelta * i) / longer, truncated toward zero
                     int numerator = shortFrom * longer + shortDelta * i;
                     int exact = numerator / longer;
-                    if (across == exact)
-                        continue;
+                    if (across == exact) continue;
                     ++offByOne;
                     bool whole = numerator % longer == 0;
                     int towardZero = exact > 0 ? exact - 1 : exact + 1;
                     ASSERT_TRUE(whole && exact != 0 && across == towardZero)
-                        << "(" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << ") step " << i << " gave " << across
-                        << ", exact " << numerator << "/" << longer;
+                        << "(" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << ") step " << i << " gave "
+                        << across << ", exact " << numerator << "/" << longer;
                 }
             }
         }
     }
-    EXPECT_GT(offByOne, 0);  // the rounding effect exists in this range (the named lines above show some)
+    EXPECT_GT(offByOne, 0);   // the rounding effect exists in this range (the named lines above show some)
 }
 
-}  // namespace
+}   // namespace

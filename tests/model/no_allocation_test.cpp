@@ -13,11 +13,9 @@ namespace {
 std::atomic<long> allocations{0};
 }
 
-void* operator new(std::size_t size)
-{
+void* operator new(std::size_t size) {
     ++allocations;
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-        return block;
+    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
     throw std::bad_alloc();
 }
 void operator delete(void* block) noexcept { std::free(block); }
@@ -25,8 +23,7 @@ void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
-TEST(Model, ShapesAndRegionTextAllocateNothing)
-{
+TEST(Model, ShapesAndRegionTextAllocateNothing) {
     TCellGrid grid;
     auto store = [&grid](int16_t col, int16_t row) { grid.Put(col, row, Cell{0x81, 0xA1}); };
     PlotFn plot = MakePlotFn(store);
@@ -43,7 +40,7 @@ TEST(Model, ShapesAndRegionTextAllocateNothing)
 
     EXPECT_EQ(during, 0);
     EXPECT_EQ(written, REGION_TEXT_SIZE);
-    EXPECT_NE(grid.Get(0, 0), BLANK_CELL);  // the operations really ran through the per-cell operation
+    EXPECT_NE(grid.Get(0, 0), BLANK_CELL);   // the operations really ran through the per-cell operation
 }
 
-}  // namespace
+}   // namespace

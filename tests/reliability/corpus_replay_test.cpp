@@ -18,22 +18,19 @@ struct TTarget {
     int (*Body)(const uint8_t*, size_t);
 };
 
-std::vector<uint8_t> ReadAll(const std::filesystem::path& path)
-{
+std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class CorpusReplay : public testing::TestWithParam<TTarget> {};
 
-TEST_P(CorpusReplay, EveryInputKeepsTheInvariants)
-{
+TEST_P(CorpusReplay, EveryInputKeepsTheInvariants) {
     std::filesystem::path dir = std::filesystem::path("fuzz") / GetParam().Name / "corpus";
     ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir << " (tests run from the source folder)";
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
-        if (entry.is_regular_file())
-            files.push_back(entry.path());
+        if (entry.is_regular_file()) files.push_back(entry.path());
     ASSERT_FALSE(files.empty()) << "no corpus in " << dir;
     for (const auto& file : files) {
         FuzzInputName = file.string();
@@ -47,4 +44,4 @@ INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay,
                                          TTarget{"program", FuzzProgram}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-}  // namespace
+}   // namespace

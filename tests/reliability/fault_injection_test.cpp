@@ -25,10 +25,8 @@ using user::TFault;
 int EventIndex(const std::string& before) { return static_cast<int>(before.size() / 3); }
 
 // The clipboard's text, or "<none>".
-std::string ClipboardText()
-{
-    if (!OpenClipboard(HWND()))
-        return "<busy>";
+std::string ClipboardText() {
+    if (!OpenClipboard(HWND())) return "<busy>";
     std::string text = "<none>";
     HGLOBAL block = GetClipboardData(CF_TEXT);
     if (const char* p = block ? static_cast<const char*>(GlobalLock(block)) : nullptr) {
@@ -39,8 +37,7 @@ std::string ClipboardText()
     return text;
 }
 
-void PutText(HWND owner, const char* text)
-{
+void PutText(HWND owner, const char* text) {
     ASSERT_TRUE(OpenClipboard(owner));
     EmptyClipboard();
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(std::strlen(text) + 1));
@@ -51,8 +48,7 @@ void PutText(HWND owner, const char* text)
 }
 
 // Runs the scenario with the fault armed at request n; answers whether it was hit (false: no such request).
-bool RunWithFault(const std::string& events, TFault fault, int n, const char* name)
-{
+bool RunWithFault(const std::string& events, TFault fault, int n, const char* name) {
     bool hit = false;
     TSessionOptions options;
     options.FaultsInjected = true;
@@ -60,8 +56,7 @@ bool RunWithFault(const std::string& events, TFault fault, int n, const char* na
     options.BeforeRun = [&](HINSTANCE) { user::InjectFault(fault, n); };
     options.AfterRun = [&] {
         hit = true;
-        for (int i = 0; i <= n; ++i)
-            hit = hit && !user::ShouldFail(fault);
+        for (int i = 0; i <= n; ++i) hit = hit && !user::ShouldFail(fault);
     };
     FuzzInputName = std::string(name) + " failing at request " + std::to_string(n);
     TSessionResult result = script::Run(events, options);
@@ -74,14 +69,16 @@ bool RunWithFault(const std::string& events, TFault fault, int n, const char* na
     return hit;
 }
 
-TEST(FaultInjection, EveryRequestOfEveryKindFailingOnceIsSurvivedWithoutLeaks)
-{
+TEST(FaultInjection, EveryRequestOfEveryKindFailingOnceIsSurvivedWithoutLeaks) {
     const struct {
         TFault Fault;
         const char* Name;
-    } kinds[] = {{TFault::GlobalAlloc, "GlobalAlloc"},     {TFault::GlobalLock, "GlobalLock"},
-                 {TFault::GetDC, "GetDC"},                 {TFault::OpenClipboard, "OpenClipboard"},
-                 {TFault::LoadCursor, "LoadCursor"},       {TFault::LoadIcon, "LoadIcon"},
+    } kinds[] = {{TFault::GlobalAlloc, "GlobalAlloc"},
+                 {TFault::GlobalLock, "GlobalLock"},
+                 {TFault::GetDC, "GetDC"},
+                 {TFault::OpenClipboard, "OpenClipboard"},
+                 {TFault::LoadCursor, "LoadCursor"},
+                 {TFault::LoadIcon, "LoadIcon"},
                  {TFault::CreateWindow, "CreateWindow"}};
     const std::string events = script::EverythingOnce();
     constexpr int LIMIT = 2000;
@@ -102,7 +99,9 @@ TEST(FaultInjection, EveryRequestOfEveryKindFailingOnceIsSurvivedWithoutLeaks)
             });
             EXPECT_EQ(run.ExitCode, run.Crashed ? -1 : 0) << kind.Name << ": a check failed (messages above)";
             bool ended = !run.Lines.empty() && run.Lines.back() == "end";
-            int last = run.Lines.size() > (ended ? 1u : 0u) ? std::stoi(run.Lines[run.Lines.size() - (ended ? 2 : 1)]) : from;
+            int last = run.Lines.size() > (ended ? 1u : 0u)
+                           ? std::stoi(run.Lines[run.Lines.size() - (ended ? 2 : 1)])
+                           : from;
             if (ended) {
                 injected += last - from;
                 break;
@@ -123,11 +122,10 @@ TEST(FaultInjection, EveryRequestOfEveryKindFailingOnceIsSurvivedWithoutLeaks)
     }
 }
 
-TEST(FaultInjection, CopyWhenTheClipboardOrItsBlockCannotBeHad)
-{
+TEST(FaultInjection, CopyWhenTheClipboardOrItsBlockCannotBeHad) {
     const struct {
         const char* Name;
-        bool Held;        // another window holds the clipboard open
+        bool Held;   // another window holds the clipboard open
         TFault Fault;
         bool Inject;
         const char* Text;   // the clipboard's text afterwards
@@ -147,18 +145,14 @@ TEST(FaultInjection, CopyWhenTheClipboardOrItsBlockCannotBeHad)
         TSessionOptions options;
         options.FaultsInjected = true;
         options.BeforeEvent = [&](TProgramSession& s, int index) {
-            if (index == 0)
-                PutText(s.Holder, "old");
+            if (index == 0) PutText(s.Holder, "old");
             if (index == release) {
                 blocks = user::LiveGlobalBlockCount();
-                if (c.Held)
-                    s.Holding = OpenClipboard(s.Holder) != FALSE;
-                if (c.Inject)
-                    user::InjectFault(c.Fault, 0);
+                if (c.Held) s.Holding = OpenClipboard(s.Holder) != FALSE;
+                if (c.Inject) user::InjectFault(c.Fault, 0);
             }
             if (index == release + 1) {
-                if (s.Holding)
-                    CloseClipboard();
+                if (s.Holding) CloseClipboard();
                 s.Holding = false;
                 EXPECT_EQ(ClipboardText(), c.Text) << c.Name;
                 EXPECT_EQ(user::LiveGlobalBlockCount() - blocks, c.BlockChange) << c.Name;
@@ -171,10 +165,9 @@ TEST(FaultInjection, CopyWhenTheClipboardOrItsBlockCannotBeHad)
     }
 }
 
-TEST(FaultInjection, DragWithoutADeviceContextStoresCellsThatShowAtTheNextPaint)
-{
-    const std::string before = script::Tool(3) + script::Cell(0, 0) + script::Press() + script::Release() +
-                               script::Cell(2, 2);
+TEST(FaultInjection, DragWithoutADeviceContextStoresCellsThatShowAtTheNextPaint) {
+    const std::string before =
+        script::Tool(3) + script::Cell(0, 0) + script::Press() + script::Release() + script::Cell(2, 2);
     const int press = EventIndex(before);
     const std::string drag = script::Press() + script::Cell(4, 3) + script::Cell(5, 5) + script::Release();
     const int after = press + EventIndex(drag);
@@ -183,8 +176,7 @@ TEST(FaultInjection, DragWithoutADeviceContextStoresCellsThatShowAtTheNextPaint)
     options.FaultsInjected = true;
     options.BeforeEvent = [&](TProgramSession& s, int index) {
         TPictureWindow* w = s.Main();
-        if (index == press)
-            user::InjectFault(TFault::GetDC, 0);
+        if (index == press) user::InjectFault(TFault::GetDC, 0);
         if (index == press + 1) {
             EXPECT_EQ(w->Dragging, 1);
             EXPECT_FALSE(w->DragDC);
@@ -212,8 +204,7 @@ TEST(FaultInjection, DragWithoutADeviceContextStoresCellsThatShowAtTheNextPaint)
     EXPECT_TRUE(result.Clean && result.Status == 0);
 }
 
-TEST(FaultInjection, InputMethodRequestIsSkippedWhenItsBlockCannotBeHad)
-{
+TEST(FaultInjection, InputMethodRequestIsSkippedWhenItsBlockCannotBeHad) {
     const struct {
         const char* Name;
         bool Inject;
@@ -227,8 +218,7 @@ TEST(FaultInjection, InputMethodRequestIsSkippedWhenItsBlockCannotBeHad)
         TSessionOptions options;
         options.FaultsInjected = true;
         options.BeforeRun = [&](HINSTANCE) {
-            if (c.Inject)
-                user::InjectFault(c.Fault, 0);
+            if (c.Inject) user::InjectFault(c.Fault, 0);
         };
         options.BeforeEvent = [&](TProgramSession& s, int index) {
             if (index == 0) {
@@ -242,8 +232,7 @@ TEST(FaultInjection, InputMethodRequestIsSkippedWhenItsBlockCannotBeHad)
     }
 }
 
-TEST(FaultInjection, AboutBoxThatCannotBeMadeGivesTheErrorBoxAndYesCarriesOn)
-{
+TEST(FaultInjection, AboutBoxThatCannotBeMadeGivesTheErrorBoxAndYesCarriesOn) {
     const struct {
         const char* Name;
         bool MissingTemplate;
@@ -261,12 +250,10 @@ TEST(FaultInjection, AboutBoxThatCannotBeMadeGivesTheErrorBoxAndYesCarriesOn)
         TSessionOptions options;
         options.FaultsInjected = true;
         options.BeforeRun = [&](HINSTANCE module) {
-            if (c.MissingTemplate)
-                user::RemoveResource(module, "ABOUTDIALOG");
+            if (c.MissingTemplate) user::RemoveResource(module, "ABOUTDIALOG");
         };
         options.BeforeEvent = [&](TProgramSession& s, int index) {
-            if (index == about && !c.MissingTemplate)
-                user::InjectFault(TFault::CreateWindow, 0);
+            if (index == about && !c.MissingTemplate) user::InjectFault(TFault::CreateWindow, 0);
             if (index == about + 1) {
                 display::TSurfaceId box = s.DialogSurface();
                 ASSERT_NE(box, 0u) << c.Name;
@@ -291,11 +278,9 @@ TEST(FaultInjection, AboutBoxThatCannotBeMadeGivesTheErrorBoxAndYesCarriesOn)
     }
 }
 
-TEST(FaultInjection, CursorThatCannotBeLoadedLeavesANullHandleAndDrawingGoesOn)
-{
+TEST(FaultInjection, CursorThatCannotBeLoadedLeavesANullHandleAndDrawingGoesOn) {
     std::string events;
-    for (int tool = 0; tool < 6; ++tool)
-        events += script::Tool(tool) + script::Drag(tool, 1, tool + 3, 4);
+    for (int tool = 0; tool < 6; ++tool) events += script::Tool(tool) + script::Drag(tool, 1, tool + 3, 4);
     events += script::Shift() + script::Drag(1, 1, 2, 2) + script::Shift();
     int nullsSeen = 0;
     for (int n = 0; n < 16; ++n) {
@@ -305,8 +290,7 @@ TEST(FaultInjection, CursorThatCannotBeLoadedLeavesANullHandleAndDrawingGoesOn)
         options.BeforeRun = [&](HINSTANCE) { user::InjectFault(TFault::LoadCursor, n); };
         options.BeforeEvent = [&](TProgramSession& s, int index) {
             if (index == 0)
-                for (HCURSOR c : s.Main()->Cursors)
-                    nulls += !c;
+                for (HCURSOR c : s.Main()->Cursors) nulls += !c;
         };
         FuzzInputName = "LoadCursor failing at request " + std::to_string(n);
         TSessionResult result = script::Run(events, options);
@@ -317,12 +301,11 @@ TEST(FaultInjection, CursorThatCannotBeLoadedLeavesANullHandleAndDrawingGoesOn)
     EXPECT_EQ(nullsSeen, CURSOR_COUNT) << "each of the program's cursors failed once and was left null";
 }
 
-}  // namespace
+}   // namespace
 
 // A child window that cannot be made (the panel, its buttons, the box, the tool buttons) must be reported
 // by the framework like a refused main window, not end the program with a crash.
-TEST(FaultInjection, ChildWindowThatCannotBeMadeIsReportedWithoutACrash)
-{
+TEST(FaultInjection, ChildWindowThatCannotBeMadeIsReportedWithoutACrash) {
     const std::string events = script::Drag(1, 1, 3, 3);
     for (int n = 1; n <= 13; ++n) {
         TIsolatedRun run = RunIsolated([&](std::FILE*) {
@@ -341,23 +324,19 @@ TEST(FaultInjection, ChildWindowThatCannotBeMadeIsReportedWithoutACrash)
 
 // While the framework's error box for a refused about box is up, the desktop closes the main window; then
 // the box is answered. Nothing may be used after it was deleted.
-TEST(FaultInjection, MainWindowClosedUnderTheErrorBoxIsSafe)
-{
+TEST(FaultInjection, MainWindowClosedUnderTheErrorBoxIsSafe) {
     const std::string before = script::Drag(1, 1, 2, 2);
     const int about = EventIndex(before);
     TIsolatedRun run = RunIsolated([&](std::FILE*) {
         TSessionOptions options;
         options.FaultsInjected = true;
         options.BeforeEvent = [&](TProgramSession& s, int index) {
-            if (index == about)
-                user::InjectFault(TFault::CreateWindow, 0);
-            if (index == about + 1 && s.MainSurface())
-                s.Screen.RequestClose(s.MainSurface());
+            if (index == about) user::InjectFault(TFault::CreateWindow, 0);
+            if (index == about + 1 && s.MainSurface()) s.Screen.RequestClose(s.MainSurface());
         };
         FuzzInputName = "main window closed under the error box";
-        TSessionResult result = script::Run(before + script::About() + script::Wait() + script::Key(1) +
-                                                script::Wait(),
-                                            options);
+        TSessionResult result =
+            script::Run(before + script::About() + script::Wait() + script::Key(1) + script::Wait(), options);
         EXPECT_TRUE(result.Clean);
     });
     EXPECT_FALSE(run.Crashed) << "signal " << run.Signal;
@@ -366,8 +345,7 @@ TEST(FaultInjection, MainWindowClosedUnderTheErrorBoxIsSafe)
 
 // The device context for measuring the font cannot be had at start-up: the measurements stay 0 and the
 // program goes on with cells of no size; it must still run and close cleanly (sanitizers included).
-TEST(FaultInjection, StartUpWithoutADeviceContextForTheFont)
-{
+TEST(FaultInjection, StartUpWithoutADeviceContextForTheFont) {
     TIsolatedRun run = RunIsolated([&](std::FILE*) {
         TSessionOptions options;
         options.FaultsInjected = true;

@@ -7,7 +7,6 @@
 
 std::string FuzzInputName;
 
-void FuzzFail(const char* what, const char* file, int line)
-{
+void FuzzFail(const char* what, const char* file, int line) {
     ADD_FAILURE_AT(file, line) << "invariant broken: " << what << "\n  input: " << FuzzInputName;
 }

@@ -5,8 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-TIsolatedRun RunIsolated(const std::function<void(std::FILE* progress)>& body)
-{
+TIsolatedRun RunIsolated(const std::function<void(std::FILE* progress)>& body) {
     TIsolatedRun run;
     int fds[2];
     if (pipe(fds) != 0) {
@@ -28,8 +27,7 @@ TIsolatedRun RunIsolated(const std::function<void(std::FILE* progress)>& body)
     char line[512];
     while (std::fgets(line, sizeof line, in)) {
         std::string s(line);
-        if (!s.empty() && s.back() == '\n')
-            s.pop_back();
+        if (!s.empty() && s.back() == '\n') s.pop_back();
         run.Lines.push_back(s);
     }
     std::fclose(in);

@@ -11,7 +11,7 @@ struct TIsolatedRun {
     std::vector<std::string> Lines;   // what the child wrote to its progress stream, line by line
     bool Crashed = false;             // ended by a signal
     int Signal = 0;
-    int ExitCode = 0;                 // 1 when a check failed in the child (its messages are on stdout)
+    int ExitCode = 0;   // 1 when a check failed in the child (its messages are on stdout)
 };
 
 // body writes progress lines to the stream it is given; the child exits 1 if any check failed in it.

@@ -11,20 +11,16 @@
 
 namespace {
 
-std::string RandomEvents(int count, unsigned seed)
-{
+std::string RandomEvents(int count, unsigned seed) {
     std::mt19937 random(seed);
     std::string events;
-    for (int i = 0; i < 3 * count; ++i)
-        events += static_cast<char>(random() & 0xFF);
+    for (int i = 0; i < 3 * count; ++i) events += static_cast<char>(random() & 0xFF);
     return events;
 }
 
-TEST(LeakAccounting, LongSessionsLeaveNothingBehind)
-{
+TEST(LeakAccounting, LongSessionsLeaveNothingBehind) {
     std::string everything;
-    for (int i = 0; i < 20; ++i)
-        everything += script::EverythingOnce();
+    for (int i = 0; i < 20; ++i) everything += script::EverythingOnce();
     const struct {
         const char* Name;
         std::string Events;
@@ -43,4 +39,4 @@ TEST(LeakAccounting, LongSessionsLeaveNothingBehind)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -8,8 +8,7 @@ namespace {
 
 // A composition shown under the character box, the about box opened (the focus goes to it), clicks, then
 // the composition ends: nothing of it may stay on the canvas.
-TEST(ScreenRegression, CompositionEndedUnderTheAboutBoxLeavesNothingOnTheCanvas)
-{
+TEST(ScreenRegression, CompositionEndedUnderTheAboutBoxLeavesNothingOnTheCanvas) {
     const std::string events = script::Event(11, 0, 0) /* compose ● */ + script::About() + script::Press() +
                                script::Release() + script::Press() + script::Event(11, 0, 11) /* compose "" */ +
                                script::Wait();
@@ -26,4 +25,4 @@ TEST(ScreenRegression, CompositionEndedUnderTheAboutBoxLeavesNothingOnTheCanvas)
     EXPECT_TRUE(checked && result.Clean);
 }
 
-}  // namespace
+}   // namespace

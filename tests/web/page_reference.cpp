@@ -17,16 +17,16 @@
 #include "platform/display/headless/headless_display.h"
 #include "platform/gdi/png_output.h"
 #include "platform/gdi/surface.h"
-#include "tests/harness/program_harness.h"
 #include "platform/user/user.h"
+#include "tests/harness/program_harness.h"
 
 namespace {
 
 // The key names of the scenarios, as page_test.js knows them too.
 const std::map<std::string, int> KEYS = {
-    {"Shift", VK_SHIFT}, {"Control", VK_CONTROL}, {"Alt", VK_MENU}, {"Return", VK_RETURN},
-    {"Escape", VK_ESCAPE}, {"Tab", VK_TAB},       {"Up", VK_UP},    {"Down", VK_DOWN},
-    {"F4", 0x73},        {"Backspace", VK_BACK},  {"End", VK_END},
+    {"Shift", VK_SHIFT},   {"Control", VK_CONTROL}, {"Alt", VK_MENU}, {"Return", VK_RETURN},
+    {"Escape", VK_ESCAPE}, {"Tab", VK_TAB},         {"Up", VK_UP},    {"Down", VK_DOWN},
+    {"F4", 0x73},          {"Backspace", VK_BACK},  {"End", VK_END},
 };
 
 struct TAction {
@@ -47,13 +47,18 @@ bool ReadScenario(const std::string& path, std::vector<TAction>& actions) {
         TAction a;
         words >> a.Verb;
         bool ok = true;
-        if (a.Verb == "move") ok = static_cast<bool>(words >> a.X >> a.Y);
-        else if (a.Verb == "down" || a.Verb == "up") words >> a.Word, ok = a.Word.empty() || a.Word == "right";
-        else if (a.Verb == "press" || a.Verb == "release") ok = (words >> a.Word) && KEYS.count(a.Word);
+        if (a.Verb == "move")
+            ok = static_cast<bool>(words >> a.X >> a.Y);
+        else if (a.Verb == "down" || a.Verb == "up")
+            words >> a.Word, ok = a.Word.empty() || a.Word == "right";
+        else if (a.Verb == "press" || a.Verb == "release")
+            ok = (words >> a.Word) && KEYS.count(a.Word);
         else if (a.Verb == "type" || a.Verb == "compose" || a.Verb == "commit")
             ok = line.size() > a.Verb.size() + 1, a.Text = line.substr(a.Verb.size() + 1);
-        else if (a.Verb == "check" || a.Verb == "clipboard") ok = static_cast<bool>(words >> a.Word);
-        else ok = false;
+        else if (a.Verb == "check" || a.Verb == "clipboard")
+            ok = static_cast<bool>(words >> a.Word);
+        else
+            ok = false;
         if (!ok) {
             std::cerr << "kivrel_page_reference: cannot read the scenario line: " << line << '\n';
             return false;
@@ -85,7 +90,7 @@ bool WriteCursor(const display::TCursorShape* cursor, const std::string& path) {
     return out.good();
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     std::vector<TAction> actions;
@@ -101,21 +106,30 @@ int main(int argc, char** argv) {
         screen.WhenIdle([&screen, &written, a, dir] {
             const display::TSurfaceDesc& main = screen.Surface(harness::MainSurface(screen))->Desc;
             const auto button = a.Word == "right" ? display::TMouseButton::Right : display::TMouseButton::Left;
-            if (a.Verb == "move") screen.MovePointer(main.X + a.X, main.Y + a.Y);
-            else if (a.Verb == "down") screen.Press(button);
-            else if (a.Verb == "up") screen.Release(button);
-            else if (a.Verb == "press") screen.KeyDown(KEYS.at(a.Word));
-            else if (a.Verb == "release") screen.KeyUp(KEYS.at(a.Word));
-            else if (a.Verb == "type") screen.Type(a.Text);
-            else if (a.Verb == "compose") screen.Compose(a.Text);
-            else if (a.Verb == "commit") screen.Compose(""), screen.Type(a.Text);
+            if (a.Verb == "move")
+                screen.MovePointer(main.X + a.X, main.Y + a.Y);
+            else if (a.Verb == "down")
+                screen.Press(button);
+            else if (a.Verb == "up")
+                screen.Release(button);
+            else if (a.Verb == "press")
+                screen.KeyDown(KEYS.at(a.Word));
+            else if (a.Verb == "release")
+                screen.KeyUp(KEYS.at(a.Word));
+            else if (a.Verb == "type")
+                screen.Type(a.Text);
+            else if (a.Verb == "compose")
+                screen.Compose(a.Text);
+            else if (a.Verb == "commit")
+                screen.Compose(""), screen.Type(a.Text);
             else if (a.Verb == "check")
                 written = WriteFrame(*screen.SurfacePixels(screen.VisibleSurfaces().front()), screen.BeepCount(),
                                      dir + "/" + a.Word) &&
                           WriteCursor(screen.CurrentCursor(), dir + "/" + a.Word) && written;
             else if (a.Verb == "clipboard")
                 written = static_cast<bool>(std::ofstream(dir + "/" + a.Word + ".clip", std::ios::binary)
-                                            << screen.ClipboardText()) && written;
+                                            << screen.ClipboardText()) &&
+                          written;
         });
     }
     screen.WhenIdle([&screen] { screen.RequestClose(harness::MainSurface(screen)); });

@@ -125,14 +125,14 @@ void CopyRows(uint32_t* to, int toStride, const uint32_t* from, int fromStride, 
 
 void CopyRect(uint32_t* to, int toStride, const uint32_t* from, int fromStride, int n, int rows) {
     using TCopy = void (*)(uint32_t*, int, const uint32_t*, int, int, int);
-    static constexpr TCopy NARROW[] = {nullptr, CopyNarrowRows<1>, CopyNarrowRows<2>, CopyNarrowRows<3>,
+    static constexpr TCopy NARROW[] = {nullptr,           CopyNarrowRows<1>, CopyNarrowRows<2>, CopyNarrowRows<3>,
                                        CopyNarrowRows<4>, CopyNarrowRows<5>, CopyNarrowRows<6>, CopyNarrowRows<7>};
     static constexpr TCopy BY_BLOCKS[] = {CopyRows<1>, CopyRows<2>, CopyRows<3>, CopyRows<4>, CopyRows<5>,
                                           CopyRows<6>, CopyRows<7>, CopyRows<8>, CopyRows<9>};
     (n < 8 ? NARROW[n] : BY_BLOCKS[n <= 64 ? (n + 7) / 8 - 1 : 8])(to, toStride, from, fromStride, n, rows);
 }
 
-}  // namespace
+}   // namespace
 
 void THeadlessDisplay::Present(TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) {
     auto it = surfaces.find(id);
@@ -145,8 +145,8 @@ void THeadlessDisplay::Present(TSurfaceId id, const gdi::TSurface& pixels, const
         const int right = std::min<int>(r.right, pixels.Width()), bottom = std::min<int>(r.bottom, pixels.Height());
         if (left >= right || top >= bottom) continue;
         const int fromStride = pixels.Width(), toStride = frame.Width();
-        CopyRect(frame.Pixels() + top * toStride + left, toStride, pixels.Pixels() + top * fromStride + left, fromStride,
-                 right - left, bottom - top);
+        CopyRect(frame.Pixels() + top * toStride + left, toStride, pixels.Pixels() + top * fromStride + left,
+                 fromStride, right - left, bottom - top);
     }
     ++presents;
     if (!frameDir.empty()) SaveFrame(id, frame);
@@ -424,4 +424,4 @@ RECT THeadlessDisplay::TextInputArea(TSurfaceId id) const {
     return s ? s->TextArea : RECT{};
 }
 
-}  // namespace display
+}   // namespace display

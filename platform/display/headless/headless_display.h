@@ -48,35 +48,35 @@ public:
     void ScreenSize(int& width, int& height) override;
 
     // ---- Driving, as a user would. Events are queued and delivered in order. ----
-    void MovePointer(int screenX, int screenY);    // over the topmost visible surface there (or the capture)
+    void MovePointer(int screenX, int screenY);   // over the topmost visible surface there (or the capture)
     void Press(TMouseButton button = TMouseButton::Left);
     void Release(TMouseButton button = TMouseButton::Left);
     void Click(int screenX, int screenY, TMouseButton button = TMouseButton::Left);
-    void KeyDown(int vk, bool repeat = false);     // Shift, Control and Alt keys also set the modifier state
+    void KeyDown(int vk, bool repeat = false);   // Shift, Control and Alt keys also set the modifier state
     void KeyUp(int vk);
-    void Type(const std::string& utf8);            // text committed (TextCommit) to the focused surface
+    void Type(const std::string& utf8);                       // text committed (TextCommit) to the focused surface
     void Compose(const std::string& utf8, int cursor = -1);   // composition in progress; "" ends it
     void RequestClose(TSurfaceId id);
-    void Focus(TSurfaceId id);                     // the desktop moves its focus (FocusLost/FocusGained)
+    void Focus(TSurfaceId id);                           // the desktop moves its focus (FocusLost/FocusGained)
     void Resize(TSurfaceId id, int width, int height);   // the user resizes a surface
-    void Move(TSurfaceId id, int x, int y);        // the user moves a surface
+    void Move(TSurfaceId id, int x, int y);              // the user moves a surface
     void Expose(TSurfaceId id);
-    void EndSession();                             // a Quit event
-    void OtherProgramCopies(const std::string& utf8);   // another program takes the clipboard ("": no text)
+    void EndSession();                                   // a Quit event
+    void OtherProgramCopies(const std::string& utf8);    // another program takes the clipboard ("": no text)
     void RefuseNextSurface() { refuseSurface = true; }   // the next CreateSurface fails (answers 0)
-    void Push(const TEvent& event);                // any event, as is
+    void Push(const TEvent& event);                      // any event, as is
     // Runs when a wait finds the queue empty; one callback per idle point, in the order given.
     void WhenIdle(std::function<void()> callback);
     int IdleCallbacksLeft() const { return static_cast<int>(idleCallbacks.size()); }
     bool HasPendingEvents() const { return !events.empty(); }
 
     // ---- Reading what was shown ----
-    std::vector<TSurfaceId> VisibleSurfaces() const;        // front to back
+    std::vector<TSurfaceId> VisibleSurfaces() const;   // front to back
     std::vector<TSurfaceId> AllSurfaces() const;
     const TSurfaceState* Surface(TSurfaceId id) const;
     const gdi::TSurface* SurfacePixels(TSurfaceId id) const;   // the last presented frame, or null
-    uint32_t PixelAt(TSurfaceId id, int x, int y) const;     // of the presented frame; 0xFFFFFFFF outside
-    TSurfaceId SurfaceAt(int screenX, int screenY) const;    // the topmost visible surface there
+    uint32_t PixelAt(TSurfaceId id, int x, int y) const;       // of the presented frame; 0xFFFFFFFF outside
+    TSurfaceId SurfaceAt(int screenX, int screenY) const;      // the topmost visible surface there
     TSurfaceId FocusedSurface() const { return focused; }
     const TCursorShape* CurrentCursor() const { return cursor.get(); }   // null: the arrow
     int CursorChanges() const { return cursorChanges; }
@@ -94,7 +94,7 @@ private:
     TEvent MouseEvent(TEventKind kind) const;
     TSurfaceId PointerSurface() const;
     static bool OutlivesSurface(TEventKind kind);   // kept when its surface is destroyed
-    void Retarget(TEvent& event) const;              // an event kept from a destroyed surface
+    void Retarget(TEvent& event) const;             // an event kept from a destroyed surface
     void SaveFrame(TSurfaceId id, const gdi::TSurface& pixels);
 
     int screenWidth, screenHeight;
@@ -120,4 +120,4 @@ private:
     int frameNumber = 0;
 };
 
-}  // namespace display
+}   // namespace display

@@ -25,8 +25,8 @@ bool CursorBits(const TCursorShape& shape, int scale, TCursorBits& out) {
             bool andBit = shape.AndBits[at] != 0, xorBit = shape.XorBits[at] != 0;
             uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
             size_t byte = static_cast<size_t>(y) * out.RowBytes + x / 8;
-            if (!andBit) out.Mask[byte] |= bit;           // AND 0: a colour is drawn
-            if (andBit == xorBit) out.Data[byte] |= bit;  // black (0, 0) or inverted (1, 1)
+            if (!andBit) out.Mask[byte] |= bit;            // AND 0: a colour is drawn
+            if (andBit == xorBit) out.Data[byte] |= bit;   // black (0, 0) or inverted (1, 1)
         }
     }
     return true;
@@ -70,7 +70,7 @@ int ParseScale(const char* text) {
     return value <= MAX_SCALE ? value : 0;
 }
 
-}  // namespace
+}   // namespace
 
 TScaleChoice ChooseScale(const char* kivrelScale, const char* gdkScale, int dpi, int workWidth, int workHeight) {
     TScaleChoice choice;
@@ -81,12 +81,13 @@ TScaleChoice ChooseScale(const char* kivrelScale, const char* gdkScale, int dpi,
     int scale = asked ? asked : ParseScale(gdkScale);
     if (!scale) scale = dpi / 96 >= 2 ? std::min(dpi / 96, MAX_SCALE) : 1;
     if (workWidth > 0 && workHeight > 0) {
-        const int fits = std::max(1, std::min(workWidth / PROGRAM_SCREEN_WIDTH, workHeight / PROGRAM_SCREEN_HEIGHT));
+        const int fits =
+            std::max(1, std::min(workWidth / PROGRAM_SCREEN_WIDTH, workHeight / PROGRAM_SCREEN_HEIGHT));
         if (scale > fits) {
             if (asked)
-                choice.Warning = "kivrel: KIVREL_SCALE=" + std::to_string(asked) + " does not fit the screen's work area (" +
-                                 std::to_string(workWidth) + " x " + std::to_string(workHeight) + "); drawing at scale " +
-                                 std::to_string(fits);
+                choice.Warning = "kivrel: KIVREL_SCALE=" + std::to_string(asked) +
+                                 " does not fit the screen's work area (" + std::to_string(workWidth) + " x " +
+                                 std::to_string(workHeight) + "); drawing at scale " + std::to_string(fits);
             scale = fits;
         }
     }
@@ -100,7 +101,8 @@ int KeptInside(int position, int size, int start, int length) {
 
 std::vector<unsigned long> NetWmIcon(const TIconShape& icon, const std::vector<int>& multiples) {
     std::vector<unsigned long> data;
-    const size_t count = static_cast<size_t>(std::max(0, icon.Width)) * static_cast<size_t>(std::max(0, icon.Height));
+    const size_t count =
+        static_cast<size_t>(std::max(0, icon.Width)) * static_cast<size_t>(std::max(0, icon.Height));
     if (count == 0 || icon.Argb.size() < count) return data;
     for (int k : multiples) {
         if (k < 1) continue;
@@ -114,9 +116,7 @@ std::vector<unsigned long> NetWmIcon(const TIconShape& icon, const std::vector<i
     return data;
 }
 
-int FloorDiv(int value, int divisor) {
-    return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
-}
+int FloorDiv(int value, int divisor) { return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor); }
 
 int ByteOffsetOfChar(const std::string& utf8, int chars) {
     size_t i = 0;
@@ -156,4 +156,4 @@ TMotifHints MotifHintsOf(const TSurfaceDesc& desc) {
     return h;
 }
 
-}  // namespace display::sdlconvert
+}   // namespace display::sdlconvert

@@ -52,9 +52,9 @@ struct TMotifHints {
 };
 TMotifHints MotifHintsOf(const TSurfaceDesc& desc);
 
-int FloorDiv(int value, int divisor);  // rounds toward minus infinity (divisor > 0)
+int FloorDiv(int value, int divisor);   // rounds toward minus infinity (divisor > 0)
 
 // The byte offset of character number chars in UTF-8 text (clamped to its length).
 int ByteOffsetOfChar(const std::string& utf8, int chars);
 
-}  // namespace display::sdlconvert
+}   // namespace display::sdlconvert

@@ -28,7 +28,7 @@ SDL_Cursor* MakeCursor(const TCursorShape& shape, int scale) {
                             bits.HotY);
 }
 
-}  // namespace
+}   // namespace
 
 void TSdlDisplay::ShowArrow() {
     if (!arrow) arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
@@ -63,4 +63,4 @@ void TSdlDisplay::ApplyPendingCursor() {
     if (SDL_GetCursor() != it->second) SDL_SetCursor(it->second);
 }
 
-}  // namespace display
+}   // namespace display

@@ -22,12 +22,12 @@ namespace display {
 namespace {
 
 void SetHints() {
-    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");                // the input method's own candidate window
-    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");  // long compositions are not cut at 32 bytes
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // closing is the program's decision
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");   // the first click on a window counts
-    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");         // a held button keeps the mouse
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");    // an editor does not block the screensaver
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");                 // the input method's own candidate window
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");   // long compositions are not cut at 32 bytes
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");   // closing is the program's decision
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");    // the first click on a window counts
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");          // a held button keeps the mouse
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");     // an editor does not block the screensaver
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
 }
 
@@ -78,7 +78,7 @@ int ScaleForScreen() {
     return choice.Scale;
 }
 
-}  // namespace
+}   // namespace
 
 std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error) {
     sdlenv::NoBusAutolaunch();
@@ -87,8 +87,7 @@ std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error) {
     if (!chosen || !*chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, DesktopDrivers());
     sdlsignals::BlockQuitSignals();
     // Before SDL_Init, which keeps the handlers it finds (see sdl_x11_errors.h). Only where X11 may be used.
-    if (!chosen || !*chosen || std::string(chosen).find("x11") != std::string::npos)
-        sdlx11::InstallErrorHandlers();
+    if (!chosen || !*chosen || std::string(chosen).find("x11") != std::string::npos) sdlx11::InstallErrorHandlers();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = chosen && *chosen ? std::string(SDL_GetError()) : WhyNoDisplay();
         SDL_Quit();
@@ -100,14 +99,13 @@ std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error) {
     // rectangle; a texture-backed surface would redraw the whole window through OpenGL on every update.
     // Wayland has no such image: there the surface must be texture-backed, SDL's default.
     if (IsX11()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_StopTextInput();  // on only where the window layer asks for it
+    SDL_StopTextInput();   // on only where the window layer asks for it
     sdlx11::Open(SDL_GetCurrentVideoDriver());
     return std::unique_ptr<IDisplay>(new TSdlDisplay(ScaleForScreen()));
 }
 
 std::string NoDisplayMessage(const std::string& program, const std::string& error) {
-    return program + ": cannot open a display (" + error + "). To try it without a desktop: xvfb-run -a " +
-           program;
+    return program + ": cannot open a display (" + error + "). To try it without a desktop: xvfb-run -a " + program;
 }
 
 TSdlDisplay::TSdlDisplay(int scale) : scale(scale) {}
@@ -200,7 +198,7 @@ void TSdlDisplay::ShowSurface(TSurfaceId id, bool visible) {
     if (visible) {
         if (!w->Shown && w->Desc.DefaultPosition) KeepOnScreen(id, *w);
         w->Shown = true;
-        SDL_ShowWindow(w->Window);  // the window layer gives the focus with RaiseSurface when it activates
+        SDL_ShowWindow(w->Window);   // the window layer gives the focus with RaiseSurface when it activates
         // Not on Wayland: the round trips this saves are X11's, and a compositor's window may need its
         // events handled before it can show a frame.
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -350,4 +348,4 @@ void TSdlDisplay::ScreenSize(int& width, int& height) {
     height = r.h / scale;
 }
 
-}  // namespace display
+}   // namespace display

@@ -76,9 +76,9 @@ public:
     void Beep() override;
     void ScreenSize(int& width, int& height) override;
 
-    uint64_t BytesPresented() const { return bytesPresented; }  // pixel bytes copied to windows so far
+    uint64_t BytesPresented() const { return bytesPresented; }   // pixel bytes copied to windows so far
     int Scale() const { return scale; }
-    uint32_t NativeWindowId(TSurfaceId id) const;  // the X11 window id, 0 if unknown (for tests)
+    uint32_t NativeWindowId(TSurfaceId id) const;   // the X11 window id, 0 if unknown (for tests)
 
 private:
     friend std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error);
@@ -87,14 +87,14 @@ private:
     struct TWindowState {
         SDL_Window* Window = nullptr;
         TSurfaceDesc Desc;
-        int Width = 0, Height = 0;  // client size last set or reported, unscaled
-        int X = 0, Y = 0;           // client position last set or reported, unscaled
+        int Width = 0, Height = 0;   // client size last set or reported, unscaled
+        int X = 0, Y = 0;            // client position last set or reported, unscaled
         bool Visible = false;
-        bool Complete = false;  // the window surface holds a whole frame (it can redraw an expose)
-        bool Presented = false;  // a frame of it has reached the window
-        bool Shown = false;     // shown at least once
-        bool SurfaceHad = false;     // a window surface was had at least once
-        bool SurfaceFailed = false;  // none could be had (reported once, when never had before)
+        bool Complete = false;        // the window surface holds a whole frame (it can redraw an expose)
+        bool Presented = false;       // a frame of it has reached the window
+        bool Shown = false;           // shown at least once
+        bool SurfaceHad = false;      // a window surface was had at least once
+        bool SurfaceFailed = false;   // none could be had (reported once, when never had before)
     };
 
     TWindowState* Find(TSurfaceId id);
@@ -125,17 +125,17 @@ private:
     // events of its mapping (focus, keyboard state, position), each a round trip to the X server.
     TSurfaceId awaitingFirstFrame = 0;
     uint64_t firstFrameDeadline = 0;   // SDL_GetTicks64
-    SDL_Cursor* arrow = nullptr;  // the desktop's arrow, made at first use
-    TSurfaceId capture = 0;      // set by SetCapture
-    bool sdlCaptureOn = false;   // SDL_CaptureMouse accepted the last request
-    TSurfaceId dragOwner = 0;    // the surface a held button went down on
-    uint32_t buttonsHeld = 0;    // SDL_BUTTON masks of the buttons held down
-    TSurfaceId focusWanted = 0;  // a focus change waiting for the end of a drag or for a first frame
+    SDL_Cursor* arrow = nullptr;       // the desktop's arrow, made at first use
+    TSurfaceId capture = 0;            // set by SetCapture
+    bool sdlCaptureOn = false;         // SDL_CaptureMouse accepted the last request
+    TSurfaceId dragOwner = 0;          // the surface a held button went down on
+    uint32_t buttonsHeld = 0;          // SDL_BUTTON masks of the buttons held down
+    TSurfaceId focusWanted = 0;        // a focus change waiting for the end of a drag or for a first frame
     TSurfaceId keyboardFocus = 0;
-    std::deque<TEvent> pending;      // releases found lost, delivered before SDL's next events
+    std::deque<TEvent> pending;   // releases found lost, delivered before SDL's next events
     uint64_t bytesPresented = 0;
-    std::vector<SDL_Rect> updateRects;  // scratch of Present
-    std::string published;              // the text last put on the desktop's clipboard
+    std::vector<SDL_Rect> updateRects;   // scratch of Present
+    std::string published;               // the text last put on the desktop's clipboard
 };
 
 // Opens the desktop display, or answers null with the reason in error.
@@ -144,4 +144,4 @@ std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error);
 // The one line a program prints on stderr when no display can be opened.
 std::string NoDisplayMessage(const std::string& program, const std::string& error);
 
-}  // namespace display
+}   // namespace display

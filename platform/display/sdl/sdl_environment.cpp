@@ -17,4 +17,4 @@ void NoBusAutolaunch() {
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
 
-}  // namespace display::sdlenv
+}   // namespace display::sdlenv

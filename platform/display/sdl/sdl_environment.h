@@ -8,4 +8,4 @@ namespace display::sdlenv {
 // dbus-launch, which costs milliseconds and leaves a bus daemon running after the program: say there is none.
 void NoBusAutolaunch();
 
-}  // namespace display::sdlenv
+}   // namespace display::sdlenv

@@ -29,14 +29,21 @@ bool OnBorder(SDL_Window* window, int x, int y) {
 
 bool ButtonOf(Uint8 sdlButton, TMouseButton& out) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: out = TMouseButton::Left; return true;
-        case SDL_BUTTON_RIGHT: out = TMouseButton::Right; return true;
-        case SDL_BUTTON_MIDDLE: out = TMouseButton::Middle; return true;
-        default: return false;
+    case SDL_BUTTON_LEFT:
+        out = TMouseButton::Left;
+        return true;
+    case SDL_BUTTON_RIGHT:
+        out = TMouseButton::Right;
+        return true;
+    case SDL_BUTTON_MIDDLE:
+        out = TMouseButton::Middle;
+        return true;
+    default:
+        return false;
     }
 }
 
-}  // namespace
+}   // namespace
 
 TNext TSdlDisplay::NextEvent(TEvent& event, bool wait) {
     for (;;) {
@@ -50,7 +57,8 @@ TNext TSdlDisplay::NextEvent(TEvent& event, bool wait) {
         EndFirstFrameWait();
         if (wait) ApplyPendingCursor();
         SDL_Event e;
-        if (wait ? !SDL_WaitEvent(&e) : !SDL_PollEvent(&e)) return wait ? TNext::NoMore : TNext::NoneYet;   // a failed wait: none will come
+        if (wait ? !SDL_WaitEvent(&e) : !SDL_PollEvent(&e))
+            return wait ? TNext::NoMore : TNext::NoneYet;   // a failed wait: none will come
         event = TEvent{};
         if (Translate(e, event)) return TNext::Event;
     }
@@ -88,7 +96,7 @@ bool TSdlDisplay::TranslateMouse(uint32_t windowId, int x, int y, TEvent& out) {
             if (!buttonsHeld) ApplyPendingFocus();
             return false;
         }
-        SDL_GetGlobalMouseState(&x, &y);  // still held: where the pointer really is
+        SDL_GetGlobalMouseState(&x, &y);   // still held: where the pointer really is
         x -= fx;
         y -= fy;
     }
@@ -118,7 +126,7 @@ bool TSdlDisplay::TranslateMouse(uint32_t windowId, int x, int y, TEvent& out) {
 void TSdlDisplay::TakeLostRelease() {
     if (!buttonsHeld) return;
     int gx = 0, gy = 0;
-    Uint32 down = SDL_GetGlobalMouseState(&gx, &gy);  // SDL's may be stale: ask the server itself
+    Uint32 down = SDL_GetGlobalMouseState(&gx, &gy);   // SDL's may be stale: ask the server itself
     if (unsigned live = 0; sdlx11::PointerButtons(live))
         down = ((live & 1) ? SDL_BUTTON_LMASK : 0) | ((live & 2) ? SDL_BUTTON_MMASK : 0) |
                ((live & 4) ? SDL_BUTTON_RMASK : 0);
@@ -196,101 +204,109 @@ bool TSdlDisplay::TranslateWindowEvent(const SDL_Event& e, TEvent& out) {
     if (!w) return false;
     out.Surface = id;
     switch (e.window.event) {
-        case SDL_WINDOWEVENT_EXPOSED:
-            // The window surface still holds the last frame: show it again; ask only if it holds none.
-            if (w->Complete) SDL_UpdateWindowSurface(w->Window);
-            out.Kind = TEventKind::Exposed;
-            return !w->Complete;
-        case SDL_WINDOWEVENT_MOVED: {
-            int x = FloorDiv(e.window.data1, scale), y = FloorDiv(e.window.data2, scale);
-            if (x == w->X && y == w->Y) return false;
-            w->X = out.X = x;
-            w->Y = out.Y = y;
-            out.Kind = TEventKind::Moved;
-            return true;
-        }
-        case SDL_WINDOWEVENT_SIZE_CHANGED: {
-            int width = e.window.data1 / scale, height = e.window.data2 / scale;
-            if (width == w->Width && height == w->Height) return false;
-            w->Width = out.Width = width;
-            w->Height = out.Height = height;
-            w->Complete = false;
-            out.Kind = TEventKind::Resized;
-            return true;
-        }
-        case SDL_WINDOWEVENT_CLOSE: out.Kind = TEventKind::CloseRequest; return true;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            keyboardFocus = id;
-            out.Kind = TEventKind::FocusGained;
-            return true;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (keyboardFocus == id) keyboardFocus = 0;
-            out.Kind = TEventKind::FocusLost;
-            return true;
-        default: return false;
+    case SDL_WINDOWEVENT_EXPOSED:
+        // The window surface still holds the last frame: show it again; ask only if it holds none.
+        if (w->Complete) SDL_UpdateWindowSurface(w->Window);
+        out.Kind = TEventKind::Exposed;
+        return !w->Complete;
+    case SDL_WINDOWEVENT_MOVED: {
+        int x = FloorDiv(e.window.data1, scale), y = FloorDiv(e.window.data2, scale);
+        if (x == w->X && y == w->Y) return false;
+        w->X = out.X = x;
+        w->Y = out.Y = y;
+        out.Kind = TEventKind::Moved;
+        return true;
+    }
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        int width = e.window.data1 / scale, height = e.window.data2 / scale;
+        if (width == w->Width && height == w->Height) return false;
+        w->Width = out.Width = width;
+        w->Height = out.Height = height;
+        w->Complete = false;
+        out.Kind = TEventKind::Resized;
+        return true;
+    }
+    case SDL_WINDOWEVENT_CLOSE:
+        out.Kind = TEventKind::CloseRequest;
+        return true;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        keyboardFocus = id;
+        out.Kind = TEventKind::FocusGained;
+        return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (keyboardFocus == id) keyboardFocus = 0;
+        out.Kind = TEventKind::FocusLost;
+        return true;
+    default:
+        return false;
     }
 }
 
 bool TSdlDisplay::Translate(const SDL_Event& e, TEvent& out) {
     switch (e.type) {
-        case SDL_QUIT: out.Kind = TEventKind::Quit; return true;
-        case SDL_WINDOWEVENT: return TranslateWindowEvent(e, out);
-        case SDL_MOUSEMOTION:
-            out.Kind = TEventKind::MouseMove;
-            return TranslateMouse(e.motion.windowID, e.motion.x, e.motion.y, out);
-        case SDL_MOUSEBUTTONDOWN: {
-            if (!ButtonOf(e.button.button, out.Button)) return false;
-            out.Kind = TEventKind::ButtonDown;
-            if (!TranslateMouse(e.button.windowID, e.button.x, e.button.y, out)) return false;
-            if (buttonsHeld == 0) dragOwner = out.Surface;
-            buttonsHeld |= SDL_BUTTON(e.button.button);
-            return true;
+    case SDL_QUIT:
+        out.Kind = TEventKind::Quit;
+        return true;
+    case SDL_WINDOWEVENT:
+        return TranslateWindowEvent(e, out);
+    case SDL_MOUSEMOTION:
+        out.Kind = TEventKind::MouseMove;
+        return TranslateMouse(e.motion.windowID, e.motion.x, e.motion.y, out);
+    case SDL_MOUSEBUTTONDOWN: {
+        if (!ButtonOf(e.button.button, out.Button)) return false;
+        out.Kind = TEventKind::ButtonDown;
+        if (!TranslateMouse(e.button.windowID, e.button.x, e.button.y, out)) return false;
+        if (buttonsHeld == 0) dragOwner = out.Surface;
+        buttonsHeld |= SDL_BUTTON(e.button.button);
+        return true;
+    }
+    case SDL_MOUSEBUTTONUP: {
+        if (!ButtonOf(e.button.button, out.Button)) return false;
+        out.Kind = TEventKind::ButtonUp;
+        if (!(buttonsHeld & SDL_BUTTON(e.button.button))) return false;   // already reported lost
+        bool ok = TranslateMouse(e.button.windowID, e.button.x, e.button.y, out);
+        if (!ok && (buttonsHeld & SDL_BUTTON(e.button.button))) {
+            // Not reported lost, but the window it was seen on or meant for is gone.
+            int gx = 0, gy = 0;
+            SDL_GetGlobalMouseState(&gx, &gy);
+            AimRelease(out, capture ? capture : dragOwner, gx, gy);
+            ok = true;
         }
-        case SDL_MOUSEBUTTONUP: {
-            if (!ButtonOf(e.button.button, out.Button)) return false;
-            out.Kind = TEventKind::ButtonUp;
-            if (!(buttonsHeld & SDL_BUTTON(e.button.button))) return false;  // already reported lost
-            bool ok = TranslateMouse(e.button.windowID, e.button.x, e.button.y, out);
-            if (!ok && (buttonsHeld & SDL_BUTTON(e.button.button))) {
-                // Not reported lost, but the window it was seen on or meant for is gone.
-                int gx = 0, gy = 0;
-                SDL_GetGlobalMouseState(&gx, &gy);
-                AimRelease(out, capture ? capture : dragOwner, gx, gy);
-                ok = true;
-            }
-            bool wasHeld = buttonsHeld != 0;
-            buttonsHeld &= ~SDL_BUTTON(e.button.button);
-            if (wasHeld && buttonsHeld == 0) {
-                dragOwner = 0;
-                ApplyPendingFocus();
-            }
-            return ok;
+        bool wasHeld = buttonsHeld != 0;
+        buttonsHeld &= ~SDL_BUTTON(e.button.button);
+        if (wasHeld && buttonsHeld == 0) {
+            dragOwner = 0;
+            ApplyPendingFocus();
         }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: return TranslateKey(e, out);
-        case SDL_TEXTINPUT:
-            out.Kind = TEventKind::TextCommit;
-            out.Text = e.text.text;
-            out.Surface = SurfaceOfWindow(e.text.windowID);
-            if (!out.Surface) out.Surface = keyboardFocus;
-            return out.Surface != 0 && !out.Text.empty();
-        case SDL_TEXTEDITING:
-            out.Kind = TEventKind::TextComposition;
-            out.Text = e.edit.text;
-            out.Cursor = ByteOffsetOfChar(out.Text, e.edit.start);
-            out.Surface = SurfaceOfWindow(e.edit.windowID);
-            if (!out.Surface) out.Surface = keyboardFocus;
-            return out.Surface != 0;
-        case SDL_TEXTEDITING_EXT:
-            out.Kind = TEventKind::TextComposition;
-            if (e.editExt.text) out.Text = e.editExt.text;
-            SDL_free(e.editExt.text);
-            out.Cursor = ByteOffsetOfChar(out.Text, e.editExt.start);
-            out.Surface = SurfaceOfWindow(e.editExt.windowID);
-            if (!out.Surface) out.Surface = keyboardFocus;
-            return out.Surface != 0;
-        default: return false;
+        return ok;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return TranslateKey(e, out);
+    case SDL_TEXTINPUT:
+        out.Kind = TEventKind::TextCommit;
+        out.Text = e.text.text;
+        out.Surface = SurfaceOfWindow(e.text.windowID);
+        if (!out.Surface) out.Surface = keyboardFocus;
+        return out.Surface != 0 && !out.Text.empty();
+    case SDL_TEXTEDITING:
+        out.Kind = TEventKind::TextComposition;
+        out.Text = e.edit.text;
+        out.Cursor = ByteOffsetOfChar(out.Text, e.edit.start);
+        out.Surface = SurfaceOfWindow(e.edit.windowID);
+        if (!out.Surface) out.Surface = keyboardFocus;
+        return out.Surface != 0;
+    case SDL_TEXTEDITING_EXT:
+        out.Kind = TEventKind::TextComposition;
+        if (e.editExt.text) out.Text = e.editExt.text;
+        SDL_free(e.editExt.text);
+        out.Cursor = ByteOffsetOfChar(out.Text, e.editExt.start);
+        out.Surface = SurfaceOfWindow(e.editExt.windowID);
+        if (!out.Surface) out.Surface = keyboardFocus;
+        return out.Surface != 0;
+    default:
+        return false;
     }
 }
 
-}  // namespace display
+}   // namespace display

@@ -26,7 +26,7 @@ constexpr TKeyPair KEY_TABLE[] = {
     {SDLK_RIGHTBRACKET, 0xDD}, {SDLK_QUOTE, 0xDE},
 };
 
-}  // namespace
+}   // namespace
 
 int VirtualKeyOf(int32_t sdlKey) {
     if (sdlKey >= SDLK_a && sdlKey <= SDLK_z) return 'A' + (sdlKey - SDLK_a);
@@ -39,4 +39,4 @@ int VirtualKeyOf(int32_t sdlKey) {
     return 0;
 }
 
-}  // namespace display::sdlkeys
+}   // namespace display::sdlkeys

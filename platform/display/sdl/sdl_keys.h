@@ -5,6 +5,6 @@
 
 namespace display::sdlkeys {
 
-int VirtualKeyOf(int32_t sdlKey);  // 0 for a key the platform has no code for
+int VirtualKeyOf(int32_t sdlKey);   // 0 for a key the platform has no code for
 
-}  // namespace display::sdlkeys
+}   // namespace display::sdlkeys

@@ -34,7 +34,7 @@ void ScaleInto(const gdi::TSurface& pixels, const SDL_Rect& r, int scale, uint8_
     }
 }
 
-}  // namespace
+}   // namespace
 
 void TSdlDisplay::CopyRect(TWindowState& w, const gdi::TSurface& pixels, const RECT& dirty, void* target) {
     auto* surface = static_cast<SDL_Surface*>(target);
@@ -54,8 +54,8 @@ void TSdlDisplay::CopyRect(TWindowState& w, const gdi::TSurface& pixels, const R
         ScaleInto(pixels, r, scale, reinterpret_cast<uint8_t*>(scaled.data()), out.w * 4);
         auto* base = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(out.y) * surface->pitch +
                      static_cast<size_t>(out.x) * surface->format->BytesPerPixel;
-        SDL_ConvertPixels(out.w, out.h, SDL_PIXELFORMAT_RGB888, scaled.data(), out.w * 4,
-                          surface->format->format, base, surface->pitch);
+        SDL_ConvertPixels(out.w, out.h, SDL_PIXELFORMAT_RGB888, scaled.data(), out.w * 4, surface->format->format,
+                          base, surface->pitch);
     }
     bytesPresented += static_cast<uint64_t>(out.w) * out.h * 4;
     if (r.x == 0 && r.y == 0 && r.w == w.Width && r.h == w.Height) w.Complete = true;
@@ -87,4 +87,4 @@ void TSdlDisplay::Present(TSurfaceId id, const gdi::TSurface& pixels, const std:
     if (awaitingFirstFrame == id) EndFirstFrameWait();
 }
 
-}  // namespace display
+}   // namespace display

@@ -26,7 +26,7 @@ bool blocked = false;
 
 pthread_t watcher;
 bool watching = false;
-std::mutex gate;       // held while an event is pushed, so that stopping never races a push
+std::mutex gate;   // held while an event is pushed, so that stopping never races a push
 bool stopping = false;
 
 void* Watch(void*) {
@@ -42,7 +42,7 @@ void* Watch(void*) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 void BlockQuitSignals() {
     if (blocked) return;
@@ -76,4 +76,4 @@ void StopQuitWatcher() {
     watching = false;
 }
 
-}  // namespace display::sdlsignals
+}   // namespace display::sdlsignals

@@ -15,4 +15,4 @@ void UnblockQuitSignals();
 void StartQuitWatcher();
 void StopQuitWatcher();
 
-}  // namespace display::sdlsignals
+}   // namespace display::sdlsignals

@@ -21,8 +21,8 @@ using TRootWindow = unsigned long (*)(void*);
 using TQueryPointer = int (*)(void*, unsigned long, unsigned long*, unsigned long*, int*, int*, int*, int*,
                               unsigned*);
 using TInternAtom = unsigned long (*)(void*, const char*, int);
-using TChangeProperty = int (*)(void*, unsigned long, unsigned long, unsigned long, int, int,
-                                const unsigned char*, int);
+using TChangeProperty = int (*)(void*, unsigned long, unsigned long, unsigned long, int, int, const unsigned char*,
+                                int);
 using TGetWindowProperty = int (*)(void*, unsigned long, unsigned long, long, long, int, unsigned long,
                                    unsigned long*, int*, unsigned long*, unsigned long*, unsigned char**);
 using TFree = int (*)(void*);
@@ -36,7 +36,7 @@ struct TX11 {
     TResourceString ResourceString = nullptr;
     TRootWindow RootWindow = nullptr;
     TQueryPointer QueryPointer = nullptr;
-    TInternAtom InternAtom = nullptr;          // these two may be missing: names are then left to SDL
+    TInternAtom InternAtom = nullptr;   // these two may be missing: names are then left to SDL
     TChangeProperty ChangeProperty = nullptr;
     TGetWindowProperty GetWindowProperty = nullptr;   // these two may be missing: placement is left to SDL
     TFree Free = nullptr;
@@ -44,7 +44,7 @@ struct TX11 {
 
 TX11 x11;
 
-}  // namespace
+}   // namespace
 
 void Open(const char* videoDriver) {
     if (x11.Display || !videoDriver || std::strcmp(videoDriver, "x11") != 0) return;
@@ -112,7 +112,7 @@ void ReplaceProperty(void* sdlDisplay, unsigned long window, unsigned long prope
     x11.Flush(sdlDisplay);
 }
 
-}  // namespace
+}   // namespace
 
 void SetPlainName(void* sdlDisplay, unsigned long window, const std::string& utf8) {
     if (!CanReplace(sdlDisplay, window)) return;
@@ -131,7 +131,9 @@ void LetManagerPlace(void* sdlDisplay, unsigned long window) {
     int format = 0;
     unsigned char* data = nullptr;
     if (x11.GetWindowProperty(sdlDisplay, window, XA_WM_NORMAL_HINTS, 0, 18, 0, XA_WM_SIZE_HINTS, &type, &format,
-                              &count, &after, &data) != 0 || !data) return;
+                              &count, &after, &data) != 0 ||
+        !data)
+        return;
     if (type == XA_WM_SIZE_HINTS && format == 32 && count >= 1) {
         long* items = reinterpret_cast<long*>(data);   // Xlib hands format-32 items as longs
         items[0] &= ~(US_POSITION | P_POSITION);
@@ -172,4 +174,4 @@ void* Symbol(const char* name) { return x11.Library ? dlsym(x11.Library, name) :
 
 int DesktopDpi() { return x11.Display ? sdlconvert::DpiFromResources(x11.ResourceString(x11.Display)) : 0; }
 
-}  // namespace display::sdlx11
+}   // namespace display::sdlx11

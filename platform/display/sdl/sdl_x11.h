@@ -13,8 +13,8 @@ namespace display::sdlx11 {
 
 void Open(const char* videoDriver);   // a connection of our own, only when the driver is "x11"
 void Close();
-void Bell();                          // the server's bell at the user's volume
-int DesktopDpi();                     // Xft.dpi from the resource database, 0 if not set
+void Bell();        // the server's bell at the user's volume
+int DesktopDpi();   // Xft.dpi from the resource database, 0 if not set
 // The pointer's buttons as the server sees them now (bit 0 left, 1 middle, 2 right); false if unknown.
 bool PointerButtons(unsigned& buttons);
 // Sets WM_NAME of window (on SDL's own connection, so it lands after SDL's) as UTF8_STRING: SDL stores
@@ -38,4 +38,4 @@ bool HandToClipboardManager(const std::string& utf8, int timeoutMs);
 void* Connection();
 void* Symbol(const char* name);
 
-}  // namespace display::sdlx11
+}   // namespace display::sdlx11

@@ -148,7 +148,8 @@ private:
         std::vector<long> pairs(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
         x.Free(data);
         for (size_t i = 0; i + 1 < pairs.size(); i += 2)
-            if (!Convert(requestor, static_cast<Atom>(pairs[i]), static_cast<Atom>(pairs[i + 1]))) pairs[i + 1] = None;
+            if (!Convert(requestor, static_cast<Atom>(pairs[i]), static_cast<Atom>(pairs[i + 1])))
+                pairs[i + 1] = None;
         x.ChangeProperty(display, requestor, prop, atomPair, 32, PropModeReplace,
                          reinterpret_cast<const unsigned char*>(pairs.data()), static_cast<int>(pairs.size()));
         return true;
@@ -156,8 +157,8 @@ private:
 
     void Answer(const XSelectionRequestEvent& r) {
         Atom prop = r.property != None ? r.property : r.target;   // an old client names no property
-        bool done = r.selection == clipboard &&
-                    (r.target == multiple ? ConvertMultiple(r.requestor, prop) : Convert(r.requestor, r.target, prop));
+        bool done = r.selection == clipboard && (r.target == multiple ? ConvertMultiple(r.requestor, prop)
+                                                                      : Convert(r.requestor, r.target, prop));
         XEvent reply{};
         reply.xselection.type = SelectionNotify;
         reply.xselection.display = display;
@@ -176,7 +177,7 @@ private:
     Atom clipboard, manager, saveTargets, targets, multiple, atomPair, utf8String, textPlain, property;
 };
 
-}  // namespace
+}   // namespace
 
 bool HandToClipboardManager(const std::string& utf8, int timeoutMs) {
     constexpr size_t MOST = 200 * 1024;   // one property request, within any server's request size
@@ -189,4 +190,4 @@ bool HandToClipboardManager(const std::string& utf8, int timeoutMs) {
     return saved;
 }
 
-}  // namespace display::sdlx11
+}   // namespace display::sdlx11

@@ -40,13 +40,13 @@ int OnError(void* display, TXErrorEvent* error) {
 
 [[noreturn]] int OnIOError(void*) {
     const char* name = std::getenv("DISPLAY");
-    std::fprintf(stderr, "%s: the connection to the display%s%s was lost\n", program_invocation_short_name, name ? " " : "",
-                 name ? name : "");
+    std::fprintf(stderr, "%s: the connection to the display%s%s was lost\n", program_invocation_short_name,
+                 name ? " " : "", name ? name : "");
     std::fflush(stderr);
     _exit(1);
 }
 
-}  // namespace
+}   // namespace
 
 bool IsHarmlessError(unsigned char errorCode, unsigned char requestCode) {
     return errorCode == X_BAD_WINDOW && requestCode == X_SEND_EVENT;
@@ -66,4 +66,4 @@ void InstallErrorHandlers() {
     installed = true;
 }
 
-}  // namespace display::sdlx11
+}   // namespace display::sdlx11

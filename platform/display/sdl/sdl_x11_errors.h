@@ -16,4 +16,4 @@ void InstallErrorHandlers();
 // The decision, for tests: whether an error of this code from this request is the harmless one.
 bool IsHarmlessError(unsigned char errorCode, unsigned char requestCode);
 
-}  // namespace display::sdlx11
+}   // namespace display::sdlx11

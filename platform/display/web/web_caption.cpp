@@ -2,11 +2,11 @@
 // transparent), so a caption reads the same in every browser, with or without Japanese fonts installed.
 #include <algorithm>
 
+#include "platform/cp932/cp932_table.h"
 #include "platform/display/web/web_display.h"
 #include "platform/display/web/web_page_calls.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi.h"
-#include "platform/cp932/cp932_table.h"
 
 namespace display {
 
@@ -35,4 +35,4 @@ void TWebDisplay::SendTitle(TSurfaceId id, const std::string& utf8) {
                       gdi::FONT_HEIGHT);
 }
 
-}  // namespace display
+}   // namespace display

@@ -12,11 +12,9 @@ namespace display {
 namespace {
 
 // 0x00RRGGBB to the bytes R, G, B, 255 as one little-endian word.
-inline uint32_t CanvasPixel(uint32_t p) {
-    return 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
-}
+inline uint32_t CanvasPixel(uint32_t p) { return 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF); }
 
-}  // namespace
+}   // namespace
 
 TWebDisplay::TWebDisplay() : scale(std::clamp(kivrel_page_scale(), 1, 8)) {}
 
@@ -131,4 +129,4 @@ void TWebDisplay::ScreenSize(int& width, int& height) {
 
 void TWebDisplay::Ended(int status) { kivrel_page_ended(status); }
 
-}  // namespace display
+}   // namespace display

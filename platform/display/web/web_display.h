@@ -69,4 +69,4 @@ private:
     std::string text;             // scratch of TakeOneEvent
 };
 
-}  // namespace display
+}   // namespace display

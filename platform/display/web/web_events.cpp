@@ -58,4 +58,4 @@ TNext TWebDisplay::NextEvent(TEvent& event, bool wait) {
     }
 }
 
-}  // namespace display
+}   // namespace display

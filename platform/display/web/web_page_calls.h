@@ -10,11 +10,26 @@ namespace display::webpage {
 
 // The fields of a queued event as the page writes them (int32 each), in this order.
 enum TEventField {
-    EF_KIND, EF_SURFACE, EF_X, EF_Y, EF_SCREEN_X, EF_SCREEN_Y, EF_BUTTON, EF_KEY, EF_REPEAT, EF_ALT,
-    EF_SHIFT, EF_CONTROL, EF_CURSOR, EF_WIDTH, EF_HEIGHT, EF_TEXT_BYTES, EF_COUNT
+    EF_KIND,
+    EF_SURFACE,
+    EF_X,
+    EF_Y,
+    EF_SCREEN_X,
+    EF_SCREEN_Y,
+    EF_BUTTON,
+    EF_KEY,
+    EF_REPEAT,
+    EF_ALT,
+    EF_SHIFT,
+    EF_CONTROL,
+    EF_CURSOR,
+    EF_WIDTH,
+    EF_HEIGHT,
+    EF_TEXT_BYTES,
+    EF_COUNT
 };
 
-}  // namespace display::webpage
+}   // namespace display::webpage
 
 extern "C" {
 int kivrel_page_scale();

@@ -29,4 +29,4 @@ extern const uint16_t GLYPH_DOUBLE_BYTE[GLYPH_LEAD_BYTES * 256];
 extern const TGlyph GLYPHS[];
 extern const int GLYPH_COUNT;
 
-}  // namespace glyphs
+}   // namespace glyphs

@@ -62,10 +62,11 @@ TEST_F(ButtonTest, FaceIsButtonFaceAndDefaultButtonHasThickFrame) {
 TEST_F(ButtonTest, ButtonDestroyedByItsParentInTheClickIsSafe) {
     HWND b = MakeControl("BUTTON", "Quit", BS_PUSHBUTTON, 10, 10, 80, 28, 5);
     // The parent's answer to the click destroys the button, as a quit button's does.
-    SetWindowLongPtr(host, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-        if (m == WM_COMMAND) DestroyWindow(HWND(LOWORD(static_cast<uint32_t>(l))));
-        return DefWindowProc(h, m, w, l);
-    }));
+    SetWindowLongPtr(host, GWL_WNDPROC,
+                     reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+                         if (m == WM_COMMAND) DestroyWindow(HWND(LOWORD(static_cast<uint32_t>(l))));
+                         return DefWindowProc(h, m, w, l);
+                     }));
     ClickAt(b, 40, 14);
     EXPECT_FALSE(IsWindow(b));
 }
@@ -79,7 +80,8 @@ TEST_F(ButtonTest, MnemonicIsUnderlinedAndTheFocusMarkFramesTheLabel) {
         std::vector<POINT> out;
         for (int y = 0; y < 28; ++y)
             for (int x = 0; x < 80; ++x)
-                if (PixelOf(marked, x, y) != before[y * 80 + x]) out.push_back(POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)});
+                if (PixelOf(marked, x, y) != before[y * 80 + x])
+                    out.push_back(POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)});
         return out;
     };
     std::vector<uint32_t> plainPixels, unfocused;
@@ -116,5 +118,5 @@ TEST_F(ButtonTest, MnemonicIsUnderlinedAndTheFocusMarkFramesTheLabel) {
     EXPECT_TRUE(sides[0] && sides[1] && sides[2] && sides[3]);
 }
 
-}  // namespace
-}  // namespace controlstest
+}   // namespace
+}   // namespace controlstest

@@ -16,11 +16,13 @@ class ComboTest : public ControlsTest {
 protected:
     void SetUp() override {
         ControlsTest::SetUp();
-        box = MakeControl("COMBOBOX", "", WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL, 160, 9, 60, 108, ID);
+        box = MakeControl("COMBOBOX", "", WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL, 160, 9, 60, 108,
+                          ID);
         SendMessage(box, CB_LIMITTEXT, 2, 0);
     }
     void InsertPresets() {
-        for (int i = 0; i < 12; ++i) SendMessage(box, CB_INSERTSTRING, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(PRESETS[i]));
+        for (int i = 0; i < 12; ++i)
+            SendMessage(box, CB_INSERTSTRING, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(PRESETS[i]));
     }
     std::string Item(int i) {
         char buffer[16] = {};
@@ -77,7 +79,8 @@ TEST_F(ComboTest, SelectStringOfAnItemSelectsItAndShowsIt) {
 TEST_F(ComboTest, SelectStringOfANonItemFailsAndLeavesTheText) {
     InsertPresets();
     SetWindowText(box, "\x81\x9a");
-    EXPECT_EQ(SendMessage(box, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("\x81\x9a")), CB_ERR);
+    EXPECT_EQ(SendMessage(box, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("\x81\x9a")),
+              CB_ERR);
     EXPECT_EQ(TextOf(box), "\x81\x9a");
     EXPECT_EQ(SendMessage(box, CB_GETCURSEL, 0, 0), CB_ERR);
 }
@@ -90,16 +93,16 @@ TEST_F(ComboTest, FindStringMatchesBeginningsAsThePlatformCompares) {
         std::string Text;
         LRESULT Expected;
     } cases[] = {
-        {-1, "ap", 0},               // the first from the top, case-blind
-        {0, "AP", 1},                // searched from start + 1
-        {1, "ap", 0},                // wrapping around
+        {-1, "ap", 0},   // the first from the top, case-blind
+        {0, "AP", 1},    // searched from start + 1
+        {1, "ap", 0},    // wrapping around
         {-1, "ban", 2},
         {-1, "x", CB_ERR},
-        {-1, "\x83\x41", 4},         // a double-byte beginning; 83 61 is another character, not its lower case
+        {-1, "\x83\x41", 4},   // a double-byte beginning; 83 61 is another character, not its lower case
         {-1, "\x83\x61", 3},
         {-1, "\x81\x9c", 5},
         {-1, "\x81\x9c\x81\x9c", CB_ERR},   // longer than the item
-        {-1, "\x83", CB_ERR},        // half a character begins nothing
+        {-1, "\x83", CB_ERR},               // half a character begins nothing
     };
     for (const auto& c : cases) EXPECT_EQ(Find(c.Start, c.Text), c.Expected) << c.Start << " " << c.Text;
 }
@@ -209,8 +212,8 @@ TEST_F(ComboTest, ArrowsAndEnterPickFromTheDroppedList) {
     Key(VK_DOWN);
     Key(VK_DOWN);
     Key(VK_RETURN);
-    EXPECT_EQ(TakeNotes(), (std::vector<TNote>{{ID, CBN_DROPDOWN}, {ID, CBN_SELCHANGE}, {ID, CBN_SELCHANGE},
-                                               {ID, CBN_CLOSEUP}}));
+    EXPECT_EQ(TakeNotes(), (std::vector<TNote>{
+                               {ID, CBN_DROPDOWN}, {ID, CBN_SELCHANGE}, {ID, CBN_SELCHANGE}, {ID, CBN_CLOSEUP}}));
     EXPECT_EQ(SendMessage(box, CB_GETCURSEL, 0, 0), 1);
     EXPECT_EQ(TextOf(box), PRESETS[1]);
     EXPECT_EQ(SendMessage(box, CB_GETDROPPEDSTATE, 0, 0), FALSE);
@@ -240,8 +243,8 @@ TEST_F(ComboTest, TypingNotifiesEditUpdateThenEditChangeAndRespectsTheLimit) {
     SetWindowText(box, "");
     EXPECT_TRUE(TakeNotes().empty());   // the program's own text change is no user edit
     int beeps = screen.BeepCount();
-    Type("\xe2\x98\x85");    // ★
-    Type("\xe2\x98\x86");    // ☆: does not fit the 2-byte limit
+    Type("\xe2\x98\x85");   // ★
+    Type("\xe2\x98\x86");   // ☆: does not fit the 2-byte limit
     EXPECT_EQ(TextOf(box), "\x81\x9a");
     EXPECT_EQ(screen.BeepCount() - beeps, 1);
 }
@@ -294,8 +297,8 @@ TEST_F(ComboTest, ListDropsOverTheWindowBelowAndAClickThereOnlyClosesIt) {
     canvasPresses.clear();
     struct Case {
         const char* How;
-        int X, Y;             // where the second click lands, in the box's client coordinates
-        int Selected;         // afterwards
+        int X, Y;       // where the second click lands, in the box's client coordinates
+        int Selected;   // afterwards
     } cases[] = {
         {"on the canvas beside the list", 300, 100, 2},
         {"on the canvas far below", 100, 250, 2},
@@ -330,7 +333,8 @@ TEST_F(ComboTest, ListDropsOverTheWindowBelowAndAClickThereOnlyClosesIt) {
 // first letter and edits nothing.
 TEST_F(ComboTest, DropDownListDropsFromItsTextAndSelectsByLetter) {
     HWND list = MakeControl("COMBOBOX", "", WS_TABSTOP | CBS_DROPDOWNLIST, 10, 200, 80, 108, 112);
-    for (const char* s : {"Apple", "banana", "Berry", "cherry"}) SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    for (const char* s : {"Apple", "banana", "Berry", "cherry"})
+        SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     TakeNotes();
     ClickAt(list, 10, 9);
     EXPECT_EQ(SendMessage(list, CB_GETDROPPEDSTATE, 0, 0), TRUE);
@@ -348,7 +352,11 @@ TEST_F(ComboTest, DropDownListDropsFromItsTextAndSelectsByLetter) {
         {[&] { Type("B"); }, 2, "Berry"},    // the next one beginning with it, case-blind
         {[&] { Type("b"); }, 1, "banana"},   // from the top again
         {[&] { Type("x"); }, 1, "banana"},   // nothing begins with it
-        {[&] { Key(VK_BACK); Key(VK_DELETE); }, 1, "banana"},
+        {[&] {
+             Key(VK_BACK);
+             Key(VK_DELETE);
+         },
+         1, "banana"},
         {[&] { Key(VK_END); }, 3, "cherry"},
         {[&] { Key(VK_LEFT); }, 2, "Berry"},
         {[&] { Key(VK_HOME); }, 0, "Apple"},
@@ -362,5 +370,5 @@ TEST_F(ComboTest, DropDownListDropsFromItsTextAndSelectsByLetter) {
     for (const TNote& n : TakeNotes()) EXPECT_NE(n.Code, CBN_EDITCHANGE) << "the shown text is never edited";
 }
 
-}  // namespace
-}  // namespace controlstest
+}   // namespace
+}   // namespace controlstest

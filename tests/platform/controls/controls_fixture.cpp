@@ -112,4 +112,4 @@ std::string Cp932(const std::string& utf8) {
     return out;
 }
 
-}  // namespace controlstest
+}   // namespace controlstest

@@ -33,9 +33,9 @@ protected:
     // Mouse at a point of a window's client area.
     void MoveTo(HWND w, int x, int y);
     void ClickAt(HWND w, int x, int y);
-    void Key(int vk);                       // down and up
-    void KeyWith(int modifier, int vk);     // modifier held around the key
-    void Type(const std::string& utf8);     // committed text
+    void Key(int vk);                     // down and up
+    void KeyWith(int modifier, int vk);   // modifier held around the key
+    void Type(const std::string& utf8);   // committed text
     std::string TextOf(HWND w);
     uint32_t PixelOf(HWND w, int x, int y);   // presented pixel at a client point (0x00RRGGBB)
     std::vector<TNote> TakeNotes();
@@ -49,4 +49,4 @@ protected:
 uint32_t Pixel(COLORREF c);   // a system colour as a surface pixel
 std::string Cp932(const std::string& utf8);
 
-}  // namespace controlstest
+}   // namespace controlstest

@@ -112,11 +112,13 @@ TEST_F(DialogTest, AboutLikeBoxClosesEveryWayAUserCloses) {
         {"Enter", [this](HWND) { Tap(VK_RETURN); }, IDOK},
         {"Esc", [this](HWND) { Tap(VK_ESCAPE); }, IDCANCEL},
         {"O alone", [this](HWND) { Tap('O'); }, IDOK},
-        {"desktop close", [this](HWND d) {
+        {"desktop close",
+         [this](HWND d) {
              POINT p{0, 0};
              ClientToScreen(d, &p);
              screen.RequestClose(screen.SurfaceAt(p.x, p.y));
-         }, IDCANCEL},
+         },
+         IDCANCEL},
         // Last: the box closes on the letter, and the display drops the Alt release meant for its surface.
         {"Alt+O", [this](HWND) { Chord(VK_MENU, 'O'); }, IDOK},
     };
@@ -141,31 +143,31 @@ TEST_F(DialogTest, PlacedInDialogUnitsFromTheOwnersClientArea) {
     HWND focus, dialog;
     char caption[32] = {};
     Run("ABOUT", {[&](HWND d) {
-        dialog = d;
-        ClientToScreen(d, &origin);
-        ClientToScreen(host, &hostOrigin);
-        GetClientRect(d, &client);
-        GetWindowRect(GetWindow(d, GW_CHILD), &icon);
-        focus = GetFocus();
-        GetWindowText(d, caption, sizeof caption);
-        Tap(VK_ESCAPE);
-    }});
+            dialog = d;
+            ClientToScreen(d, &origin);
+            ClientToScreen(host, &hostOrigin);
+            GetClientRect(d, &client);
+            GetWindowRect(GetWindow(d, GW_CHILD), &icon);
+            focus = GetFocus();
+            GetWindowText(d, caption, sizeof caption);
+            Tap(VK_ESCAPE);
+        }});
     EXPECT_EQ(origin.x - hostOrigin.x, 99 * 2);
     EXPECT_EQ(origin.y - hostOrigin.y, 49 * 2);
     EXPECT_EQ(client.right, 149 * 2);
     EXPECT_EQ(client.bottom, 72 * 2);
     EXPECT_EQ(icon.right - icon.left, 32);   // the icon's own size, not the template's 16 x 17
     EXPECT_EQ(icon.bottom - icon.top, 32);
-    EXPECT_EQ(focus, dialog);                // no tab stops: the dialog keeps the focus
+    EXPECT_EQ(focus, dialog);   // no tab stops: the dialog keeps the focus
     EXPECT_STREQ(caption, "About");
 }
 
 TEST_F(DialogTest, WithAbsAlignThePlaceIsFromTheScreensCorner) {
     POINT origin{0, 0};
     Run("ABSOLUTE", {[&](HWND d) {
-        ClientToScreen(d, &origin);
-        Tap(VK_ESCAPE);
-    }});
+            ClientToScreen(d, &origin);
+            Tap(VK_ESCAPE);
+        }});
     EXPECT_EQ(origin.x, 99 * 2);
     EXPECT_EQ(origin.y, 49 * 2);
 }
@@ -188,27 +190,47 @@ TEST_F(DialogTest, FirstTabStopTakesTheFocusAndTabWalksTheStops) {
                                   EXPECT_EQ(SendMessage(GetFocus(), EM_GETSEL, 0, 0), MAKELONG(0, 3));
                                   Tap(VK_TAB);
                               },
-                              [&](HWND d) { record(d); Tap(VK_TAB); },
-                              [&](HWND d) { record(d); Tap(VK_TAB); },
-                              [&](HWND d) { record(d); Tap(VK_TAB); },
-                              [&](HWND d) { record(d); Chord(VK_SHIFT, VK_TAB); },
-                              [&](HWND d) { record(d); Tap(VK_ESCAPE); }});
+                              [&](HWND d) {
+                                  record(d);
+                                  Tap(VK_TAB);
+                              },
+                              [&](HWND d) {
+                                  record(d);
+                                  Tap(VK_TAB);
+                              },
+                              [&](HWND d) {
+                                  record(d);
+                                  Tap(VK_TAB);
+                              },
+                              [&](HWND d) {
+                                  record(d);
+                                  Chord(VK_SHIFT, VK_TAB);
+                              },
+                              [&](HWND d) {
+                                  record(d);
+                                  Tap(VK_ESCAPE);
+                              }});
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(ids, (std::vector<int>{101, 102, IDOK, IDCANCEL, 101, IDCANCEL}));
 }
 
 TEST_F(DialogTest, EnterGivesTheFocusedOrDefaultButton) {
     EXPECT_EQ(Run("FORM", {[&](HWND) { Tap(VK_RETURN); }}), IDOK);   // focus in the edit: the default button
-    EXPECT_EQ(Run("FORM", {[&](HWND d) { SetFocus(GetDlgItem(d, IDCANCEL)); Tap(VK_RETURN); }}), IDCANCEL);
+    EXPECT_EQ(Run("FORM", {[&](HWND d) {
+                      SetFocus(GetDlgItem(d, IDCANCEL));
+                      Tap(VK_RETURN);
+                  }}),
+              IDCANCEL);
 }
 
 TEST_F(DialogTest, LettersGoToTheEditAndAltLettersToMnemonics) {
-    int result = Run("FORM", {[&](HWND) { Tap('C'); }, [&](HWND d) {
+    int result = Run("FORM", {[&](HWND) { Tap('C'); },
+                              [&](HWND d) {
                                   char text[16] = {};
                                   GetDlgItemText(d, 101, text, sizeof text);
                                   EXPECT_STREQ(text, "c");   // typed over the selected "abc"; no Cancel
                                   SetFocus(GetDlgItem(d, IDOK));
-                                  Chord(VK_MENU, 'N');       // the label's mnemonic: focus to the edit after it
+                                  Chord(VK_MENU, 'N');   // the label's mnemonic: focus to the edit after it
                               },
                               [&](HWND d) {
                                   EXPECT_EQ(GetFocus(), GetDlgItem(d, 101));
@@ -270,5 +292,5 @@ TEST_F(DialogTest, ModelessDialogShowsWhenItsTemplateSaysVisible) {
     EXPECT_TRUE(IsWindowEnabled(host));
 }
 
-}  // namespace
-}  // namespace controlstest
+}   // namespace
+}   // namespace controlstest

@@ -27,8 +27,24 @@ TEST_F(EditTest, TypingAndDeletingNeverSplitACharacter) {
         {"too long for the limit", 2, {{0, "a"}, {0, "\xe2\x98\x85"}}, "a", 1},
         {"limit full with one double-byte", 2, {{0, "\xe2\x98\x85"}, {0, "b"}}, STAR, 1},
         {"backspace over double-byte", 10, {{0, "a\xe2\x98\x85"}, {VK_BACK, ""}}, "a", 0},
-        {"left then backspace", 10, {{0, "a\xe2\x98\x85" "b"}, {VK_LEFT, ""}, {VK_BACK, ""}}, "ab", 0},
-        {"home then delete", 10, {{0, "\xe2\x98\x85" "a"}, {VK_HOME, ""}, {VK_DELETE, ""}}, "a", 0},
+        {"left then backspace",
+         10,
+         {{0,
+           "a\xe2\x98\x85"
+           "b"},
+          {VK_LEFT, ""},
+          {VK_BACK, ""}},
+         "ab",
+         0},
+        {"home then delete",
+         10,
+         {{0,
+           "\xe2\x98\x85"
+           "a"},
+          {VK_HOME, ""},
+          {VK_DELETE, ""}},
+         "a",
+         0},
         {"shift+left selects the character", 10, {{0, "a\xe2\x98\x85"}, {-VK_LEFT, ""}, {0, "c"}}, "ac", 0},
         {"shift+home replaces all", 10, {{0, "ab"}, {-VK_HOME, ""}, {0, "\xe2\x97\x8f"}}, CIRCLE, 0},
         {"end after home", 10, {{0, "ab"}, {VK_HOME, ""}, {VK_END, ""}, {0, "c"}}, "abc", 0},
@@ -43,9 +59,12 @@ TEST_F(EditTest, TypingAndDeletingNeverSplitACharacter) {
         Pump();
         int beeps = screen.BeepCount();
         for (const auto& [key, text] : c.Steps) {
-            if (key == 0) Type(text);
-            else if (key < 0) KeyWith(VK_SHIFT, -key);
-            else Key(key);
+            if (key == 0)
+                Type(text);
+            else if (key < 0)
+                KeyWith(VK_SHIFT, -key);
+            else
+                Key(key);
         }
         EXPECT_EQ(TextOf(e), c.Expected);
         EXPECT_EQ(screen.BeepCount() - beeps, c.Beeps);
@@ -69,12 +88,11 @@ TEST_F(EditTest, SelectionPositionsAreSnappedToWholeCharacters) {
         int Start, End;
         LONG Expected;
     } cases[] = {
-        {0, 2, MAKELONG(0, 3)},     // the end inside ★ takes all of it
-        {2, 4, MAKELONG(1, 4)},     // so does the start
-        {0, -1, MAKELONG(0, 4)},    // -1: to the end
-        {1, 3, MAKELONG(1, 3)},
-        {3, 1, MAKELONG(1, 3)},     // backwards
-        {9, 9, MAKELONG(4, 4)},     // past the end
+        {0, 2, MAKELONG(0, 3)},                            // the end inside ★ takes all of it
+        {2, 4, MAKELONG(1, 4)},                            // so does the start
+        {0, -1, MAKELONG(0, 4)},                           // -1: to the end
+        {1, 3, MAKELONG(1, 3)},  {3, 1, MAKELONG(1, 3)},   // backwards
+        {9, 9, MAKELONG(4, 4)},                            // past the end
     };
     for (const auto& c : cases) {
         SendMessage(e, EM_SETSEL, 0, MAKELPARAM(static_cast<WORD>(c.Start), static_cast<WORD>(c.End)));
@@ -130,7 +148,10 @@ TEST_F(EditTest, PasteTakesWhatAnotherProgramCopied) {
     } cases[] = {
         {"our own copy is still the clipboard", nullptr, 10, "q", 0, "q"},
         {"another program's star", "\xe2\x98\x85", 10, STAR, 0, STAR},
-        {"its first line only", "\xe2\x98\x85" "b\nc", 10, STAR + "b", 0, STAR + "b"},
+        {"its first line only",
+         "\xe2\x98\x85"
+         "b\nc",
+         10, STAR + "b", 0, STAR + "b"},
         {"half-width katakana", "\xef\xbd\xb1", 10, "\xb1", 0, "\xb1"},
         {"whole characters within the byte limit", "\xe2\x98\x85\xe2\x98\x85", 4, STAR, 1, ""},
         {"a character with no code page 932 form refuses it all", "a\xf0\x9f\x98\x80", 10, "", 1, ""},
@@ -185,8 +206,8 @@ TEST_F(EditTest, FocusedFieldShowsTextCaretAndSelection) {
     EXPECT_EQ(PixelOf(e, 2, 1), Pixel(GetSysColor(COLOR_HIGHLIGHT)));
 }
 
-}  // namespace
-}  // namespace controlstest
+}   // namespace
+}   // namespace controlstest
 
 namespace controlstest {
 namespace {
@@ -219,8 +240,8 @@ TEST_F(EditTest, AutoScrollKeepsTheCaretInViewByWholeCharacters) {
     EXPECT_EQ(atHome, pixels(head));
 }
 
-}  // namespace
-}  // namespace controlstest
+}   // namespace
+}   // namespace controlstest
 
 namespace controlstest {
 namespace {
@@ -234,12 +255,12 @@ TEST_F(EditTest, MouseSetsTheCaretAndDragSelects) {
     MoveTo(e, 1 + 8 * 1 + 2, 8);
     screen.Press();
     Pump();
-    MoveTo(e, 1 + 8 * 3 + 5, 8);    // the right half of ★: after it
+    MoveTo(e, 1 + 8 * 3 + 5, 8);   // the right half of ★: after it
     screen.Release();
     Pump();
     EXPECT_EQ(SendMessage(e, EM_GETSEL, 0, 0), MAKELONG(1, 4));
     EXPECT_EQ(GetCapture(), HWND());
 }
 
-}  // namespace
-}  // namespace controlstest
+}   // namespace
+}   // namespace controlstest

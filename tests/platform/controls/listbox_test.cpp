@@ -33,7 +33,7 @@ TEST_F(ListBoxTest, ScrollBarArrowsMoveTheTopItem) {
     ClickAt(list, bar, 4 * 16 - 4);   // the down arrow
     ClickAt(list, bar, 4 * 16 - 4);
     EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 2);
-    ClickAt(list, bar, 4);            // the up arrow
+    ClickAt(list, bar, 4);   // the up arrow
     EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
     EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), LB_ERR);   // scrolling chooses nothing
 }
@@ -51,5 +51,5 @@ TEST_F(ListBoxTest, DeleteAndInsertKeepTheSelectionOnItsItem) {
     EXPECT_EQ(SendMessage(list, LB_DELETESTRING, 5, 0), LB_ERR);
 }
 
-}  // namespace
-}  // namespace controlstest
+}   // namespace
+}   // namespace controlstest

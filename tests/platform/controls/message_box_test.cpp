@@ -50,7 +50,12 @@ TEST_F(MessageBoxTest, YesNoAnsweredEveryWay) {
         {"click No", [this](HWND b) { Press(ChildWithText(b, NO)); }, IDNO},
         {"Enter: Yes is the default", [this](HWND) { Tap(VK_RETURN); }, IDYES},
         {"Y alone", [this](HWND) { Tap('Y'); }, IDYES},
-        {"Tab to No, Space", [this](HWND) { Tap(VK_TAB); Tap(VK_SPACE); }, IDNO},
+        {"Tab to No, Space",
+         [this](HWND) {
+             Tap(VK_TAB);
+             Tap(VK_SPACE);
+         },
+         IDNO},
         // Last: the box closes on the letter, and the display drops the Alt release meant for its surface.
         {"Alt+N", [this](HWND) { Chord(VK_MENU, 'N'); }, IDNO},
     };
@@ -64,17 +69,16 @@ TEST_F(MessageBoxTest, YesNoAnsweredEveryWay) {
 
 TEST_F(MessageBoxTest, EscAndCloseDoNothingWithoutCancel) {
     bool stillOpen = false;
-    int result = Ask(MB_YESNO | MB_ICONSTOP,
-                     {[this](HWND b) {
-                          Tap(VK_ESCAPE);
-                          POINT p{0, 0};
-                          ClientToScreen(b, &p);
-                          screen.RequestClose(screen.SurfaceAt(p.x, p.y));
-                      },
-                      [&](HWND b) {
-                          stillOpen = IsWindow(b) && ChildWithText(b, NO);
-                          Tap('N');
-                      }});
+    int result = Ask(MB_YESNO | MB_ICONSTOP, {[this](HWND b) {
+                                                  Tap(VK_ESCAPE);
+                                                  POINT p{0, 0};
+                                                  ClientToScreen(b, &p);
+                                                  screen.RequestClose(screen.SurfaceAt(p.x, p.y));
+                                              },
+                                              [&](HWND b) {
+                                                  stillOpen = IsWindow(b) && ChildWithText(b, NO);
+                                                  Tap('N');
+                                              }});
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(result, IDNO);
 }
@@ -91,7 +95,15 @@ TEST_F(MessageBoxTest, TheFocusedButtonIsShownAsTheDefault) {
         yesFrame.push_back(PixelOf(ChildWithText(b, YES), 1, 14));
         noFrame.push_back(PixelOf(ChildWithText(b, NO), 1, 14));
     };
-    EXPECT_EQ(Ask(MB_YESNO, {[&](HWND b) { look(b); Tap(VK_TAB); }, [&](HWND b) { look(b); Tap(VK_RETURN); }}), IDNO);
+    EXPECT_EQ(Ask(MB_YESNO, {[&](HWND b) {
+                                 look(b);
+                                 Tap(VK_TAB);
+                             },
+                             [&](HWND b) {
+                                 look(b);
+                                 Tap(VK_RETURN);
+                             }}),
+              IDNO);
     EXPECT_EQ(yesFrame[0], black);
     EXPECT_NE(noFrame[0], black);
     EXPECT_NE(yesFrame[1], black);
@@ -113,8 +125,7 @@ TEST_F(MessageBoxTest, ShowsCaptionIconTextLinesAndBeeps) {
     HICON icon;
     int beeps = screen.BeepCount();
     int beepsShown = 0;
-    Ask(MB_YESNO | MB_ICONSTOP,
-        {[&](HWND b) {
+    Ask(MB_YESNO | MB_ICONSTOP, {[&](HWND b) {
             POINT p{0, 0};
             ClientToScreen(b, &p);
             title = screen.Surface(screen.SurfaceAt(p.x, p.y))->Desc.TitleUtf8;
@@ -132,7 +143,7 @@ TEST_F(MessageBoxTest, ShowsCaptionIconTextLinesAndBeeps) {
     EXPECT_EQ(textRect.bottom - textRect.top, 2 * 16);   // two lines
     EXPECT_EQ(icon, LoadIcon(HINSTANCE(), IDI_HAND));
     EXPECT_EQ(iconRect.right - iconRect.left, 32);
-    EXPECT_LT(iconRect.right, textRect.left);            // the icon stands left of the text
+    EXPECT_LT(iconRect.right, textRect.left);   // the icon stands left of the text
     EXPECT_EQ(beepsShown, 1);
 }
 
@@ -150,5 +161,5 @@ TEST_F(MessageBoxTest, ButtonLabelsAreTheReadableJapaneseText) {
     EXPECT_EQ(labels, (std::vector<std::string>{YES, NO, Cp932("キャンセル")}));
 }
 
-}  // namespace
-}  // namespace controlstest
+}   // namespace
+}   // namespace controlstest

@@ -35,5 +35,5 @@ TEST_F(StaticLayoutTest, LinesBreakAtLineFeedsAndCentreOneByOne) {
     EXPECT_EQ(Left(centre, 2), -1);
 }
 
-}  // namespace
-}  // namespace controlstest
+}   // namespace
+}   // namespace controlstest

@@ -60,18 +60,46 @@ TEST(Cp932Table, EveryCodePointEncodesAsIconvDoes) {
 // overlong forms, surrogates, code points past U+10FFFF) and plain noise, in random mixtures.
 TEST(Cp932Table, MixedTextConvertsAsIconvDoes) {
     const std::string pieces[] = {
-        "\x81\x9C", "\x84\xAA", "\x87\x40", "\xFA\x40", "\xED\x40", "\x81", "\x84", "\xFC", "\x80", "\xA0",
-        "\xFD", "\xFF", "\xB1", "\\", "~", "a", "\r\n", std::string(1, '\0'), "\x81\x7F", "\x85\x40",
-        "\xE2\x97\x8F", "\xE2\x94\x81", "\xE2\x98\x85", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80",
-        "\xE3\x81", "\xBF", "\xF0\x9F\x98\x80", "\xEF\xBF\xBD", "\xC3\xA9", "\xE6\x97\xA5",
+        "\x81\x9C",
+        "\x84\xAA",
+        "\x87\x40",
+        "\xFA\x40",
+        "\xED\x40",
+        "\x81",
+        "\x84",
+        "\xFC",
+        "\x80",
+        "\xA0",
+        "\xFD",
+        "\xFF",
+        "\xB1",
+        "\\",
+        "~",
+        "a",
+        "\r\n",
+        std::string(1, '\0'),
+        "\x81\x7F",
+        "\x85\x40",
+        "\xE2\x97\x8F",
+        "\xE2\x94\x81",
+        "\xE2\x98\x85",
+        "\xC0\x80",
+        "\xED\xA0\x80",
+        "\xF4\x90\x80\x80",
+        "\xE3\x81",
+        "\xBF",
+        "\xF0\x9F\x98\x80",
+        "\xEF\xBF\xBD",
+        "\xC3\xA9",
+        "\xE6\x97\xA5",
     };
     std::mt19937 random(932);
     std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
     std::uniform_int_distribution<int> length(1, 8), noise(0, 255);
     for (int n = 0; n < 200000; ++n) {
         std::string s;
-        for (int k = length(random); k > 0; --k) s += n % 4 == 3 ? std::string(1, static_cast<char>(noise(random)))
-                                                                  : pieces[pick(random)];
+        for (int k = length(random); k > 0; --k)
+            s += n % 4 == 3 ? std::string(1, static_cast<char>(noise(random))) : pieces[pick(random)];
         ASSERT_EQ(cp932::ToUtf8(s), user::ToUtf8(s)) << Hex(s);
         std::string fromTable, fromIconv;
         const bool table = cp932::FromUtf8(s, fromTable);
@@ -82,4 +110,4 @@ TEST(Cp932Table, MixedTextConvertsAsIconvDoes) {
     }
 }
 
-}  // namespace
+}   // namespace

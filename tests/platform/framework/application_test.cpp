@@ -230,4 +230,4 @@ TEST_F(ApplicationTest, FailuresBeforeTheLoopAreReportedAndEndTheRun) {
     }
 }
 
-}  // namespace
+}   // namespace

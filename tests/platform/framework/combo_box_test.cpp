@@ -94,4 +94,4 @@ TEST_F(ComboBoxTest, SetTextSelectsAnItemOrPutsTheTextInTheEditFieldAllSelected)
     EXPECT_STREQ(small, "xy") << "at most maximum - 1 bytes and a NUL";
 }
 
-}  // namespace
+}   // namespace

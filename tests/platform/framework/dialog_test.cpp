@@ -61,7 +61,8 @@ TEST_F(DialogTest, ExecDialogReturnsTheEndingCodeAndDeletesTheObject) {
         const char* How;
         int Expected;
     } cases[] = {
-        {"click OK", IDOK}, {"Enter", IDOK}, {"Esc", IDCANCEL}, {"click Cancel", IDCANCEL}, {"click Other", ID_OTHER},
+        {"click OK", IDOK},         {"Enter", IDOK},           {"Esc", IDCANCEL},
+        {"click Cancel", IDCANCEL}, {"click Other", ID_OTHER},
     };
     TApplication app("Test", Module, HINSTANCE(), nullptr, SW_SHOW);
     auto* owner = new TWindow(nullptr, "owner");
@@ -160,8 +161,9 @@ TEST_F(DialogTest, ADialogThatCannotBeMadeIsReportedAndNoEndsTheProgram) {
         EXPECT_EQ(TTestDialog::Made, 1);
         EXPECT_EQ(TTestDialog::Deleted, 1);
         ASSERT_EQ(Boxes.size(), 1u);
-        EXPECT_NE(std::find(Boxes[0].Texts.begin(), Boxes[0].Texts.end(), fwtest::ErrorBoxText(-5)), Boxes[0].Texts.end());
+        EXPECT_NE(std::find(Boxes[0].Texts.begin(), Boxes[0].Texts.end(), fwtest::ErrorBoxText(-5)),
+                  Boxes[0].Texts.end());
     }
 }
 
-}  // namespace
+}   // namespace

@@ -81,7 +81,7 @@ TEST(ResponseKey, MessagesAndChildNotifications) {
         {WM_COMMAND, 110, MAKELPARAM(0x0123, CBN_SELCHANGE), ID_FIRST + 110},   // any code of the child
         {WM_COMMAND, 110, MAKELPARAM(0x0123, CBN_EDITCHANGE), ID_FIRST + 110},
         {WM_COMMAND, 130, MAKELPARAM(0x0001, BN_CLICKED), ID_FIRST + 130},
-        {WM_COMMAND, 130, MAKELPARAM(0, 0), WM_COMMAND},                        // no control: not a notification
+        {WM_COMMAND, 130, MAKELPARAM(0, 0), WM_COMMAND},   // no control: not a notification
         {WM_USER + 1, 200, 0, WM_USER + 1},
     };
     for (const Case& c : cases) {
@@ -153,4 +153,4 @@ TEST_F(DispatchTest, NotificationsOfAChildReachTheParentUnderItsId) {
     delete window;
 }
 
-}  // namespace
+}   // namespace

@@ -75,4 +75,4 @@ std::string ErrorBoxText(int code) {
     return std::string(out, to);
 }
 
-}  // namespace fwtest
+}   // namespace fwtest

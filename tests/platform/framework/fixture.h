@@ -45,4 +45,4 @@ protected:
 
 std::string ErrorBoxText(int code);   // the box's text, made from the readable Japanese by iconv
 
-}  // namespace fwtest
+}   // namespace fwtest

@@ -185,9 +185,10 @@ TEST_F(WindowTreeTest, PaintDrawsBetweenBeginAndEndPaint) {
     InvalidateRect(window->HWindow, &part, TRUE);
     PumpUntilIdle();
     ASSERT_EQ(window->Seen.size(), 2u);
-    EXPECT_EQ(std::vector<int>({window->Seen[1].left, window->Seen[1].top, window->Seen[1].right, window->Seen[1].bottom}),
+    EXPECT_EQ(std::vector<int>(
+                  {window->Seen[1].left, window->Seen[1].top, window->Seen[1].right, window->Seen[1].bottom}),
               std::vector<int>({10, 5, 20, 15}));
     delete window;
 }
 
-}  // namespace
+}   // namespace

@@ -94,8 +94,11 @@ TEST(Clipping, DirtyRectanglesCoverWhatWasDrawnAndMerge) {
 // excluded) leaves dirty rectangles that cover every changed pixel, and not the whole surface: the
 // display would otherwise be sent the full picture at each mouse move.
 TEST(Clipping, PreviewDirtyRectanglesCoverTheChangeTightly) {
-    struct { const char* Name; bool Line; long MaxArea; } cases[] = {
-        {"diagonal line", true, 640L * 400 / 4}, {"frame", false, 5L * 2 * (624 + 392) * 2}};
+    struct {
+        const char* Name;
+        bool Line;
+        long MaxArea;
+    } cases[] = {{"diagonal line", true, 640L * 400 / 4}, {"frame", false, 5L * 2 * (624 + 392) * 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         gdi::TSurface s(640, 440, 0);
@@ -124,7 +127,9 @@ TEST(Clipping, PreviewDirtyRectanglesCoverTheChangeTightly) {
             for (int x = 0; x < s.Width(); ++x)
                 if (s.At(x, y) != before.At(x, y)) {
                     ++changed;
-                    auto holds = [&](const RECT& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; };
+                    auto holds = [&](const RECT& r) {
+                        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                    };
                     ASSERT_TRUE(std::any_of(dirty.begin(), dirty.end(), holds))
                         << "pixel " << x << "," << y << " changed outside every dirty rectangle";
                 }
@@ -146,7 +151,8 @@ TEST(Clipping, TakenDirtyRectanglesCoverEveryMarkedBox) {
         std::vector<RECT> marked;
         const int count = round % 40 + 1;
         for (int i = 0; i < count; ++i) {
-            const int x = xs(rng), y = ys(rng), w = i % 2 ? small(rng) : sizes(rng), h = i % 3 ? small(rng) : sizes(rng);
+            const int x = xs(rng), y = ys(rng), w = i % 2 ? small(rng) : sizes(rng),
+                      h = i % 3 ? small(rng) : sizes(rng);
             marked.push_back(RECT{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + w),
                                   static_cast<int16_t>(y + h)});
             s.MarkDirty(marked.back());
@@ -155,12 +161,16 @@ TEST(Clipping, TakenDirtyRectanglesCoverEveryMarkedBox) {
         EXPECT_FALSE(s.HasDirty());
         EXPECT_TRUE(s.TakeDirty().empty());
         for (const RECT& d : dirty)
-            ASSERT_TRUE(d.left >= 0 && d.top >= 0 && d.right <= 100 && d.bottom <= 80 && d.left < d.right && d.top < d.bottom);
+            ASSERT_TRUE(d.left >= 0 && d.top >= 0 && d.right <= 100 && d.bottom <= 80 && d.left < d.right &&
+                        d.top < d.bottom);
         for (const RECT& m : marked)
             for (int y = std::max<int>(m.top, 0); y < std::min<int>(m.bottom, 80); ++y)
                 for (int x = std::max<int>(m.left, 0); x < std::min<int>(m.right, 100); ++x) {
-                    auto holds = [&](const RECT& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; };
-                    ASSERT_TRUE(std::any_of(dirty.begin(), dirty.end(), holds)) << "round " << round << " pixel " << x << "," << y;
+                    auto holds = [&](const RECT& r) {
+                        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                    };
+                    ASSERT_TRUE(std::any_of(dirty.begin(), dirty.end(), holds))
+                        << "round " << round << " pixel " << x << "," << y;
                 }
     }
 }
@@ -181,7 +191,8 @@ TEST(Clipping, ColumnsComeBackWhole) {
     };
     ASSERT_EQ(dirty.size(), 1u);
     EXPECT_TRUE(same(dirty[0], RECT{19, 2, 21, 290}));
-    for (int y = 5; y < 290; y += 5) s.MarkDirty(RECT{40, static_cast<int16_t>(y), 44, static_cast<int16_t>(y + 5)});
+    for (int y = 5; y < 290; y += 5)
+        s.MarkDirty(RECT{40, static_cast<int16_t>(y), 44, static_cast<int16_t>(y + 5)});
     dirty = s.TakeDirty();
     ASSERT_EQ(dirty.size(), 1u);
     EXPECT_TRUE(same(dirty[0], RECT{40, 5, 44, 290}));
@@ -190,4 +201,4 @@ TEST(Clipping, ColumnsComeBackWhole) {
     gdi::DeleteSurfaceDC(dc);
 }
 
-}  // namespace
+}   // namespace

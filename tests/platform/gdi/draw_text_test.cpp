@@ -30,16 +30,18 @@ struct TCalcCase {
 
 TEST(DrawText, CalcRectMeasures) {
     const TCalcCase cases[] = {
-        {"\x81\xA1", 0, 19, 21},            // one double-byte label: 16 x 16
-        {"ab\ncde", 0, 27, 37},             // LF breaks: widest line, two lines
+        {"\x81\xA1", 0, 19, 21},   // one double-byte label: 16 x 16
+        {"ab\ncde", 0, 27, 37},    // LF breaks: widest line, two lines
         {"a\r\nbcd\r\n\x82\xA0", 0, 27, 53},
-        {"a\nb", DT_SINGLELINE, 27, 21},    // no break: LF is a cell of its own
-        {"&File", 0, 35, 21},               // the prefix takes no room
+        {"a\nb", DT_SINGLELINE, 27, 21},   // no break: LF is a cell of its own
+        {"&File", 0, 35, 21},              // the prefix takes no room
         {"a&&b", 0, 27, 21},
         {"a&&b", DT_NOPREFIX, 35, 21},
-        {"&Open\nab&&c&", 0, 35, 37},      // prefixes on several lines; a lone '&' at the end shows nothing
-        {"aa bb cc", DT_WORDBREAK, 43, 37}, // wraps in 40 pixels after a space
-        {"\x82\xA0" "a\tb", DT_EXPANDTABS, 75, 21},   // tab stop at 8 columns, the double-byte one counts 2
+        {"&Open\nab&&c&", 0, 35, 37},         // prefixes on several lines; a lone '&' at the end shows nothing
+        {"aa bb cc", DT_WORDBREAK, 43, 37},   // wraps in 40 pixels after a space
+        {"\x82\xA0"
+         "a\tb",
+         DT_EXPANDTABS, 75, 21},   // tab stop at 8 columns, the double-byte one counts 2
     };
     TCanvas canvas(8, 8);
     for (const TCalcCase& c : cases) {
@@ -139,4 +141,4 @@ TEST(DrawText, WrappedLinesAreCentredEach) {
     EXPECT_TRUE(painted(12, 16) && painted(27, 31) && !painted(11, 16) && !painted(28, 16)) << "one cell centred";
 }
 
-}  // namespace
+}   // namespace

@@ -24,7 +24,8 @@ TEST(GlyphTables, EveryGlyphIsTheOneTheFontFilesGave) {
     TDigest digest;
     int glyphs = 0;
     for (int b = 0; b < 256; ++b)
-        if (!IsDBCSLeadByte(static_cast<BYTE>(b))) digest.Add(gdi::SingleByteGlyph(static_cast<uint8_t>(b))), ++glyphs;
+        if (!IsDBCSLeadByte(static_cast<BYTE>(b)))
+            digest.Add(gdi::SingleByteGlyph(static_cast<uint8_t>(b))), ++glyphs;
     for (int lead = 0; lead < 256; ++lead) {
         if (!IsDBCSLeadByte(static_cast<BYTE>(lead))) continue;
         for (int trail = 0; trail < 256; ++trail)
@@ -34,4 +35,4 @@ TEST(GlyphTables, EveryGlyphIsTheOneTheFontFilesGave) {
     EXPECT_EQ(digest.Value, 0x8BDE95BF0FBE968Fu);
 }
 
-}  // namespace
+}   // namespace

@@ -42,8 +42,8 @@ struct TLineRun {
     HDC modelDc = gdi::CreateSurfaceDC(&model, run.Origin, clip);
     SelectObject(modelDc, pen);
     SetROP2(modelDc, R2_NOT);
-    gdi::DrawLineByPoints(*gdi::LookupDC(modelDc), run.X0 + run.Origin.x, run.Y0 + run.Origin.y, run.X1 + run.Origin.x,
-                          run.Y1 + run.Origin.y);
+    gdi::DrawLineByPoints(*gdi::LookupDC(modelDc), run.X0 + run.Origin.x, run.Y0 + run.Origin.y,
+                          run.X1 + run.Origin.x, run.Y1 + run.Origin.y);
     SelectObject(modelDc, HPEN(GetStockObject(BLACK_PEN)));
     gdi::DeleteSurfaceDC(modelDc);
     ::testing::AssertionResult result = ::testing::AssertionSuccess();
@@ -53,7 +53,8 @@ struct TLineRun {
             const bool inverted = surface.At(x, y) == (~before.At(x, y) & 0xFFFFFF);
             const bool same = surface.At(x, y) == before.At(x, y);
             if (expected ? !inverted : !same) {
-                result = ::testing::AssertionFailure() << "pixel " << x << "," << y << (expected ? " not inverted" : " changed");
+                result = ::testing::AssertionFailure()
+                         << "pixel " << x << "," << y << (expected ? " not inverted" : " changed");
                 break;
             }
             if (!expected) continue;
@@ -68,8 +69,9 @@ struct TLineRun {
     DeleteObject(pen);
     gdi::DeleteSurfaceDC(dc);
     if (!result)
-        result << " (width " << run.Width << " from " << run.X0 << "," << run.Y0 << " to " << run.X1 << "," << run.Y1
-               << " origin " << run.Origin.x << "," << run.Origin.y << ", " << run.Clip.size() << " clip rects)";
+        result << " (width " << run.Width << " from " << run.X0 << "," << run.Y0 << " to " << run.X1 << ","
+               << run.Y1 << " origin " << run.Origin.x << "," << run.Origin.y << ", " << run.Clip.size()
+               << " clip rects)";
     return result;
 }
 
@@ -124,14 +126,18 @@ TEST(LinesModel, WidePensMatch) {
 // Far ends: the row arithmetic must not overflow (the sanitizer build also catches a stray write).
 TEST(LinesModel, FarEndsMatch) {
     const std::vector<RECT> whole{RECT{0, 0, 40, 48}};
-    const TLineRun runs[] = {{9, -32000, -31000, 32000, 31000, POINT{}, whole}, {2, 31000, 5, -31000, 40, POINT{}, whole},
-                             {5, 20, -32000, 22, 32000, POINT{}, whole}, {3, -32000, 32000, 32000, -32000, POINT{}, whole}};
+    const TLineRun runs[] = {{9, -32000, -31000, 32000, 31000, POINT{}, whole},
+                             {2, 31000, 5, -31000, 40, POINT{}, whole},
+                             {5, 20, -32000, 22, 32000, POINT{}, whole},
+                             {3, -32000, 32000, 32000, -32000, POINT{}, whole}};
     for (const TLineRun& run : runs) ASSERT_TRUE(SameAsModel(run, 40, 48));
 }
 
 // A pen far wider than the surface, its line far off it: every pixel is inverted once, then restored.
 TEST(LinesModel, PenWiderThanTheSurfaceInvertsItOnce) {
-    struct { int X0, Y0, X1, Y1; } cases[] = {{-32000, 10, 32000, 12}, {20, -32000, 22, 32000}, {-200, -190, 200, 210}};
+    struct {
+        int X0, Y0, X1, Y1;
+    } cases[] = {{-32000, 10, 32000, 12}, {20, -32000, 22, 32000}, {-200, -190, 200, 210}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.X0);
         gdi::TSurface s(40, 48);
@@ -165,4 +171,4 @@ TEST(LinesModel, LongLinesMatch) {
     }
 }
 
-}  // namespace
+}   // namespace

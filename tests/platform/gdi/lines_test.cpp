@@ -47,7 +47,7 @@ TEST(Lines, LaterLineOverwritesEarlierAndPositionFollows) {
     MoveTo(canvas.Dc, 0, 1);
     LineTo(canvas.Dc, 6, 1);
     SelectObject(canvas.Dc, HPEN(GetStockObject(WHITE_PEN)));
-    LineTo(canvas.Dc, 6, 2);        // from the end of the first line: covers (6, 1), outside
+    LineTo(canvas.Dc, 6, 2);   // from the end of the first line: covers (6, 1), outside
     MoveTo(canvas.Dc, 2, 1);
     LineTo(canvas.Dc, 4, 1);
     EXPECT_EQ(MoveTo(canvas.Dc, 0, 0), static_cast<DWORD>(MAKELONG(4, 1)));
@@ -59,16 +59,16 @@ struct TStroke {
 };
 
 const TStroke NOT_STROKES[] = {
-    {1, 0, 0, 19, 13}, {1, 18, 2, 3, 17}, {2, 0, 0, 19, 13}, {2, 18, 2, 3, 17}, {2, 5, 1, 6, 18},
-    {2, 1, 9, 19, 10}, {2, 7, 7, 7, 7}, {2, -5, -3, 25, 30}, {3, 2, 17, 17, 2}, {2, 10, 0, 10, 19},
+    {1, 0, 0, 19, 13}, {1, 18, 2, 3, 17}, {2, 0, 0, 19, 13},   {2, 18, 2, 3, 17}, {2, 5, 1, 6, 18},
+    {2, 1, 9, 19, 10}, {2, 7, 7, 7, 7},   {2, -5, -3, 25, 30}, {3, 2, 17, 17, 2}, {2, 10, 0, 10, 19},
 };
 
 // R2_NOT twice restores, and one stroke inverts exactly the pixels a copy-pen stroke covers: a pixel
 // mixed twice in one call would be left unchanged and show here.
 TEST(Lines, NotTwiceRestoresAndInvertsEachPixelOnce) {
     for (const TStroke& s : NOT_STROKES) {
-        SCOPED_TRACE(testing::Message() << "width " << s.Width << " from " << s.X0 << "," << s.Y0 << " to " << s.X1
-                                        << "," << s.Y1);
+        SCOPED_TRACE(testing::Message()
+                     << "width " << s.Width << " from " << s.X0 << "," << s.Y0 << " to " << s.X1 << "," << s.Y1);
         TCanvas canvas(20, 20), covered(20, 20);
         gditest::FillPattern(canvas.Surface);
         gdi::TSurface before = canvas.Surface;
@@ -103,7 +103,7 @@ struct TMixCase {
 // Each mix mode combines the pen and the screen per bit; XOR with the same pen twice restores.
 TEST(Lines, MixModesCombinePenAndScreen) {
     const TMixCase cases[] = {
-        {"copy", R2_COPYPEN, 0xFF0000}, {"xor", R2_XORPEN, 0xED3456}, {"not", R2_NOT, 0xEDCBA9},
+        {"copy", R2_COPYPEN, 0xFF0000}, {"xor", R2_XORPEN, 0xED3456},  {"not", R2_NOT, 0xEDCBA9},
         {"black", R2_BLACK, 0x000000},  {"white", R2_WHITE, 0xFFFFFF}, {"nop", R2_NOP, 0x123456},
     };
     for (const TMixCase& c : cases) {
@@ -151,4 +151,4 @@ TEST(Lines, XorRectangleMixesOutlineAndFill) {
     DeleteObject(blue);
 }
 
-}  // namespace
+}   // namespace

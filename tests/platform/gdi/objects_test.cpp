@@ -14,10 +14,12 @@ TEST(Objects, FreshContextHoldsTheDefaultObjects) {
     HBRUSH brush = CreateSolidBrush(RGB(4, 5, 6));
     EXPECT_EQ(SelectObject(canvas.Dc, pen), HPEN(GetStockObject(BLACK_PEN)));
     EXPECT_EQ(SelectObject(canvas.Dc, brush), HBRUSH(GetStockObject(WHITE_BRUSH)));
-    EXPECT_EQ(SelectObject(canvas.Dc, HFONT(GetStockObject(SYSTEM_FIXED_FONT))), HFONT(GetStockObject(SYSTEM_FONT)));
+    EXPECT_EQ(SelectObject(canvas.Dc, HFONT(GetStockObject(SYSTEM_FIXED_FONT))),
+              HFONT(GetStockObject(SYSTEM_FONT)));
     EXPECT_EQ(SelectObject(canvas.Dc, HPEN(GetStockObject(BLACK_PEN))), pen);
-    EXPECT_EQ(static_cast<HGDIOBJ>(SelectObject(canvas.Dc, static_cast<HGDIOBJ>(HBRUSH(GetStockObject(NULL_BRUSH))))),
-              static_cast<HGDIOBJ>(brush));
+    EXPECT_EQ(
+        static_cast<HGDIOBJ>(SelectObject(canvas.Dc, static_cast<HGDIOBJ>(HBRUSH(GetStockObject(NULL_BRUSH))))),
+        static_cast<HGDIOBJ>(brush));
     EXPECT_EQ(GetBkMode(canvas.Dc), OPAQUE);
     EXPECT_EQ(GetROP2(canvas.Dc), R2_COPYPEN);
     EXPECT_EQ(GetTextColor(canvas.Dc), RGB(0, 0, 0));
@@ -33,7 +35,11 @@ TEST(Objects, DeleteObjectRulesAndLiveCount) {
     HBRUSH brush = CreateSolidBrush(RGB(9, 9, 9));
     EXPECT_EQ(gdi::LiveObjectCount(), live + 2);
     SelectObject(canvas.Dc, pen);
-    struct { const char* Name; HGDIOBJ Object; BOOL Result; } cases[] = {
+    struct {
+        const char* Name;
+        HGDIOBJ Object;
+        BOOL Result;
+    } cases[] = {
         {"stock pen", GetStockObject(BLACK_PEN), FALSE},
         {"stock font", GetStockObject(SYSTEM_FIXED_FONT), FALSE},
         {"selected pen", pen, FALSE},
@@ -143,4 +149,4 @@ TEST(Objects, SelectedBrushIsRefusedUntilItsContextGoes) {
     gdi::DeleteSurfaceDC(first);
 }
 
-}  // namespace
+}   // namespace

@@ -29,12 +29,12 @@ TEST(MaskedImage, DrawsKeepsOrInvertsPerPixelInsideTheClip) {
 
 TEST(Surface, ResizeKeepsTheTopLeftAndSurvivesAZeroSide) {
     gdi::TSurface s(3, 2, 0x111111);
-    s.Pixels()[1] = 0xABCDEF;            // (1, 0)
-    s.Resize(0, 2);                      // a window shrunk to no width by the desktop
+    s.Pixels()[1] = 0xABCDEF;   // (1, 0)
+    s.Resize(0, 2);             // a window shrunk to no width by the desktop
     EXPECT_EQ(s.Width(), 0);
     s.Resize(2, 0);
     s.Resize(4, 3, 0x222222);
-    EXPECT_EQ(s.At(1, 0), 0x222222u);    // nothing survived the zero-size steps
+    EXPECT_EQ(s.At(1, 0), 0x222222u);   // nothing survived the zero-size steps
     s.Pixels()[1] = 0xABCDEF;
     s.Resize(2, 1);
     EXPECT_EQ(s.At(1, 0), 0xABCDEFu);
@@ -43,14 +43,14 @@ TEST(Surface, ResizeKeepsTheTopLeftAndSurvivesAZeroSide) {
 
 TEST(Surface, PixelsNotYetUsedTakeTheLatestSizeAndColour) {
     gdi::TSurface s(300, 200, 0x111111);
-    s.Resize(4, 3, 0x222222);            // resized before anything drew on it: nothing to keep
+    s.Resize(4, 3, 0x222222);   // resized before anything drew on it: nothing to keep
     EXPECT_EQ(s.At(3, 2), 0x222222u);
     EXPECT_TRUE(s.HasDirty());
     const std::vector<RECT> dirty = s.TakeDirty();
-    ASSERT_EQ(dirty.size(), 1u);         // the whole new size is to be shown
+    ASSERT_EQ(dirty.size(), 1u);   // the whole new size is to be shown
     EXPECT_EQ(dirty[0].right, 4);
     EXPECT_EQ(dirty[0].bottom, 3);
-    s.Pixels()[0] = 0xABCDEF;            // now made: a resize keeps them
+    s.Pixels()[0] = 0xABCDEF;   // now made: a resize keeps them
     s.Resize(5, 3, 0x333333);
     EXPECT_EQ(s.At(0, 0), 0xABCDEFu);
     EXPECT_EQ(s.At(1, 0), 0x222222u);
@@ -77,4 +77,4 @@ TEST(Png, WrittenFileReadsBackTheSamePixels) {
     EXPECT_FALSE(gdi::WritePng(s, "/nonexistent-dir/x.png"));
 }
 
-}  // namespace
+}   // namespace

@@ -24,7 +24,7 @@ std::string OutputPath(const std::string& tag, const char* kind) {
     return base + "/" + name + (tag.empty() ? "" : "-" + tag) + "-" + kind + ".png";
 }
 
-}  // namespace
+}   // namespace
 
 TPalette DefaultPalette() { return TPalette{{'.', 0xFFFFFF}, {'#', 0x000000}}; }
 
@@ -40,7 +40,8 @@ gdi::TSurface PictureSurface(const std::vector<std::string>& rows, const TPalett
     return s;
 }
 
-::testing::AssertionResult SameSurface(const gdi::TSurface& got, const gdi::TSurface& expected, const std::string& tag) {
+::testing::AssertionResult SameSurface(const gdi::TSurface& got, const gdi::TSurface& expected,
+                                       const std::string& tag) {
     std::ostringstream why;
     if (got.Width() != expected.Width() || got.Height() != expected.Height()) {
         why << "size " << got.Width() << "x" << got.Height() << ", expected " << expected.Width() << "x"
@@ -80,4 +81,4 @@ void FillPattern(gdi::TSurface& s) {
             s.Pixels()[y * s.Width() + x] = static_cast<uint32_t>((x * 37 + y * 101) * 2654435761u) & 0xFFFFFF;
 }
 
-}  // namespace gditest
+}   // namespace gditest

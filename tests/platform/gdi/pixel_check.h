@@ -44,4 +44,4 @@ struct TCanvas {
 // A surface filled with a pattern of distinct colours, so a pixel mixed twice or missed shows.
 void FillPattern(gdi::TSurface& s);
 
-}  // namespace gditest
+}   // namespace gditest

@@ -64,9 +64,9 @@ struct TRectCase {
 };
 
 const TRectCase NOT_RECTS[] = {
-    {"sorted_thin", 1, 2, 3, 15, 12}, {"unsorted_thin", 1, 15, 12, 2, 3}, {"sorted_wide", 2, 2, 3, 15, 12},
+    {"sorted_thin", 1, 2, 3, 15, 12},   {"unsorted_thin", 1, 15, 12, 2, 3}, {"sorted_wide", 2, 2, 3, 15, 12},
     {"unsorted_wide", 2, 15, 3, 2, 12}, {"degenerate_wide", 2, 8, 8, 8, 8}, {"degenerate_thin", 1, 8, 8, 8, 8},
-    {"line_high_wide", 2, 5, 2, 5, 14}, {"narrow_wide", 2, 4, 4, 7, 6}, {"off_surface_wide", 2, -4, -4, 30, 9},
+    {"line_high_wide", 2, 5, 2, 5, 14}, {"narrow_wide", 2, 4, 4, 7, 6},     {"off_surface_wide", 2, -4, -4, 30, 9},
     {"wider_pen", 3, 1, 1, 18, 17},
 };
 
@@ -98,4 +98,4 @@ TEST(Rectangles, NotTwiceRestoresWithHollowBrush) {
     }
 }
 
-}  // namespace
+}   // namespace

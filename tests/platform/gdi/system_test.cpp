@@ -10,10 +10,17 @@
 namespace {
 
 TEST(System, MetricsOfAVgaScreen) {
-    struct { int Index, Value; } cases[] = {
-        {SM_CXSCREEN, 640}, {SM_CYSCREEN, 480}, {SM_CYMENU, 18}, {SM_CYHSCROLL, 17}, {SM_CXVSCROLL, 17},
-        {SM_CYCAPTION, 20}, {SM_CXFRAME, 4}, {SM_CYFRAME, 4}, {SM_CXBORDER, 1}, {SM_CYBORDER, 1},
-        {SM_CXICON, 32}, {SM_CYCURSOR, 32}, {SM_DBCSENABLED, 1}, {-1, 0}, {SM_COUNT, 0},
+    struct {
+        int Index, Value;
+    } cases[] = {
+        {SM_CXSCREEN, 640},  {SM_CYSCREEN, 480},
+        {SM_CYMENU, 18},     {SM_CYHSCROLL, 17},
+        {SM_CXVSCROLL, 17},  {SM_CYCAPTION, 20},
+        {SM_CXFRAME, 4},     {SM_CYFRAME, 4},
+        {SM_CXBORDER, 1},    {SM_CYBORDER, 1},
+        {SM_CXICON, 32},     {SM_CYCURSOR, 32},
+        {SM_DBCSENABLED, 1}, {-1, 0},
+        {SM_COUNT, 0},
     };
     for (auto c : cases) EXPECT_EQ(GetSystemMetrics(c.Index), c.Value) << c.Index;
     gdi::SetSystemMetricForTest(SM_CYMENU, 15);
@@ -26,10 +33,18 @@ int hookCalls = 0;
 void CountHook() { ++hookCalls; }
 
 TEST(System, DefaultSchemeAndSetSysColorsCallsTheHook) {
-    struct { int Index; COLORREF Value; } cases[] = {
-        {COLOR_WINDOW, RGB(255, 255, 255)}, {COLOR_WINDOWTEXT, RGB(0, 0, 0)}, {COLOR_BTNFACE, RGB(192, 192, 192)},
-        {COLOR_BTNSHADOW, RGB(128, 128, 128)}, {COLOR_BTNTEXT, RGB(0, 0, 0)}, {COLOR_APPWORKSPACE, RGB(255, 255, 255)},
-        {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)}, {COLOR_ACTIVECAPTION, RGB(0, 0, 128)},
+    struct {
+        int Index;
+        COLORREF Value;
+    } cases[] = {
+        {COLOR_WINDOW, RGB(255, 255, 255)},
+        {COLOR_WINDOWTEXT, RGB(0, 0, 0)},
+        {COLOR_BTNFACE, RGB(192, 192, 192)},
+        {COLOR_BTNSHADOW, RGB(128, 128, 128)},
+        {COLOR_BTNTEXT, RGB(0, 0, 0)},
+        {COLOR_APPWORKSPACE, RGB(255, 255, 255)},
+        {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)},
+        {COLOR_ACTIVECAPTION, RGB(0, 0, 128)},
     };
     for (auto c : cases) EXPECT_EQ(GetSysColor(c.Index), c.Value) << c.Index;
     gdi::SetSysColorHook(&CountHook);
@@ -64,4 +79,4 @@ TEST(Regions, SubtractSplitsAndUniteDoesNotOverlap) {
     EXPECT_TRUE(r.IsEmpty());
 }
 
-}  // namespace
+}   // namespace

@@ -28,7 +28,9 @@ RECT InkBox(const gdi::TSurface& s, uint32_t background) {
 }
 
 TEST(Text, SjisToJisArithmetic) {
-    struct { uint16_t Sjis, Jis; } cases[] = {
+    struct {
+        uint16_t Sjis, Jis;
+    } cases[] = {
         {0x8140, 0x2121}, {0x819C, 0x217C}, {0x84AA, 0x282C}, {0x84B4, 0x2836}, {0x889F, 0x3021},
         {0x9FFC, 0x5E7E}, {0xE040, 0x5F21}, {0xEAA4, 0x7426}, {0x8740, 0x2D21}, {0x829F, 0x2421},
     };
@@ -45,11 +47,12 @@ TEST(Text, SjisToJisArithmetic) {
 TEST(Text, OpaqueCellsAndTextColour) {
     TCanvas canvas(40, 20);
     SetBkColor(canvas.Dc, RGB(255, 0, 0));
-    TextOut(canvas.Dc, 2, 1, "\x81\x40", 2);                 // ideographic space: background only
+    TextOut(canvas.Dc, 2, 1, "\x81\x40", 2);   // ideographic space: background only
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 40; ++x)
-            ASSERT_EQ(canvas.Surface.At(x, y), (x >= 2 && x < 18 && y >= 1 && y < 17) ? RED : WHITE) << x << "," << y;
-    TextOut(canvas.Dc, 18, 1, "\x81\x9C", 2);                // ●: black ink on red, inside its cell only
+            ASSERT_EQ(canvas.Surface.At(x, y), (x >= 2 && x < 18 && y >= 1 && y < 17) ? RED : WHITE)
+                << x << "," << y;
+    TextOut(canvas.Dc, 18, 1, "\x81\x9C", 2);   // ●: black ink on red, inside its cell only
     int ink = 0;
     for (int y = 0; y < 20; ++y)
         for (int x = 18; x < 40; ++x) {
@@ -90,7 +93,7 @@ TEST(Text, HeavyBoxDrawingJoinsWithoutAGap) {
     EXPECT_EQ(fullRows, 2) << "heavy lines are 2 pixels thick";
 
     TCanvas column(16, 32);
-    TextOut(column.Dc, 0, 0, "\x84\xAB", 2);                    // ┃ over ┃
+    TextOut(column.Dc, 0, 0, "\x84\xAB", 2);   // ┃ over ┃
     TextOut(column.Dc, 0, 16, "\x84\xAB", 2);
     int fullColumns = 0;
     for (int x = 0; x < 16; ++x) {
@@ -101,7 +104,7 @@ TEST(Text, HeavyBoxDrawingJoinsWithoutAGap) {
     EXPECT_EQ(fullColumns, 2);
 
     TCanvas cross(16, 16);
-    TextOut(cross.Dc, 0, 0, "\x84\xB4", 2);                     // ╋ reaches all four edges
+    TextOut(cross.Dc, 0, 0, "\x84\xB4", 2);   // ╋ reaches all four edges
     RECT box = InkBox(cross.Surface, WHITE);
     EXPECT_EQ(box.left, 0);
     EXPECT_EQ(box.top, 0);
@@ -112,9 +115,16 @@ TEST(Text, HeavyBoxDrawingJoinsWithoutAGap) {
 TEST(Text, SingleBytesAreHalfCellsAndExtentsAddUp) {
     TCanvas canvas(40, 16);
     SetBkColor(canvas.Dc, RGB(255, 0, 0));
-    TextOut(canvas.Dc, 0, 0, "A\x82\xA0" "B", 4);   // A あ B
+    TextOut(canvas.Dc, 0, 0,
+            "A\x82\xA0"
+            "B",
+            4);   // A あ B
     EXPECT_EQ(InkBox(canvas.Surface, WHITE).right, 32);
-    EXPECT_EQ(GetTextExtent(canvas.Dc, "A\x82\xA0" "B", 4), static_cast<DWORD>(MAKELONG(32, 16)));
+    EXPECT_EQ(GetTextExtent(canvas.Dc,
+                            "A\x82\xA0"
+                            "B",
+                            4),
+              static_cast<DWORD>(MAKELONG(32, 16)));
     EXPECT_EQ(GetTextExtent(canvas.Dc, "A\x82", 2), static_cast<DWORD>(MAKELONG(16, 16)));
     TEXTMETRIC tm;
     ASSERT_TRUE(GetTextMetrics(canvas.Dc, &tm));
@@ -176,7 +186,10 @@ TEST(Text, ClippedCellsShowTheVisiblePartOfTheWholeCell) {
         TCanvas whole(40, 20, 0x00FF00);
         SetBkMode(whole.Dc, mode);
         SetBkColor(whole.Dc, RGB(255, 0, 0));
-        TextOut(whole.Dc, 3, 2, "\x81\xA1" "A\x8F\x49", 5);
+        TextOut(whole.Dc, 3, 2,
+                "\x81\xA1"
+                "A\x8F\x49",
+                5);
         gdi::TSurface cut(40, 20, 0x00FF00);
         gdi::TRegion visible(RECT{0, 0, 40, 20});
         visible.Subtract(RECT{5, 0, 9, 20});
@@ -184,7 +197,10 @@ TEST(Text, ClippedCellsShowTheVisiblePartOfTheWholeCell) {
         HDC dc = gdi::CreateSurfaceDC(&cut, POINT{-7, -4}, visible);
         SetBkMode(dc, mode);
         SetBkColor(dc, RGB(255, 0, 0));
-        TextOut(dc, 10, 6, "\x81\xA1" "A\x8F\x49", 5);
+        TextOut(dc, 10, 6,
+                "\x81\xA1"
+                "A\x8F\x49",
+                5);
         gdi::DeleteSurfaceDC(dc);
         gdi::TSurface expected = whole.Surface;
         for (int y = 0; y < 20; ++y)
@@ -194,4 +210,4 @@ TEST(Text, ClippedCellsShowTheVisiblePartOfTheWholeCell) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -37,11 +37,11 @@ TEST_F(ClipboardTest, OneWindowAtATimeAndTheClipboardOwnsItsBlocks) {
     EXPECT_EQ(user::LiveGlobalBlockCount(), 1);
     EXPECT_EQ(GetClipboardData(CF_TEXT), second);
     EXPECT_TRUE(CloseClipboard());
-    EXPECT_FALSE(EmptyClipboard());      // not open
+    EXPECT_FALSE(EmptyClipboard());   // not open
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
 
     ASSERT_TRUE(OpenClipboard(b));
-    EXPECT_TRUE(EmptyClipboard());       // frees what it held
+    EXPECT_TRUE(EmptyClipboard());   // frees what it held
     EXPECT_EQ(user::LiveGlobalBlockCount(), 0);
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
     EXPECT_TRUE(CloseClipboard());
@@ -62,8 +62,8 @@ TEST_F(ClipboardTest, ClosingWithNewTextPublishesUtf8WithHostLineEnds) {
     };
     const std::vector<Case> cases = {
         {std::string("\x81\x9c\x84\xaa\r\n\x82\xa0\x81\x40\r\n\0garbage", 19),
-         "\xE2\x97\x8F\xE2\x94\x81\n\xE3\x81\x82\xE3\x80\x80\n"},         // ●━ / あ　, up to the NUL
-        {std::string("A\x80Z\0", 4), "A\xEF\xBF\xBDZ"},                      // a byte with no character
+         "\xE2\x97\x8F\xE2\x94\x81\n\xE3\x81\x82\xE3\x80\x80\n"},   // ●━ / あ　, up to the NUL
+        {std::string("A\x80Z\0", 4), "A\xEF\xBF\xBDZ"},             // a byte with no character
         {std::string("\0", 1), ""},
     };
     for (const Case& c : cases) {
@@ -97,13 +97,13 @@ TEST(GlobalMemory, HandlesLocksFlagsAndFaults) {
     ASSERT_TRUE(z);
     EXPECT_EQ(z[0] | z[21], 0);
     auto* r = static_cast<uint8_t*>(GlobalLock(raw));
-    EXPECT_EQ(r[0], 0xCD);   // not zeroed unless asked
-    EXPECT_TRUE(GlobalLock(zeroed));                // locks count
-    EXPECT_TRUE(GlobalUnlock(zeroed));              // still locked once
-    EXPECT_EQ(GlobalFree(zeroed), zeroed);          // a locked block is not freed
-    EXPECT_FALSE(GlobalUnlock(zeroed));             // now unlocked
+    EXPECT_EQ(r[0], 0xCD);                   // not zeroed unless asked
+    EXPECT_TRUE(GlobalLock(zeroed));         // locks count
+    EXPECT_TRUE(GlobalUnlock(zeroed));       // still locked once
+    EXPECT_EQ(GlobalFree(zeroed), zeroed);   // a locked block is not freed
+    EXPECT_FALSE(GlobalUnlock(zeroed));      // now unlocked
     EXPECT_EQ(GlobalFree(zeroed), HGLOBAL());
-    EXPECT_EQ(GlobalFree(zeroed), zeroed);          // stale
+    EXPECT_EQ(GlobalFree(zeroed), zeroed);   // stale
     EXPECT_EQ(GlobalLock(zeroed), nullptr);
     EXPECT_EQ(GlobalSize(zeroed), 0u);
     GlobalUnlock(raw);
@@ -122,5 +122,5 @@ TEST(GlobalMemory, HandlesLocksFlagsAndFaults) {
     EXPECT_EQ(user::LiveGlobalBlockCount(), 0);
 }
 
-}  // namespace
-}  // namespace usertest
+}   // namespace
+}   // namespace usertest

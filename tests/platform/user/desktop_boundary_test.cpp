@@ -68,7 +68,7 @@ TEST_F(DesktopBoundaryTest, TopLevelSurfaceGetsItsClassIconWithTheMaskTransparen
     for (size_t k = 0; k < image.Mask.size(); ++k)
         want.push_back(image.Mask[k] ? 0u : 0xFF000000u | user::STANDARD_PALETTE[image.ColourIndices[k]]);
     EXPECT_EQ(icon.Argb, want);
-    EXPECT_EQ(want[0], 0xFFFFFF00u);   // yellow, opaque
+    EXPECT_EQ(want[0], 0xFFFFFF00u);                               // yellow, opaque
     EXPECT_EQ(display.Surface(SurfaceOf(plain))->Icon.Width, 0);   // a class without an icon sets none
     DestroyWindow(main);
     DestroyWindow(plain);
@@ -123,7 +123,7 @@ TEST_F(DesktopBoundaryTest, ReleaseOnNoSurfaceWithoutCaptureStillClearsTheButton
     ClearLog();
     Pump();
     EXPECT_EQ(GetKeyState(LEFT_BUTTON_KEY), 0);
-    EXPECT_EQ(Messages(WM_LBUTTONUP), Lines{});   // released over no window of ours
+    EXPECT_EQ(Messages(WM_LBUTTONUP), Lines{});                   // released over no window of ours
     EXPECT_EQ(Messages(WM_MOUSEMOVE), (Lines{"M 40,40 wp 0"}));   // the next move has no MK_LBUTTON
     DestroyWindow(main);
 }
@@ -147,5 +147,5 @@ TEST_F(DesktopBoundaryTest, KeyUpOnNoSurfaceReachesTheFocusAndClearsTheKey) {
     DestroyWindow(main);
 }
 
-}  // namespace
-}  // namespace usertest
+}   // namespace
+}   // namespace usertest

@@ -46,7 +46,7 @@ TEST_F(QueueTest, AltLetterClosingADialogLeavesNoKeyHeldAndLaterKeysAreOrdinary)
     ASSERT_EQ(GetFocus(), dialog);
     display.KeyDown(VK_MENU);
     display.KeyDown('X');
-    display.KeyUp('X');      // still queued when the dialog's surface goes
+    display.KeyUp('X');   // still queued when the dialog's surface goes
     display.KeyUp(VK_MENU);
     display.KeyDown('A');
     display.KeyUp('A');
@@ -167,5 +167,5 @@ TEST_F(QueueTest, TheLoopEndsIdleOnlyAfterTheLastCallback) {
     EXPECT_TRUE(user::LoopEndedIdle());
 }
 
-}  // namespace
-}  // namespace usertest
+}   // namespace
+}   // namespace usertest

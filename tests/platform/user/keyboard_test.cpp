@@ -27,7 +27,9 @@ protected:
             if (r.Message < WM_KEYDOWN || r.Message > WM_SYSCHAR) continue;
             char value[32];
             std::snprintf(value, sizeof value, " %02X%s", r.WParam,
-                          (r.LParam & (1L << 30)) && (r.Message == WM_KEYDOWN || r.Message == WM_SYSKEYDOWN) ? " repeat" : "");
+                          (r.LParam & (1L << 30)) && (r.Message == WM_KEYDOWN || r.Message == WM_SYSKEYDOWN)
+                              ? " repeat"
+                              : "");
             out.push_back(r.Window + " " + MessageName(r.Message) + value);
         }
         return out;
@@ -60,12 +62,11 @@ TEST_F(KeyboardTest, FocusChangesInOrder) {
     ShowWindow(other, SW_HIDE);   // the focus falls back to the parent
     EXPECT_EQ(GetFocus(), main);
     SetFocus(edit);
-    DestroyWindow(box);           // the focus leaves a window that goes
+    DestroyWindow(box);   // the focus leaves a window that goes
     EXPECT_EQ(GetFocus(), main);
     EXPECT_EQ(Log(), (Lines{"A WM_KILLFOCUS", "Edit WM_SETFOCUS", "Edit WM_KILLFOCUS", "Other WM_SETFOCUS",
-                            "Other WM_SHOWWINDOW", "Other WM_KILLFOCUS", "A WM_SETFOCUS",
-                            "A WM_KILLFOCUS", "Edit WM_SETFOCUS",
-                            "A WM_PARENTNOTIFY", "Edit WM_KILLFOCUS", "A WM_SETFOCUS",
+                            "Other WM_SHOWWINDOW", "Other WM_KILLFOCUS", "A WM_SETFOCUS", "A WM_KILLFOCUS",
+                            "Edit WM_SETFOCUS", "A WM_PARENTNOTIFY", "Edit WM_KILLFOCUS", "A WM_SETFOCUS",
                             "Box WM_DESTROY", "Edit WM_DESTROY", "Edit WM_NCDESTROY", "Box WM_NCDESTROY"}));
     EXPECT_FALSE(SetFocus(HWND(0x2345)));
     EXPECT_EQ(GetFocus(), main);
@@ -111,7 +112,7 @@ TEST_F(KeyboardTest, DisabledFocusWindowGetsNoKeys) {
 
 TEST_F(KeyboardTest, InputMethodOpensForAWindowAndItsDescendants) {
     auto surface = display.VisibleSurfaces().front();
-    EXPECT_EQ(OpenIme(box, 1), FALSE);   // it was closed
+    EXPECT_EQ(OpenIme(box, 1), FALSE);                // it was closed
     EXPECT_EQ(OpenIme(edit, 0, IME_GETOPEN), TRUE);   // asking changes nothing, and covers descendants
     EXPECT_EQ(OpenIme(box, 0, IME_GETOPEN), TRUE);
     EXPECT_FALSE(display.TextInputOn(surface));   // the focus is elsewhere yet
@@ -140,7 +141,7 @@ TEST_F(KeyboardTest, CommittedTextArrivesAsCodePage932Bytes) {
         int beeps;
     };
     const std::vector<Case> cases = {
-        {"\xE2\x98\x85", {"Edit WM_CHAR 81", "Edit WM_CHAR 9A"}, 0},                        // ★: lead, then trail
+        {"\xE2\x98\x85", {"Edit WM_CHAR 81", "Edit WM_CHAR 9A"}, 0},                       // ★: lead, then trail
         {"a\xE3\x81\x82", {"Edit WM_CHAR 61", "Edit WM_CHAR 82", "Edit WM_CHAR A0"}, 0},   // a あ
         {"\xEF\xBD\xB1", {"Edit WM_CHAR B1"}, 0},                                          // half-width ｱ
         {"\xF0\x9F\x98\x80", {}, 1},                                                       // no CP932 form
@@ -188,5 +189,5 @@ TEST_F(KeyboardTest, CompositionShowsBesideTheFocusWithoutTouchingWindowPixels) 
     EXPECT_TRUE(same);
 }
 
-}  // namespace
-}  // namespace usertest
+}   // namespace
+}   // namespace usertest

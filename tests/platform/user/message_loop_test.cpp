@@ -118,5 +118,5 @@ TEST_F(LoopTest, SentMessagesAreHandledBeforeTheCallReturnsPostedOnesInTheLoop) 
     EXPECT_EQ(SendMessage(w, WM_USER, 1, 0), 0);
 }
 
-}  // namespace
-}  // namespace usertest
+}   // namespace
+}   // namespace usertest

@@ -62,8 +62,8 @@ TEST_F(ModalTest, OwnerTakesClicksAgainAfterTheBoxCloses) {
     display.WhenIdle([&] { ClickButton(); });
     display.WhenIdle([&] {
         ownerEnabled.push_back(IsWindowEnabled(main) != FALSE);
-        ClickButton();                 // the owner is disabled: a beep, no second box
-        display.KeyDown(VK_ESCAPE);    // to the box
+        ClickButton();                // the owner is disabled: a beep, no second box
+        display.KeyDown(VK_ESCAPE);   // to the box
     });
     display.WhenIdle([&] {
         ownerEnabled.push_back(IsWindowEnabled(main) != FALSE);
@@ -78,5 +78,5 @@ TEST_F(ModalTest, OwnerTakesClicksAgainAfterTheBoxCloses) {
     EXPECT_FALSE(user::LoopEndedIdle());
 }
 
-}  // namespace
-}  // namespace usertest
+}   // namespace
+}   // namespace usertest

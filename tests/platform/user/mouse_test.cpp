@@ -30,7 +30,8 @@ protected:
             if (r.Message >= WM_MOUSEMOVE && r.Message <= WM_RBUTTONDBLCLK)
                 line += " " + std::to_string(GET_X_LPARAM(r.LParam)) + "," + std::to_string(GET_Y_LPARAM(r.LParam));
             if (r.Message == WM_SETCURSOR || (r.Message >= WM_NCMOUSEMOVE && r.Message <= WM_NCRBUTTONUP))
-                line += " hit " + std::to_string(static_cast<int16_t>(r.Message == WM_SETCURSOR ? LOWORD(r.LParam) : r.WParam));
+                line += " hit " + std::to_string(static_cast<int16_t>(r.Message == WM_SETCURSOR ? LOWORD(r.LParam)
+                                                                                                : r.WParam));
             if (r.Message == WM_NCHITTEST || r.Message == WM_SETCURSOR || r.Message == WM_CAPTURECHANGED ||
                 (r.Message >= WM_MOUSEMOVE && r.Message <= WM_RBUTTONDBLCLK) ||
                 (r.Message >= WM_NCMOUSEMOVE && r.Message <= WM_NCRBUTTONUP))
@@ -48,12 +49,12 @@ TEST_F(MouseTest, PressMoveReleaseWithoutCapture) {
     MoveTo(120, 80);
     display.Release();
     Pump();
-    EXPECT_EQ(MouseLog(), (Lines{
-        "B WM_NCHITTEST", "B WM_SETCURSOR hit 1", "M WM_SETCURSOR hit 1", "B WM_MOUSEMOVE 10,10",
-        "B WM_NCHITTEST", "B WM_SETCURSOR hit 1", "M WM_SETCURSOR hit 1", "B WM_LBUTTONDOWN 10,10",
-        "M WM_NCHITTEST", "M WM_SETCURSOR hit 1", "M WM_MOUSEMOVE 120,80",
-        "M WM_NCHITTEST", "M WM_SETCURSOR hit 1", "M WM_LBUTTONUP 120,80"}));
-    EXPECT_EQ(records.back().WParam, 0);                 // no button down at the release
+    EXPECT_EQ(MouseLog(),
+              (Lines{"B WM_NCHITTEST", "B WM_SETCURSOR hit 1", "M WM_SETCURSOR hit 1", "B WM_MOUSEMOVE 10,10",
+                     "B WM_NCHITTEST", "B WM_SETCURSOR hit 1", "M WM_SETCURSOR hit 1", "B WM_LBUTTONDOWN 10,10",
+                     "M WM_NCHITTEST", "M WM_SETCURSOR hit 1", "M WM_MOUSEMOVE 120,80", "M WM_NCHITTEST",
+                     "M WM_SETCURSOR hit 1", "M WM_LBUTTONUP 120,80"}));
+    EXPECT_EQ(records.back().WParam, 0);   // no button down at the release
     POINT cursor;
     GetCursorPos(&cursor);
     EXPECT_EQ(cursor.x, origin.x + 120);
@@ -69,18 +70,18 @@ TEST_F(MouseTest, CaptureSendsEverythingInClientCoordinatesEvenOutside) {
     };
     MoveTo(20, 20);
     display.Press();
-    MoveTo(150, 100);     // over the main window
-    MoveTo(-40, -30);     // outside everything: above and left
-    MoveTo(700, 500);     // beyond
+    MoveTo(150, 100);   // over the main window
+    MoveTo(-40, -30);   // outside everything: above and left
+    MoveTo(700, 500);   // beyond
     display.Release();
     MoveTo(150, 100);
     Pump();
-    EXPECT_EQ(MouseLog(), (Lines{
-        "B WM_NCHITTEST", "B WM_SETCURSOR hit 1", "M WM_SETCURSOR hit 1", "B WM_MOUSEMOVE 10,10",
-        "B WM_NCHITTEST", "B WM_SETCURSOR hit 1", "M WM_SETCURSOR hit 1", "B WM_LBUTTONDOWN 10,10",
-        "B WM_MOUSEMOVE 140,90", "B WM_MOUSEMOVE -50,-40", "B WM_MOUSEMOVE 690,490", "B WM_LBUTTONUP 690,490",
-        "B WM_CAPTURECHANGED",
-        "M WM_NCHITTEST", "M WM_SETCURSOR hit 1", "M WM_MOUSEMOVE 150,100"}));
+    EXPECT_EQ(MouseLog(),
+              (Lines{"B WM_NCHITTEST", "B WM_SETCURSOR hit 1", "M WM_SETCURSOR hit 1", "B WM_MOUSEMOVE 10,10",
+                     "B WM_NCHITTEST", "B WM_SETCURSOR hit 1", "M WM_SETCURSOR hit 1", "B WM_LBUTTONDOWN 10,10",
+                     "B WM_MOUSEMOVE 140,90", "B WM_MOUSEMOVE -50,-40", "B WM_MOUSEMOVE 690,490",
+                     "B WM_LBUTTONUP 690,490", "B WM_CAPTURECHANGED", "M WM_NCHITTEST", "M WM_SETCURSOR hit 1",
+                     "M WM_MOUSEMOVE 150,100"}));
     EXPECT_FALSE(GetCapture());
     EXPECT_EQ(display.CaptureSurface(), 0u);
 }
@@ -112,10 +113,9 @@ TEST_F(MouseTest, HitTestNowhereGetsNoClientMessagesAndTheArrow) {
     display.Press();
     display.Release();
     Pump();
-    EXPECT_EQ(MouseLog(), (Lines{
-        "M WM_NCHITTEST", "M WM_SETCURSOR hit 0", "M WM_NCMOUSEMOVE hit 0",
-        "M WM_NCHITTEST", "M WM_SETCURSOR hit 0", "M WM_NCLBUTTONDOWN hit 0",
-        "M WM_NCHITTEST", "M WM_SETCURSOR hit 0", "M WM_NCLBUTTONUP hit 0"}));
+    EXPECT_EQ(MouseLog(), (Lines{"M WM_NCHITTEST", "M WM_SETCURSOR hit 0", "M WM_NCMOUSEMOVE hit 0",
+                                 "M WM_NCHITTEST", "M WM_SETCURSOR hit 0", "M WM_NCLBUTTONDOWN hit 0",
+                                 "M WM_NCHITTEST", "M WM_SETCURSOR hit 0", "M WM_NCLBUTTONUP hit 0"}));
     EXPECT_EQ(display.CurrentCursor(), nullptr);   // the arrow
 }
 
@@ -124,8 +124,8 @@ TEST_F(MouseTest, DisabledChildPassesThePointToItsParent) {
     MoveTo(20, 20);
     display.Press();
     Pump();
-    EXPECT_EQ(MouseLog(), (Lines{"M WM_NCHITTEST", "M WM_SETCURSOR hit 1", "M WM_MOUSEMOVE 20,20",
-                                 "M WM_NCHITTEST", "M WM_SETCURSOR hit 1", "M WM_LBUTTONDOWN 20,20"}));
+    EXPECT_EQ(MouseLog(), (Lines{"M WM_NCHITTEST", "M WM_SETCURSOR hit 1", "M WM_MOUSEMOVE 20,20", "M WM_NCHITTEST",
+                                 "M WM_SETCURSOR hit 1", "M WM_LBUTTONDOWN 20,20"}));
 }
 
 TEST_F(MouseTest, PressOnAnInactiveTopLevelActivatesItFirst) {
@@ -142,8 +142,8 @@ TEST_F(MouseTest, PressOnAnInactiveTopLevelActivatesItFirst) {
     EXPECT_EQ(Log(WM_LBUTTONDOWN), (Lines{"M WM_LBUTTONDOWN"}));
 }
 
-}  // namespace
-}  // namespace usertest
+}   // namespace
+}   // namespace usertest
 
 namespace usertest {
 namespace {
@@ -157,9 +157,10 @@ TEST_F(MouseTest, TransparentHitTestPassesThePointToTheWindowBelow) {
     MoveTo(20, 20);
     display.Press();
     Pump();
-    EXPECT_EQ(MouseLog(), (Lines{"B WM_NCHITTEST", "M WM_NCHITTEST", "M WM_SETCURSOR hit 1", "M WM_MOUSEMOVE 20,20",
-                                 "B WM_NCHITTEST", "M WM_NCHITTEST", "M WM_SETCURSOR hit 1", "M WM_LBUTTONDOWN 20,20"}));
+    EXPECT_EQ(MouseLog(),
+              (Lines{"B WM_NCHITTEST", "M WM_NCHITTEST", "M WM_SETCURSOR hit 1", "M WM_MOUSEMOVE 20,20",
+                     "B WM_NCHITTEST", "M WM_NCHITTEST", "M WM_SETCURSOR hit 1", "M WM_LBUTTONDOWN 20,20"}));
 }
 
-}  // namespace
-}  // namespace usertest
+}   // namespace
+}   // namespace usertest

@@ -37,9 +37,15 @@ TEST_F(PaintTest, ParentDrawsOverItsChildButNotOverThePopup) {
     ASSERT_EQ(display.VisibleSurfaces().size(), 1u);   // the popup is composed into its owner's surface
     Fill(parent, RGB(255, 0, 0));
     Pump();
-    struct Case { int x, y; uint32_t colour; const char* where; };
-    for (const Case& c : std::vector<Case>{{0, 0, RED, "parent"}, {20, 20, RED, "over the child"},
-                                           {70, 30, WHITE, "under the popup"}, {99, 59, RED, "last pixel"}})
+    struct Case {
+        int x, y;
+        uint32_t colour;
+        const char* where;
+    };
+    for (const Case& c : std::vector<Case>{{0, 0, RED, "parent"},
+                                           {20, 20, RED, "over the child"},
+                                           {70, 30, WHITE, "under the popup"},
+                                           {99, 59, RED, "last pixel"}})
         EXPECT_EQ(At(c.x, c.y), c.colour) << c.where;
 }
 
@@ -59,9 +65,17 @@ TEST_F(PaintTest, ChildDrawsOnlyInsideItselfAndNotUnderThePopup) {
     Pump();
     Fill(child, RGB(0, 0, 255));
     Pump();
-    struct Case { int x, y; uint32_t colour; };
-    for (const Case& c : std::vector<Case>{{50, 10, BLUE}, {59, 39, BLUE}, {60, 20, WHITE}, {49, 10, WHITE},
-                                           {79, 15, BLUE}, {79, 39, WHITE}, {80, 15, WHITE}})
+    struct Case {
+        int x, y;
+        uint32_t colour;
+    };
+    for (const Case& c : std::vector<Case>{{50, 10, BLUE},
+                                           {59, 39, BLUE},
+                                           {60, 20, WHITE},
+                                           {49, 10, WHITE},
+                                           {79, 15, BLUE},
+                                           {79, 39, WHITE},
+                                           {80, 15, WHITE}})
         EXPECT_EQ(At(c.x, c.y), c.colour) << c.x << "," << c.y;
 }
 
@@ -96,7 +110,7 @@ TEST_F(PaintTest, BeginPaintErasesWithTheClassBrushAndClipsToTheUpdateRegion) {
     Pump();
     EXPECT_EQ(At(0, 0), WHITE);   // erased by the class brush
     EXPECT_EQ(At(4, 4), WHITE);
-    EXPECT_EQ(At(5, 5), RED);     // outside the update region: left alone
+    EXPECT_EQ(At(5, 5), RED);   // outside the update region: left alone
 }
 
 TEST_F(PaintTest, InvalidatingAParentRepaintsTheChildrenItDrawsOver) {
@@ -125,8 +139,8 @@ TEST_F(PaintTest, GetDcFaultSwitchAndLeakCounters) {
     EXPECT_EQ(user::OpenDCCount(), 0);
 }
 
-}  // namespace
-}  // namespace usertest
+}   // namespace
+}   // namespace usertest
 
 namespace usertest {
 namespace {
@@ -145,8 +159,8 @@ TEST_F(UserTest, ShowingAParentPaintsEveryVisibleDescendantOnceParentFirst) {
     }
 }
 
-}  // namespace
-}  // namespace usertest
+}   // namespace
+}   // namespace usertest
 
 namespace usertest {
 namespace {
@@ -194,5 +208,5 @@ TEST_F(UserTest, UpdateWindowPaintsAtOnceAndOnlyWhenSomethingIsInvalid) {
     EXPECT_FALSE(GetUpdateRect(w, &update, FALSE));
 }
 
-}  // namespace
-}  // namespace usertest
+}   // namespace
+}   // namespace usertest

@@ -65,5 +65,5 @@ TEST_F(UserTest, DoubleClicksOnlyForClassesThatAskForThem) {
     EXPECT_FALSE(UnregisterClass("RecDbl", HINSTANCE()));   // a window still uses it
 }
 
-}  // namespace
-}  // namespace usertest
+}   // namespace
+}   // namespace usertest

@@ -77,7 +77,8 @@ TEST(Strings, WsprintfFormatsAndStopsAt1024Bytes) {
     };
     const std::vector<Case> cases = {
         {"CUR6", [](char* b) { return wsprintf(b, "CUR%d", 6); }},
-        {"-5 65531 ff FF x 7 %", [](char* b) { return wsprintf(b, "%d %u %x %X %c %ld %%", -5, 65531u, 255u, 255u, 'x', LONG(7)); }},
+        {"-5 65531 ff FF x 7 %",
+         [](char* b) { return wsprintf(b, "%d %u %x %X %c %ld %%", -5, 65531u, 255u, 255u, 'x', LONG(7)); }},
         {"[  ab|cd  |007]", [](char* b) { return wsprintf(b, "[%4s|%-4s|%03d]", "ab", "cd", 7); }},
         {"\x83\x47\x83\x89\x81[ 3", [](char* b) { return wsprintf(b, "%s %d", "\x83\x47\x83\x89\x81[", 3); }},
     };
@@ -94,7 +95,9 @@ TEST(Strings, WsprintfFormatsAndStopsAt1024Bytes) {
 }
 
 TEST(Strings, AnsiNextAndPrevStepOverDoubleByteCharacters) {
-    const char* s = "a\x82\xa0\x83\x5c" "b";   // a, あ, ソ (trail byte 5C), b
+    const char* s =
+        "a\x82\xa0\x83\x5c"
+        "b";   // a, あ, ソ (trail byte 5C), b
     EXPECT_EQ(AnsiNext(s), s + 1);
     EXPECT_EQ(AnsiNext(s + 1), s + 3);
     EXPECT_EQ(AnsiNext(s + 3), s + 5);
@@ -108,5 +111,5 @@ TEST(Strings, AnsiNextAndPrevStepOverDoubleByteCharacters) {
     EXPECT_EQ(lstrcmp(copy, "\x81\x9c"), 0);
 }
 
-}  // namespace
-}  // namespace usertest
+}   // namespace
+}   // namespace usertest

@@ -37,8 +37,8 @@ protected:
     static LRESULT CALLBACK_Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     HWND Make(const std::string& name, DWORD style, int x, int y, int w, int h, HWND parent = HWND(), int id = 0,
               DWORD exStyle = 0);
-    std::vector<std::string> Log() const;          // "name MESSAGE" lines
-    std::vector<std::string> Log(UINT only) const;  // only that message
+    std::vector<std::string> Log() const;            // "name MESSAGE" lines
+    std::vector<std::string> Log(UINT only) const;   // only that message
     void ClearLog() { records.clear(); }
     void Pump() { user::PumpMessages(); }
 
@@ -51,4 +51,4 @@ protected:
     std::map<std::string, std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT&)>> answers;
 };
 
-}  // namespace usertest
+}   // namespace usertest

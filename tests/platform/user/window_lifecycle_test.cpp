@@ -12,15 +12,16 @@ TEST_F(UserTest, CreateShowDestroyParentAndChildInPlatformOrder) {
     HWND child = Make("C", WS_CHILD | WS_VISIBLE, 5, 5, 50, 20, parent, 7);
     HWND quiet = Make("Q", WS_CHILD | WS_VISIBLE, 60, 5, 50, 20, parent, 8, WS_EX_NOPARENTNOTIFY);
     ASSERT_TRUE(parent && child && quiet);
-    EXPECT_EQ(Log(), (Lines{"P WM_NCCREATE", "P WM_CREATE", "P WM_SIZE", "P WM_MOVE",
-                            "C WM_NCCREATE", "C WM_CREATE", "C WM_SIZE", "C WM_MOVE", "P WM_PARENTNOTIFY", "C WM_SHOWWINDOW",
+    EXPECT_EQ(Log(), (Lines{"P WM_NCCREATE", "P WM_CREATE", "P WM_SIZE", "P WM_MOVE", "C WM_NCCREATE",
+                            "C WM_CREATE", "C WM_SIZE", "C WM_MOVE", "P WM_PARENTNOTIFY", "C WM_SHOWWINDOW",
                             "Q WM_NCCREATE", "Q WM_CREATE", "Q WM_SIZE", "Q WM_MOVE", "Q WM_SHOWWINDOW"}));
     EXPECT_EQ(records[8].WParam, WM_CREATE);
     EXPECT_EQ(records[8].LParam, MAKELPARAM(child.Value, 7));
 
     ClearLog();
     ShowWindow(parent, SW_SHOWNORMAL);
-    EXPECT_EQ(Log(), (Lines{"P WM_SHOWWINDOW", "P WM_ACTIVATEAPP", "P WM_NCACTIVATE", "P WM_ACTIVATE", "P WM_SETFOCUS"}));
+    EXPECT_EQ(Log(),
+              (Lines{"P WM_SHOWWINDOW", "P WM_ACTIVATEAPP", "P WM_NCACTIVATE", "P WM_ACTIVATE", "P WM_SETFOCUS"}));
 
     ClearLog();
     Pump();   // the parent paints before its children
@@ -34,8 +35,8 @@ TEST_F(UserTest, CreateShowDestroyParentAndChildInPlatformOrder) {
 
     ClearLog();
     EXPECT_TRUE(DestroyWindow(parent));
-    EXPECT_EQ(Log(), (Lines{"P WM_NCACTIVATE", "P WM_ACTIVATE", "P WM_ACTIVATEAPP", "P WM_KILLFOCUS", "P WM_DESTROY",
-                            "Q WM_DESTROY", "Q WM_NCDESTROY", "P WM_NCDESTROY"}));
+    EXPECT_EQ(Log(), (Lines{"P WM_NCACTIVATE", "P WM_ACTIVATE", "P WM_ACTIVATEAPP", "P WM_KILLFOCUS",
+                            "P WM_DESTROY", "Q WM_DESTROY", "Q WM_NCDESTROY", "P WM_NCDESTROY"}));
     EXPECT_FALSE(IsWindow(parent));
     EXPECT_EQ(user::LiveWindowCount(), 0);
 }
@@ -57,7 +58,7 @@ TEST_F(UserTest, CreateParamReachesCreateStructAndFailedCreationLeavesNothing) {
 }
 
 TEST_F(UserTest, RequestsThatMustFailDoFail) {
-    EXPECT_FALSE(Make("orphan", WS_CHILD, 0, 0, 10, 10));                    // a child needs a parent
+    EXPECT_FALSE(Make("orphan", WS_CHILD, 0, 0, 10, 10));   // a child needs a parent
     EXPECT_FALSE(CreateWindow("NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, HWND(), HMENU(), HINSTANCE(), nullptr));
     user::FailNextCreateWindow();
     EXPECT_FALSE(Make("faulted", WS_POPUP, 0, 0, 10, 10));
@@ -110,5 +111,5 @@ TEST_F(UserTest, WindowLongsAndText) {
     EXPECT_EQ(display.Surface(display.AllSurfaces().front())->Desc.TitleUtf8, "\xe3\x81\x82\xe3\x81\x84");
 }
 
-}  // namespace
-}  // namespace usertest
+}   // namespace
+}   // namespace usertest

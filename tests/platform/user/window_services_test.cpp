@@ -20,12 +20,16 @@ namespace {
 using Lines = std::vector<std::string>;
 
 TEST_F(UserTest, PointsInRectanglesAndBetweenClientAndScreen) {
-    struct { int X, Y; BOOL Inside; } cases[] = {
+    struct {
+        int X, Y;
+        BOOL Inside;
+    } cases[] = {
         {10, 20, TRUE}, {29, 39, TRUE}, {30, 20, FALSE}, {10, 40, FALSE}, {9, 20, FALSE}, {10, 19, FALSE},
     };
     RECT r{10, 20, 30, 40};
-    for (auto c : cases) EXPECT_EQ(PtInRect(&r, POINT{static_cast<int16_t>(c.X), static_cast<int16_t>(c.Y)}), c.Inside)
-        << c.X << "," << c.Y;
+    for (auto c : cases)
+        EXPECT_EQ(PtInRect(&r, POINT{static_cast<int16_t>(c.X), static_cast<int16_t>(c.Y)}), c.Inside)
+            << c.X << "," << c.Y;
     EXPECT_FALSE(PtInRect(nullptr, POINT{}));
 
     HWND main = Make("M", WS_POPUP | WS_VISIBLE, 100, 50, 200, 100);
@@ -58,7 +62,8 @@ TEST_F(UserTest, SysColorChangeRepaintsEveryWindowInTheNewColours) {
     wc.lpszClassName = "Face";
     ASSERT_TRUE(RegisterClass(&wc));
     std::string p = "P", c = "C";
-    HWND parent = CreateWindowEx(0, "Face", "", WS_POPUP | WS_VISIBLE, 0, 0, 60, 40, HWND(), HMENU(), HINSTANCE(), &p);
+    HWND parent =
+        CreateWindowEx(0, "Face", "", WS_POPUP | WS_VISIBLE, 0, 0, 60, 40, HWND(), HMENU(), HINSTANCE(), &p);
     CreateWindowEx(WS_EX_NOPARENTNOTIFY, "Face", "", WS_CHILD | WS_VISIBLE, 30, 10, 20, 20, parent, HMENU(1),
                    HINSTANCE(), &c);
     Pump();
@@ -210,7 +215,10 @@ TEST_F(UserTest, DoubleClickNeedsTheSecondPressNearTheFirst) {
     std::string name = "D";
     CreateWindowEx(0, "RecDbl", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, HWND(), HMENU(), HINSTANCE(), &name);
     // SM_CXDOUBLECLK and SM_CYDOUBLECLK are 4: the second press may lie 2 pixels off each way.
-    struct { int Dx, Dy; bool Double; } cases[] = {{0, 0, true}, {2, -2, true}, {3, 0, false}, {0, 3, false}};
+    struct {
+        int Dx, Dy;
+        bool Double;
+    } cases[] = {{0, 0, true}, {2, -2, true}, {3, 0, false}, {0, 3, false}};
     for (auto c : cases) {
         ClearLog();
         display.Click(50, 50);
@@ -232,7 +240,8 @@ TEST_F(UserTest, ResetLeavesNothingForTheNextTest) {
         wc.lpszClassName = "RecDbl";
         EXPECT_TRUE(RegisterClass(&wc));
         static std::string name = "D";
-        return CreateWindowEx(0, "RecDbl", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, HWND(), HMENU(), HINSTANCE(), &name);
+        return CreateWindowEx(0, "RecDbl", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, HWND(), HMENU(), HINSTANCE(),
+                              &name);
     };
     const HWND first = makeWindow();
     display.Click(50, 50);
@@ -295,5 +304,5 @@ TEST(HeadlessFrames, SavingSwitchWritesEachPresentedFrame) {
     std::filesystem::remove_all(dir);
 }
 
-}  // namespace
-}  // namespace usertest
+}   // namespace
+}   // namespace usertest
