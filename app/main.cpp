@@ -28,12 +28,9 @@ int Answer(const std::string& text) {
 
 int Run(int argc, char** argv) {
     switch (CommandLineAction(argc, argv)) {
-    case TCommandLineAction::Help:
-        return Answer(UsageText());
-    case TCommandLineAction::Version:
-        return Answer(VersionText());
-    case TCommandLineAction::Run:
-        break;
+    case TCommandLineAction::Help: return Answer(UsageText());
+    case TCommandLineAction::Version: return Answer(VersionText());
+    case TCommandLineAction::Run: break;
     }
     std::string error;
     std::unique_ptr<display::IDisplay> desktop = display::OpenSdlDisplay(error);

@@ -96,23 +96,12 @@ void TPictureWindow::WMLButtonUp(TMessage& msg) {
     ErasePreview();
     const PlotFn plot = MakePlotFn<&TPictureWindow::PlotCell>(this);
     switch (CurrentTool) {
-    case TOOL_LINE:
-        PlotLine(Anchor.Col, Anchor.Row, cell.Col, cell.Row, plot);
-        break;
-    case TOOL_FRAME:
-        PlotFrame(Anchor.Col, Anchor.Row, cell.Col, cell.Row, plot);
-        break;
-    case TOOL_BLOCK:
-        PlotBlock(Anchor.Col, Anchor.Row, cell.Col, cell.Row, plot);
-        break;
-    case TOOL_ELLIPSE:
-        PlotEllipse(Anchor.Col, Anchor.Row, cell.Col, cell.Row, plot);
-        break;
-    case TOOL_COPY:
-        CopyToClipboard(cell);
-        break;
-    default:
-        break;   // the pen plotted its cells at the press and at every move
+    case TOOL_LINE: PlotLine(Anchor.Col, Anchor.Row, cell.Col, cell.Row, plot); break;
+    case TOOL_FRAME: PlotFrame(Anchor.Col, Anchor.Row, cell.Col, cell.Row, plot); break;
+    case TOOL_BLOCK: PlotBlock(Anchor.Col, Anchor.Row, cell.Col, cell.Row, plot); break;
+    case TOOL_ELLIPSE: PlotEllipse(Anchor.Col, Anchor.Row, cell.Col, cell.Row, plot); break;
+    case TOOL_COPY: CopyToClipboard(cell); break;
+    default: break;   // the pen plotted its cells at the press and at every move
     }
     ReleaseDC(HWindow, DragDC);
     DragDC = HDC();

@@ -58,20 +58,11 @@ user::TCursorImage DecodeCursorPicture(const TPictureRows& rows, int hotX, int h
         for (int x = 0; x < PICTURE_SIZE; ++x) {
             uint8_t andBit, xorBit;
             switch (row[3 + x]) {
-            case '#':
-                andBit = 0, xorBit = 0;
-                break;
-            case 'o':
-                andBit = 0, xorBit = 1;
-                break;
-            case '.':
-                andBit = 1, xorBit = 0;
-                break;
-            case '~':
-                andBit = 1, xorBit = 1;
-                break;
-            default:
-                Fail(row, std::string("unknown cursor pixel '") + row[3 + x] + "'");
+            case '#': andBit = 0, xorBit = 0; break;
+            case 'o': andBit = 0, xorBit = 1; break;
+            case '.': andBit = 1, xorBit = 0; break;
+            case '~': andBit = 1, xorBit = 1; break;
+            default: Fail(row, std::string("unknown cursor pixel '") + row[3 + x] + "'");
             }
             image.AndBits[y * PICTURE_SIZE + x] = andBit;
             image.XorBits[y * PICTURE_SIZE + x] = xorBit;

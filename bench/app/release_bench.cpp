@@ -26,20 +26,11 @@ std::vector<TCellPos> ShapeCells(int16_t tool) {
     const PlotFn plot = MakePlotFn(put);
     const int16_t c0 = CORNER.Col, r0 = CORNER.Row, c1 = FAR_CORNER.Col, r1 = FAR_CORNER.Row;
     switch (tool) {
-    case TOOL_LINE:
-        PlotLine(c0, r0, c1, r1, plot);
-        break;
-    case TOOL_FRAME:
-        PlotFrame(c0, r0, c1, r1, plot);
-        break;
-    case TOOL_BLOCK:
-        PlotBlock(c0, r0, c1, r1, plot);
-        break;
-    case TOOL_ELLIPSE:
-        PlotEllipse(c0, r0, c1, r1, plot);
-        break;
-    default:
-        break;
+    case TOOL_LINE: PlotLine(c0, r0, c1, r1, plot); break;
+    case TOOL_FRAME: PlotFrame(c0, r0, c1, r1, plot); break;
+    case TOOL_BLOCK: PlotBlock(c0, r0, c1, r1, plot); break;
+    case TOOL_ELLIPSE: PlotEllipse(c0, r0, c1, r1, plot); break;
+    default: break;
     }
     return cells;
 }

@@ -145,30 +145,14 @@ struct TSession {
         LPARAM item = reinterpret_cast<LPARAM>(Pick(ITEMS, arg));
         WPARAM index = static_cast<WPARAM>(static_cast<int8_t>(arg) >> 2);   // -32..31, -1 included
         switch (sub % 9) {
-        case 0:
-            SendMessage(Box, CB_INSERTSTRING, index, item);
-            break;
-        case 1:
-            SendMessage(Box, CB_ADDSTRING, 0, item);
-            break;
-        case 2:
-            SendMessage(Box, CB_DELETESTRING, index, 0);
-            break;
-        case 3:
-            SendMessage(Box, CB_SETCURSEL, index, 0);
-            break;
-        case 4:
-            SendMessage(Box, CB_SELECTSTRING, index, item);
-            break;
-        case 5:
-            SendMessage(Box, CB_FINDSTRING, index, item);
-            break;
-        case 6:
-            SendMessage(Box, CB_RESETCONTENT, 0, 0);
-            break;
-        case 7:
-            SendMessage(Box, CB_SHOWDROPDOWN, arg & 1, 0);
-            break;
+        case 0: SendMessage(Box, CB_INSERTSTRING, index, item); break;
+        case 1: SendMessage(Box, CB_ADDSTRING, 0, item); break;
+        case 2: SendMessage(Box, CB_DELETESTRING, index, 0); break;
+        case 3: SendMessage(Box, CB_SETCURSEL, index, 0); break;
+        case 4: SendMessage(Box, CB_SELECTSTRING, index, item); break;
+        case 5: SendMessage(Box, CB_FINDSTRING, index, item); break;
+        case 6: SendMessage(Box, CB_RESETCONTENT, 0, 0); break;
+        case 7: SendMessage(Box, CB_SHOWDROPDOWN, arg & 1, 0); break;
         default: {   // read an item into a block of exactly its length plus the NUL
             LRESULT n = SendMessage(Box, CB_GETLBTEXTLEN, index, 0);
             if (n < 0) {
@@ -210,10 +194,8 @@ void Step(TSession& s, TFuzzInput& in) {
     bool refused = false;
     int beeps = s.Screen.BeepCount();
     switch (op % 12) {
-    case 0:
-        PostMessage(GetFocus(), WM_CHAR, a, 1);
-        break;   // any byte, as the keyboard layer delivers it
-    case 1: {    // raw bytes as committed text: mostly malformed UTF-8
+    case 0: PostMessage(GetFocus(), WM_CHAR, a, 1); break;   // any byte, as the keyboard layer delivers it
+    case 1: {                                                // raw bytes as committed text: mostly malformed UTF-8
         std::string t;
         for (int i = 0; i < a % 6 + 1; ++i) t += static_cast<char>(in.Byte());
         refused = !ToCp932(t);
@@ -226,12 +208,8 @@ void Step(TSession& s, TFuzzInput& in) {
         s.Screen.Type(t);
         break;
     }
-    case 3:
-        s.Screen.Compose(a & 1 ? Pick(PIECES, b) : "");
-        break;
-    case 4:
-        s.Key(Pick(KEYS, a), b);
-        break;
+    case 3: s.Screen.Compose(a & 1 ? Pick(PIECES, b) : ""); break;
+    case 4: s.Key(Pick(KEYS, a), b); break;
     case 5:
         typing = false;
         s.ListOp(a, b);
@@ -241,12 +219,8 @@ void Step(TSession& s, TFuzzInput& in) {
         SetWindowText(b & 1 ? s.Edit : s.Box, Pick(ITEMS, a));
         s.ShortRead(b & 2 ? s.Edit : s.BoxEdit, b % 5 + 1);
         break;
-    case 7:
-        s.ClickOn(b & 1 ? s.Box : s.Edit, a % 90 - 15, b % 160 - 10, (b & 2) != 0);
-        break;
-    case 8:
-        SetFocus(Pick(fields, a));
-        break;
+    case 7: s.ClickOn(b & 1 ? s.Box : s.Edit, a % 90 - 15, b % 160 - 10, (b & 2) != 0); break;
+    case 8: SetFocus(Pick(fields, a)); break;
     case 9: {   // another window holds the clipboard open, or lets it go after putting text on it
         typing = false;
         if (s.Holding) {

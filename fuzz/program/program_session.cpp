@@ -103,10 +103,8 @@ bool TProgramSession::NextEvent() {
         PointAt(w->HWindow, c.x + (op >> 4) - 8, c.y + (op >> 6));
         break;
     }
-    case 3:
-        MoveTo(a * 4 + (b & 3), b * 3);
-        break;   // anywhere on the screen
-    case 4: {    // over a panel control
+    case 3: MoveTo(a * 4 + (b & 3), b * 3); break;   // anywhere on the screen
+    case 4: {                                        // over a panel control
         HWND control = w->ToolPanel ? GetDlgItem(w->ToolPanel->HWindow, Pick(CONTROLS, a)) : HWND();
         if (control) PointAt(control, b % 40 - 4, (b >> 4) * 3 - 4);
         break;

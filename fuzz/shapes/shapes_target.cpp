@@ -31,14 +31,10 @@ struct TRecorder {
 int16_t MapCoord(int16_t raw, int mode) {
     uint16_t u = static_cast<uint16_t>(raw);
     switch (mode) {
-    case 0:
-        return raw;
-    case 1:
-        return static_cast<int16_t>(u % 72 - 16);   // around the grid
-    case 2:
-        return static_cast<int16_t>(raw % 2001);   // within +-2000
-    default:
-        return static_cast<int16_t>(u & 1 ? 32767 - u % 48 : -32768 + u % 48);   // near the ends
+    case 0: return raw;
+    case 1: return static_cast<int16_t>(u % 72 - 16);                                 // around the grid
+    case 2: return static_cast<int16_t>(raw % 2001);                                  // within +-2000
+    default: return static_cast<int16_t>(u & 1 ? 32767 - u % 48 : -32768 + u % 48);   // near the ends
     }
 }
 
@@ -182,16 +178,11 @@ void CheckRegionText(const TCellGrid& grid, const TShadow& shadow, int16_t c1, i
 int64_t PlotCost(int kind, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
     int64_t w = std::abs(x1 - x0) + 1, h = std::abs(y1 - y0) + 1;
     switch (kind) {
-    case 0:
-        return std::max(w, h);
-    case 1:
-        return w + h;
-    case 2:
-        return std::min<int64_t>(w, MAX_BLOCK_EXTENT + 1) * std::min<int64_t>(h, MAX_BLOCK_EXTENT + 1) / 2;
-    case 3:
-        return 2 * std::max(w, h);
-    default:
-        return 1;
+    case 0: return std::max(w, h);
+    case 1: return w + h;
+    case 2: return std::min<int64_t>(w, MAX_BLOCK_EXTENT + 1) * std::min<int64_t>(h, MAX_BLOCK_EXTENT + 1) / 2;
+    case 3: return 2 * std::max(w, h);
+    default: return 1;
     }
 }
 
@@ -211,21 +202,11 @@ int FuzzShapes(const uint8_t* data, size_t size) {
         budget -= PlotCost(code & 7, x0, y0, x1, y1);
         if (budget < 0) break;
         switch (code & 7) {
-        case 0:
-            CheckLine(x0, y0, x1, y1);
-            break;
-        case 1:
-            CheckFrame(x0, y0, x1, y1);
-            break;
-        case 2:
-            CheckBlock(x0, y0, Capped(x0, x1, MAX_BLOCK_EXTENT), Capped(y0, y1, MAX_BLOCK_EXTENT));
-            break;
-        case 3:
-            CheckEllipse(x0, y0, x1, y1);
-            break;
-        case 4:
-            CheckRegionText(grid, shadow, x0, y0, x1, y1);
-            break;
+        case 0: CheckLine(x0, y0, x1, y1); break;
+        case 1: CheckFrame(x0, y0, x1, y1); break;
+        case 2: CheckBlock(x0, y0, Capped(x0, x1, MAX_BLOCK_EXTENT), Capped(y0, y1, MAX_BLOCK_EXTENT)); break;
+        case 3: CheckEllipse(x0, y0, x1, y1); break;
+        case 4: CheckRegionText(grid, shadow, x0, y0, x1, y1); break;
         case 5: {   // any two bytes, NUL and single-byte characters included
             Cell cell{static_cast<uint8_t>(x1), static_cast<uint8_t>(y1)};
             bool inside = x0 >= 0 && x0 < GRID_COLS && y0 >= 0 && y0 < GRID_ROWS;

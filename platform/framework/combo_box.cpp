@@ -17,30 +17,18 @@ void TComboBox::SetupWindow() {
 
 UINT TComboBox::ListMessage(UINT listBoxMessage) {
     switch (listBoxMessage) {
-    case LB_ADDSTRING:
-        return CB_ADDSTRING;
-    case LB_INSERTSTRING:
-        return CB_INSERTSTRING;
-    case LB_DELETESTRING:
-        return CB_DELETESTRING;
-    case LB_RESETCONTENT:
-        return CB_RESETCONTENT;
-    case LB_SETCURSEL:
-        return CB_SETCURSEL;
-    case LB_GETCURSEL:
-        return CB_GETCURSEL;
-    case LB_GETTEXT:
-        return CB_GETLBTEXT;
-    case LB_GETTEXTLEN:
-        return CB_GETLBTEXTLEN;
-    case LB_GETCOUNT:
-        return CB_GETCOUNT;
-    case LB_SELECTSTRING:
-        return CB_SELECTSTRING;
-    case LB_FINDSTRING:
-        return CB_FINDSTRING;
-    default:
-        return listBoxMessage;
+    case LB_ADDSTRING: return CB_ADDSTRING;
+    case LB_INSERTSTRING: return CB_INSERTSTRING;
+    case LB_DELETESTRING: return CB_DELETESTRING;
+    case LB_RESETCONTENT: return CB_RESETCONTENT;
+    case LB_SETCURSEL: return CB_SETCURSEL;
+    case LB_GETCURSEL: return CB_GETCURSEL;
+    case LB_GETTEXT: return CB_GETLBTEXT;
+    case LB_GETTEXTLEN: return CB_GETLBTEXTLEN;
+    case LB_GETCOUNT: return CB_GETCOUNT;
+    case LB_SELECTSTRING: return CB_SELECTSTRING;
+    case LB_FINDSTRING: return CB_FINDSTRING;
+    default: return listBoxMessage;
     }
 }
 

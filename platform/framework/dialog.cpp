@@ -115,8 +115,7 @@ BOOL FrameworkDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
         object->Respond(msg);
         object->DetachWindow();
         return FALSE;
-    default:
-        break;
+    default: break;
     }
     if (!object->Respond(msg)) return FALSE;
     SetWindowLongPtr(hwnd, DWL_MSGRESULT, msg.Result);   // the dialog may be gone; the handle is then refused

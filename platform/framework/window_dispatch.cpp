@@ -46,9 +46,7 @@ void TWindowsObject::DetachWindow() {
 LRESULT TWindowsObject::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     TMessage msg{HWindow, message, wParam, lParam, message == WM_SETCURSOR ? TRUE : 0};
     switch (message) {
-    case WM_CREATE:
-        SetupWindow();
-        break;
+    case WM_CREATE: SetupWindow(); break;
     case WM_DESTROY: {
         TApplication* app = GetApplication();
         bool isMain = app && app->MainWindow == this;
@@ -60,8 +58,7 @@ LRESULT TWindowsObject::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
         DefWndProc(msg);
         DetachWindow();
         return msg.Result;
-    default:
-        break;
+    default: break;
     }
     if (!Respond(msg)) DefWndProc(msg);
     return msg.Result;

@@ -116,8 +116,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
         previous = c->Font;
         c->Font = HFONT(object);
         break;
-    case TObjectKind::NONE:
-        break;
+    case TObjectKind::NONE: break;
     }
     return previous;
 }

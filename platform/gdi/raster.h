@@ -24,14 +24,9 @@ inline uint32_t Mix(int rop2, uint32_t p, uint32_t d) {
 template <class F>
 void WithMix(int rop2, uint32_t pixel, F&& f) {
     switch (rop2) {
-    case R2_COPYPEN:
-        f([pixel](uint32_t) { return pixel; });
-        break;
-    case R2_NOT:
-        f([](uint32_t d) { return ~d & 0xFFFFFFu; });
-        break;
-    default:
-        f([rop2, pixel](uint32_t d) { return Mix(rop2, pixel, d); });
+    case R2_COPYPEN: f([pixel](uint32_t) { return pixel; }); break;
+    case R2_NOT: f([](uint32_t d) { return ~d & 0xFFFFFFu; }); break;
+    default: f([rop2, pixel](uint32_t d) { return Mix(rop2, pixel, d); });
     }
 }
 

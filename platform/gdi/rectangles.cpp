@@ -105,23 +105,12 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
     bool brush = BrushPixel(c->Brush, pixel);
     int mix;
     switch (rop) {
-    case PATCOPY:
-        mix = R2_COPYPEN;
-        break;
-    case PATINVERT:
-        mix = R2_XORPEN;
-        break;
-    case DSTINVERT:
-        mix = R2_NOT;
-        break;
-    case BLACKNESS:
-        mix = R2_BLACK;
-        break;
-    case WHITENESS:
-        mix = R2_WHITE;
-        break;
-    default:
-        return FALSE;
+    case PATCOPY: mix = R2_COPYPEN; break;
+    case PATINVERT: mix = R2_XORPEN; break;
+    case DSTINVERT: mix = R2_NOT; break;
+    case BLACKNESS: mix = R2_BLACK; break;
+    case WHITENESS: mix = R2_WHITE; break;
+    default: return FALSE;
     }
     if ((rop == PATCOPY || rop == PATINVERT) && !brush) return TRUE;
     TRaster raster(*c);

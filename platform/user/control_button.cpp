@@ -94,12 +94,9 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!s || message == WM_NCCREATE) return DefWindowProc(hwnd, message, wParam, lParam);
 
     switch (message) {
-    case WM_PAINT:
-        return PaintBetweenBeginAndEnd(hwnd, [&](HDC dc) { Paint(hwnd, dc, *s); });
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_GETDLGCODE:
-        return DLGC_BUTTON | (IsDefault(hwnd) ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    case WM_PAINT: return PaintBetweenBeginAndEnd(hwnd, [&](HDC dc) { Paint(hwnd, dc, *s); });
+    case WM_ERASEBKGND: return TRUE;
+    case WM_GETDLGCODE: return DLGC_BUTTON | (IsDefault(hwnd) ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
     case WM_SETTEXT:
     case WM_ENABLE: {
         LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
@@ -166,11 +163,8 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
         if (wParam == ' ') return 0;
         break;
-    case BM_GETSTATE:
-        return (s->Pressed ? BST_PUSHED : 0) | (s->Focused ? BST_FOCUS : 0);
-    case BM_SETSTATE:
-        SetPressed(hwnd, *s, wParam != 0);
-        return 0;
+    case BM_GETSTATE: return (s->Pressed ? BST_PUSHED : 0) | (s->Focused ? BST_FOCUS : 0);
+    case BM_SETSTATE: SetPressed(hwnd, *s, wParam != 0); return 0;
     case BM_SETSTYLE: {
         DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
         SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>((style & ~0x0Fu) | (wParam & 0x0F)));

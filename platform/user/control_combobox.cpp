@@ -157,34 +157,16 @@ void KeyDown(HWND hwnd, TComboState& s, WPARAM key) {
         else
             DropDown(hwnd, s);
         break;
-    case VK_UP:
-        Step(hwnd, s, -1);
-        break;
-    case VK_DOWN:
-        Step(hwnd, s, 1);
-        break;
-    case VK_PRIOR:
-        Step(hwnd, s, -page);
-        break;
-    case VK_NEXT:
-        Step(hwnd, s, page);
-        break;
-    case VK_LEFT:
-        Step(hwnd, s, -1);
-        break;   // these four come only from the field of a drop-down list
-    case VK_RIGHT:
-        Step(hwnd, s, 1);
-        break;
-    case VK_HOME:
-        GoTo(hwnd, s, 0);
-        break;
-    case VK_END:
-        GoTo(hwnd, s, Count(s) - 1);
-        break;
+    case VK_UP: Step(hwnd, s, -1); break;
+    case VK_DOWN: Step(hwnd, s, 1); break;
+    case VK_PRIOR: Step(hwnd, s, -page); break;
+    case VK_NEXT: Step(hwnd, s, page); break;
+    case VK_LEFT: Step(hwnd, s, -1); break;   // these four come only from the field of a drop-down list
+    case VK_RIGHT: Step(hwnd, s, 1); break;
+    case VK_HOME: GoTo(hwnd, s, 0); break;
+    case VK_END: GoTo(hwnd, s, Count(s) - 1); break;
     case VK_RETURN:
-    case VK_ESCAPE:
-        CloseUp(hwnd, s);
-        break;
+    case VK_ESCAPE: CloseUp(hwnd, s); break;
     }
 }
 
@@ -308,9 +290,7 @@ void Resized(HWND hwnd, TComboState& s) {
 
 LRESULT EditNotification(HWND hwnd, TComboState& s, WORD code) {
     switch (code) {
-    case EN_SETFOCUS:
-        Notify(hwnd, CBN_SETFOCUS);
-        break;
+    case EN_SETFOCUS: Notify(hwnd, CBN_SETFOCUS); break;
     case EN_KILLFOCUS:
         CloseUp(hwnd, s);
         if (IsWindow(hwnd)) Notify(hwnd, CBN_KILLFOCUS);
@@ -328,10 +308,8 @@ LRESULT EditNotification(HWND hwnd, TComboState& s, WORD code) {
 LRESULT ComboMessage(HWND hwnd, TComboState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     int index = static_cast<int16_t>(wParam);
     switch (message) {
-    case CB_ADDSTRING:
-        return SendMessage(s.List, LB_ADDSTRING, 0, lParam);
-    case CB_INSERTSTRING:
-        return SendMessage(s.List, LB_INSERTSTRING, wParam, lParam);
+    case CB_ADDSTRING: return SendMessage(s.List, LB_ADDSTRING, 0, lParam);
+    case CB_INSERTSTRING: return SendMessage(s.List, LB_INSERTSTRING, wParam, lParam);
     case CB_DELETESTRING: {
         LRESULT r = SendMessage(s.List, LB_DELETESTRING, wParam, lParam);
         s.Current = static_cast<int>(SendMessage(s.List, LB_GETCURSEL, 0, 0));
@@ -342,41 +320,30 @@ LRESULT ComboMessage(HWND hwnd, TComboState& s, UINT message, WPARAM wParam, LPA
         s.Current = -1;
         ShowItemText(hwnd, s, -1);
         return 0;
-    case CB_GETCOUNT:
-        return Count(s);
-    case CB_GETCURSEL:
-        return s.Current;
+    case CB_GETCOUNT: return Count(s);
+    case CB_GETCURSEL: return s.Current;
     case CB_SETCURSEL:
         if (index >= Count(s)) return CB_ERR;
         SetCurrent(hwnd, s, index < 0 ? -1 : index);
         return index < 0 ? CB_ERR : index;
-    case CB_GETLBTEXT:
-        return SendMessage(s.List, LB_GETTEXT, wParam, lParam);
-    case CB_GETLBTEXTLEN:
-        return SendMessage(s.List, LB_GETTEXTLEN, wParam, lParam);
-    case CB_FINDSTRING:
-        return SendMessage(s.List, LB_FINDSTRING, wParam, lParam);
+    case CB_GETLBTEXT: return SendMessage(s.List, LB_GETTEXT, wParam, lParam);
+    case CB_GETLBTEXTLEN: return SendMessage(s.List, LB_GETTEXTLEN, wParam, lParam);
+    case CB_FINDSTRING: return SendMessage(s.List, LB_FINDSTRING, wParam, lParam);
     case CB_SELECTSTRING: {
         LRESULT found = SendMessage(s.List, LB_FINDSTRING, wParam, lParam);
         if (found >= 0) SetCurrent(hwnd, s, static_cast<int>(found));
         return found >= 0 ? found : CB_ERR;
     }
-    case CB_LIMITTEXT:
-        SendMessage(s.Edit, EM_LIMITTEXT, wParam, 0);
-        return TRUE;
-    case CB_SETEDITSEL:
-        SendMessage(s.Edit, EM_SETSEL, 0, lParam);
-        return TRUE;
-    case CB_GETEDITSEL:
-        return SendMessage(s.Edit, EM_GETSEL, 0, 0);
+    case CB_LIMITTEXT: SendMessage(s.Edit, EM_LIMITTEXT, wParam, 0); return TRUE;
+    case CB_SETEDITSEL: SendMessage(s.Edit, EM_SETSEL, 0, lParam); return TRUE;
+    case CB_GETEDITSEL: return SendMessage(s.Edit, EM_GETSEL, 0, 0);
     case CB_SHOWDROPDOWN:
         if (wParam)
             DropDown(hwnd, s);
         else
             CloseUp(hwnd, s);
         return TRUE;
-    case CB_GETDROPPEDSTATE:
-        return s.Dropped ? TRUE : FALSE;
+    case CB_GETDROPPEDSTATE: return s.Dropped ? TRUE : FALSE;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
@@ -388,8 +355,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!s || message == WM_NCCREATE) return DefWindowProc(hwnd, message, wParam, lParam);
 
     switch (message) {
-    case WM_CREATE:
-        return Create(hwnd, *s, reinterpret_cast<const CREATESTRUCT*>(lParam));
+    case WM_CREATE: return Create(hwnd, *s, reinterpret_cast<const CREATESTRUCT*>(lParam));
     case WM_DESTROY:
         if (IsWindow(s->List)) DestroyWindow(s->List);
         s->List = HWND();
@@ -399,19 +365,14 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (s->Dropped) CloseUp(hwnd, *s);
         if (message == WM_SIZE) Resized(hwnd, *s);
         return 0;
-    case WM_PAINT:
-        return PaintBetweenBeginAndEnd(hwnd, [&](HDC dc) { Paint(hwnd, dc, *s); });
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_SETFOCUS:
-        SetFocus(s->Edit);
-        return 0;
+    case WM_PAINT: return PaintBetweenBeginAndEnd(hwnd, [&](HDC dc) { Paint(hwnd, dc, *s); });
+    case WM_ERASEBKGND: return TRUE;
+    case WM_SETFOCUS: SetFocus(s->Edit); return 0;
     case WM_ENABLE:
         EnableWindow(s->Edit, wParam != 0);
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
-    case WM_GETDLGCODE:
-        return SendMessage(s->Edit, WM_GETDLGCODE, wParam, lParam);
+    case WM_GETDLGCODE: return SendMessage(s->Edit, WM_GETDLGCODE, wParam, lParam);
     case WM_SETTEXT: {
         DefWindowProc(hwnd, message, wParam, lParam);
         s->Quiet = true;
@@ -420,15 +381,12 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return r;
     }
     case WM_GETTEXT:
-    case WM_GETTEXTLENGTH:
-        return SendMessage(s->Edit, message, wParam, lParam);
+    case WM_GETTEXTLENGTH: return SendMessage(s->Edit, message, wParam, lParam);
     case WM_COMMAND:
         if (HWND(LOWORD(static_cast<uint32_t>(lParam))) == s->Edit)
             return EditNotification(hwnd, *s, HIWORD(static_cast<uint32_t>(lParam)));
         return 0;
-    case WM_KEYDOWN:
-        KeyDown(hwnd, *s, wParam);
-        return 0;
+    case WM_KEYDOWN: KeyDown(hwnd, *s, wParam); return 0;
     case WM_CHAR:
         if (s->ListOnly) SelectByChar(hwnd, *s, wParam);
         return 0;

@@ -299,15 +299,9 @@ bool KeyDown(HWND hwnd, TEditState& s, WPARAM key) {
         else
             SetCaret(hwnd, s, NextCharPos(s.Text, s.Caret), shift);
         return true;
-    case VK_HOME:
-        SetCaret(hwnd, s, 0, shift);
-        return true;
-    case VK_END:
-        SetCaret(hwnd, s, s.Text.size(), shift);
-        return true;
-    case VK_BACK:
-        DeleteAround(hwnd, s, false);
-        return true;
+    case VK_HOME: SetCaret(hwnd, s, 0, shift); return true;
+    case VK_END: SetCaret(hwnd, s, s.Text.size(), shift); return true;
+    case VK_BACK: DeleteAround(hwnd, s, false); return true;
     case VK_DELETE:
         if (shift) {
             Copy(hwnd, s);
@@ -412,13 +406,9 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!s || message == WM_NCCREATE) return DefWindowProc(hwnd, message, wParam, lParam);
 
     switch (message) {
-    case WM_PAINT:
-        return PaintBetweenBeginAndEnd(hwnd, [&](HDC dc) { Paint(hwnd, dc, *s); });
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_SIZE:
-        Redraw(hwnd, *s);
-        return 0;
+    case WM_PAINT: return PaintBetweenBeginAndEnd(hwnd, [&](HDC dc) { Paint(hwnd, dc, *s); });
+    case WM_ERASEBKGND: return TRUE;
+    case WM_SIZE: Redraw(hwnd, *s); return 0;
     case WM_GETDLGCODE: {
         LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
         // Enter and Esc close a combo box's dropped list rather than the dialog; Tab still moves on.
@@ -429,18 +419,13 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             code |= DLGC_WANTALLKEYS;
         return code;
     }
-    case WM_SETFOCUS:
-        return FocusMessage(hwnd, *s, true);
-    case WM_KILLFOCUS:
-        return FocusMessage(hwnd, *s, false);
+    case WM_SETFOCUS: return FocusMessage(hwnd, *s, true);
+    case WM_KILLFOCUS: return FocusMessage(hwnd, *s, false);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_MOUSEMOVE:
-    case WM_LBUTTONUP:
-        return MouseMessage(hwnd, *s, message, wParam, lParam);
-    case WM_CAPTURECHANGED:
-        s->Tracking = false;
-        return 0;
+    case WM_LBUTTONUP: return MouseMessage(hwnd, *s, message, wParam, lParam);
+    case WM_CAPTURECHANGED: s->Tracking = false; return 0;
     case WM_KEYDOWN:
         if (KeyDown(hwnd, *s, wParam)) return 0;
         break;
@@ -454,37 +439,20 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (s->ListOnly) return SendMessage(GetParent(hwnd), WM_CHAR, wParam, lParam);
         TypeChar(hwnd, *s, wParam);
         return 0;
-    case WM_GETTEXT:
-        return GetText(*s, wParam, lParam);
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(s->Text.size());
-    case WM_SETTEXT:
-        SetText(hwnd, *s, reinterpret_cast<LPCSTR>(lParam));
-        return TRUE;
-    case WM_COPY:
-        Copy(hwnd, *s);
-        return 0;
+    case WM_GETTEXT: return GetText(*s, wParam, lParam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(s->Text.size());
+    case WM_SETTEXT: SetText(hwnd, *s, reinterpret_cast<LPCSTR>(lParam)); return TRUE;
+    case WM_COPY: Copy(hwnd, *s); return 0;
     case WM_CUT:
         Copy(hwnd, *s);
         ReplaceSelection(hwnd, *s, std::string(), false);
         return 0;
-    case WM_CLEAR:
-        ReplaceSelection(hwnd, *s, std::string(), false);
-        return 0;
-    case WM_PASTE:
-        Paste(hwnd, *s);
-        return 0;
-    case EM_GETSEL:
-        return MAKELONG(static_cast<WORD>(SelMin(*s)), static_cast<WORD>(SelMax(*s)));
-    case EM_SETSEL:
-        SetSelection(hwnd, *s, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        return TRUE;
-    case EM_REPLACESEL:
-        ReplaceSelection(hwnd, *s, lParam ? reinterpret_cast<LPCSTR>(lParam) : "", false);
-        return 0;
-    case EM_LIMITTEXT:
-        s->Limit = wParam == 0 ? TEditState::DEFAULT_LIMIT : static_cast<size_t>(wParam);
-        return 0;
+    case WM_CLEAR: ReplaceSelection(hwnd, *s, std::string(), false); return 0;
+    case WM_PASTE: Paste(hwnd, *s); return 0;
+    case EM_GETSEL: return MAKELONG(static_cast<WORD>(SelMin(*s)), static_cast<WORD>(SelMax(*s)));
+    case EM_SETSEL: SetSelection(hwnd, *s, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return TRUE;
+    case EM_REPLACESEL: ReplaceSelection(hwnd, *s, lParam ? reinterpret_cast<LPCSTR>(lParam) : "", false); return 0;
+    case EM_LIMITTEXT: s->Limit = wParam == 0 ? TEditState::DEFAULT_LIMIT : static_cast<size_t>(wParam); return 0;
     case EMX_SETCOMBO:
         s->InCombo = wParam != 0;
         s->ListOnly = wParam == 2;

@@ -163,8 +163,7 @@ LRESULT ListMessage(HWND hwnd, TListState& s, UINT message, WPARAM wParam, LPARA
     case LB_ADDSTRING:
         return Insert(hwnd, s, (GetWindowLong(hwnd, GWL_STYLE) & LBS_SORT) ? SortedPlace(s, text ? text : "") : -1,
                       text);
-    case LB_INSERTSTRING:
-        return Insert(hwnd, s, index, text);
+    case LB_INSERTSTRING: return Insert(hwnd, s, index, text);
     case LB_DELETESTRING:
         if (index < 0 || index >= Count(s)) return LB_ERR;
         s.Items.erase(s.Items.begin() + index);
@@ -185,8 +184,7 @@ LRESULT ListMessage(HWND hwnd, TListState& s, UINT message, WPARAM wParam, LPARA
         if (index >= Count(s)) return LB_ERR;
         Select(hwnd, s, index, false);
         return index < 0 ? LB_ERR : index;
-    case LB_GETCURSEL:
-        return s.Current;
+    case LB_GETCURSEL: return s.Current;
     case LB_GETTEXT:
         if (index < 0 || index >= Count(s) || !lParam) return LB_ERR;
         std::memcpy(reinterpret_cast<char*>(lParam), s.Items[static_cast<size_t>(index)].c_str(),
@@ -195,17 +193,14 @@ LRESULT ListMessage(HWND hwnd, TListState& s, UINT message, WPARAM wParam, LPARA
     case LB_GETTEXTLEN:
         if (index < 0 || index >= Count(s)) return LB_ERR;
         return static_cast<LRESULT>(s.Items[static_cast<size_t>(index)].size());
-    case LB_GETCOUNT:
-        return Count(s);
-    case LB_FINDSTRING:
-        return Find(s, index, text);
+    case LB_GETCOUNT: return Count(s);
+    case LB_FINDSTRING: return Find(s, index, text);
     case LB_SELECTSTRING: {
         int found = Find(s, index, text);
         if (found >= 0) Select(hwnd, s, found, false);
         return found;
     }
-    case LB_GETTOPINDEX:
-        return s.Top;
+    case LB_GETTOPINDEX: return s.Top;
     case LB_SETTOPINDEX:
         if (index < 0 || index >= Count(s)) return LB_ERR;
         s.Top = std::clamp(index, 0, MaxTop(hwnd, s));
@@ -219,26 +214,13 @@ LRESULT KeyDown(HWND hwnd, TListState& s, WPARAM key) {
     int rows = Rows(hwnd), cur = s.Current;
     int next = cur;
     switch (key) {
-    case VK_UP:
-        next = cur < 0 ? 0 : cur - 1;
-        break;
-    case VK_DOWN:
-        next = cur + 1;
-        break;
-    case VK_PRIOR:
-        next = cur - rows;
-        break;
-    case VK_NEXT:
-        next = cur + rows;
-        break;
-    case VK_HOME:
-        next = 0;
-        break;
-    case VK_END:
-        next = Count(s) - 1;
-        break;
-    default:
-        return DefWindowProc(hwnd, WM_KEYDOWN, key, 0);
+    case VK_UP: next = cur < 0 ? 0 : cur - 1; break;
+    case VK_DOWN: next = cur + 1; break;
+    case VK_PRIOR: next = cur - rows; break;
+    case VK_NEXT: next = cur + rows; break;
+    case VK_HOME: next = 0; break;
+    case VK_END: next = Count(s) - 1; break;
+    default: return DefWindowProc(hwnd, WM_KEYDOWN, key, 0);
     }
     if (Count(s) > 0) Select(hwnd, s, std::clamp(next, 0, Count(s) - 1), true);
     return 0;
@@ -269,16 +251,13 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!s || message == WM_NCCREATE) return DefWindowProc(hwnd, message, wParam, lParam);
 
     switch (message) {
-    case WM_PAINT:
-        return PaintBetweenBeginAndEnd(hwnd, [&](HDC dc) { Paint(hwnd, dc, *s); });
-    case WM_ERASEBKGND:
-        return TRUE;
+    case WM_PAINT: return PaintBetweenBeginAndEnd(hwnd, [&](HDC dc) { Paint(hwnd, dc, *s); });
+    case WM_ERASEBKGND: return TRUE;
     case WM_SIZE:
         s->Top = std::clamp(s->Top, 0, MaxTop(hwnd, *s));
         Redraw(hwnd);
         return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_MOUSEACTIVATE:
         if (s->Combo) return 3;   // no activation: the combo box's field keeps the focus
         break;
@@ -287,28 +266,17 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         s->Focused = message == WM_SETFOCUS;
         Redraw(hwnd);
         return 0;
-    case WM_KEYDOWN:
-        return KeyDown(hwnd, *s, wParam);
+    case WM_KEYDOWN: return KeyDown(hwnd, *s, wParam);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_MOUSEMOVE:
-    case WM_LBUTTONUP:
-        return Mouse(hwnd, *s, message == WM_LBUTTONDBLCLK ? WM_LBUTTONDOWN : message, lParam);
-    case WM_CAPTURECHANGED:
-        s->Tracking = false;
-        return 0;
-    case LBX_SETCOMBO:
-        s->Combo = HWND(static_cast<WORD>(wParam));
-        return 0;
-    case LBX_ITEMFROMPOINT:
-        return ItemFromPoint(hwnd, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    case LBX_SCROLLHIT:
-        return ScrollHit(hwnd, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    case LBX_SHOWITEM:
-        ShowItem(hwnd, *s, static_cast<int16_t>(wParam));
-        return 0;
-    case LBX_VISIBLEROWS:
-        return Rows(hwnd);
+    case WM_LBUTTONUP: return Mouse(hwnd, *s, message == WM_LBUTTONDBLCLK ? WM_LBUTTONDOWN : message, lParam);
+    case WM_CAPTURECHANGED: s->Tracking = false; return 0;
+    case LBX_SETCOMBO: s->Combo = HWND(static_cast<WORD>(wParam)); return 0;
+    case LBX_ITEMFROMPOINT: return ItemFromPoint(hwnd, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case LBX_SCROLLHIT: return ScrollHit(hwnd, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case LBX_SHOWITEM: ShowItem(hwnd, *s, static_cast<int16_t>(wParam)); return 0;
+    case LBX_VISIBLEROWS: return Rows(hwnd);
     }
     return ListMessage(hwnd, *s, message, wParam, lParam);
 }

@@ -67,29 +67,23 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
         if (Kind(hwnd) == SS_ICON) LoadNamedIcon(hwnd, *s, reinterpret_cast<const CREATESTRUCT*>(lParam)->lpszName);
         return 0;
-    case WM_PAINT:
-        return PaintBetweenBeginAndEnd(hwnd, [&](HDC dc) { Paint(hwnd, dc, *s); });
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_GETDLGCODE:
-        return DLGC_STATIC;
+    case WM_PAINT: return PaintBetweenBeginAndEnd(hwnd, [&](HDC dc) { Paint(hwnd, dc, *s); });
+    case WM_ERASEBKGND: return TRUE;
+    case WM_GETDLGCODE: return DLGC_STATIC;
     case WM_SETTEXT: {
         LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
         if (Kind(hwnd) == SS_ICON) LoadNamedIcon(hwnd, *s, reinterpret_cast<LPCSTR>(lParam));
         InvalidateRect(hwnd, nullptr, FALSE);
         return r;
     }
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
     case STM_SETICON: {
         HICON old = s->Icon;
         s->Icon = HICON(static_cast<WORD>(wParam));
         InvalidateRect(hwnd, nullptr, FALSE);
         return old.Value;
     }
-    case STM_GETICON:
-        return s->Icon.Value;
+    case STM_GETICON: return s->Icon.Value;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }

@@ -80,31 +80,23 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     TWnd* w = Find(hwnd);
     if (!w) return 0;
     switch (message) {
-    case WM_NCCREATE:
-        return TRUE;
-    case WM_NCHITTEST:
-        return HitTest(w, lParam);
-    case WM_SETCURSOR:
-        return SetCursorDefault(w, wParam, lParam);
-    case WM_ERASEBKGND:
-        return EraseBackground(w, HDC(wParam));
+    case WM_NCCREATE: return TRUE;
+    case WM_NCHITTEST: return HitTest(w, lParam);
+    case WM_SETCURSOR: return SetCursorDefault(w, wParam, lParam);
+    case WM_ERASEBKGND: return EraseBackground(w, HDC(wParam));
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(hwnd, &ps);
         EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_GETTEXT:
-        return CopyText(w, wParam, lParam);
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(w->Text.size());
+    case WM_GETTEXT: return CopyText(w, wParam, lParam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->Text.size());
     case WM_SETTEXT:
         w->Text = lParam ? reinterpret_cast<const char*>(lParam) : "";
         if (w->SurfaceId) display::CurrentDisplay().SetTitle(w->SurfaceId, ToUtf8(w->Text));
         return TRUE;
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) Send(w, WM_CLOSE, 0, 0);
         return 0;
@@ -117,17 +109,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && State().ActivationSetsFocus && !FocusInside(w)) SetFocus(hwnd);
         return 0;
-    case WM_NCACTIVATE:
-        return TRUE;
-    case WM_QUERYENDSESSION:
-        return TRUE;
+    case WM_NCACTIVATE: return TRUE;
+    case WM_QUERYENDSESSION: return TRUE;
     case WM_CTLCOLOR: {
         HDC dc(wParam);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(dc, GetSysColor(COLOR_WINDOW));
         return ControlColourBrush().Value;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }

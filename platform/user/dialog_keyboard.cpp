@@ -108,12 +108,8 @@ bool KeyDown(HWND dialog, MSG* msg) {
         if (next) FocusControl(dialog, next);
         return true;
     }
-    case VK_RETURN:
-        SendCommand(dialog, EnterId(dialog, focusChild));
-        return true;
-    case VK_ESCAPE:
-        SendCommand(dialog, IDCANCEL);
-        return true;
+    case VK_RETURN: SendCommand(dialog, EnterId(dialog, focusChild)); return true;
+    case VK_ESCAPE: SendCommand(dialog, IDCANCEL); return true;
     }
     return false;
 }

@@ -41,11 +41,8 @@ bool AnswersDirectly(UINT message) { return message == WM_INITDIALOG || message 
 
 LRESULT DefaultAnswer(HWND dialog, TDialogState* s, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        return TRUE;
-    case WM_ERASEBKGND:
-        EraseBackground(dialog, HDC(static_cast<WORD>(wParam)));
-        return TRUE;
+    case WM_INITDIALOG: return TRUE;
+    case WM_ERASEBKGND: EraseBackground(dialog, HDC(static_cast<WORD>(wParam))); return TRUE;
     case WM_CLOSE:
         SendMessage(dialog, WM_COMMAND, IDCANCEL, MakeNotifyParam(GetDlgItem(dialog, IDCANCEL), BN_CLICKED));
         return 0;
@@ -55,11 +52,8 @@ LRESULT DefaultAnswer(HWND dialog, TDialogState* s, UINT message, WPARAM wParam,
             return 0;
         }
         break;
-    case WM_COMMAND:
-        return 0;
-    case WM_NCDESTROY:
-        State().Controls.Dialogs.Drop(dialog);
-        break;
+    case WM_COMMAND: return 0;
+    case WM_NCDESTROY: State().Controls.Dialogs.Drop(dialog); break;
     }
     if (!s) return DefWindowProc(dialog, message, wParam, lParam);
     switch (message) {
@@ -67,9 +61,7 @@ LRESULT DefaultAnswer(HWND dialog, TDialogState* s, UINT message, WPARAM wParam,
         HWND button = DefaultButton(dialog, *s);
         return button ? MAKELONG(static_cast<WORD>(GetDlgCtrlID(button)), DC_HASDEFID) : 0;
     }
-    case DM_SETDEFID:
-        SetDefaultId(dialog, *s, static_cast<int16_t>(wParam));
-        return TRUE;
+    case DM_SETDEFID: SetDefaultId(dialog, *s, static_cast<int16_t>(wParam)); return TRUE;
     case WM_SETFOCUS:
         if (DialogChildOf(dialog, s->LastFocus)) FocusControl(dialog, s->LastFocus);
         return 0;

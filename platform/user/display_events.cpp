@@ -39,19 +39,11 @@ bool HandleDisplayEvent(const display::TEvent& e) {
     switch (e.Kind) {
     case K::MouseMove:
     case K::ButtonDown:
-    case K::ButtonUp:
-        RouteMouse(e);
-        return true;
+    case K::ButtonUp: RouteMouse(e); return true;
     case K::KeyDown:
-    case K::KeyUp:
-        RouteKey(e);
-        return true;
-    case K::TextCommit:
-        DeliverText(e.Text);
-        return true;
-    case K::TextComposition:
-        ComposeText(e.Text, e.Cursor);
-        return true;
+    case K::KeyUp: RouteKey(e); return true;
+    case K::TextCommit: DeliverText(e.Text); return true;
+    case K::TextComposition: ComposeText(e.Text, e.Cursor); return true;
     case K::Quit: {
         // The desktop ends the session: each enabled top-level window is closed as by its close box.
         // A disabled one sits under a modal loop (a dialog, a message box), which a close cannot reach:
@@ -67,8 +59,7 @@ bool HandleDisplayEvent(const display::TEvent& e) {
         if (modal) PostQuitMessage(0);
         return true;
     }
-    default:
-        break;
+    default: break;
     }
     TWnd* w = WindowOfSurface(e.Surface);
     if (!w) return false;
@@ -82,12 +73,8 @@ bool HandleDisplayEvent(const display::TEvent& e) {
             Activate(target, WA_ACTIVE, false);
         }
         return true;
-    case K::FocusLost:
-        DeactivateApp(w);
-        return true;
-    case K::Resized:
-        Reposition(w, w->Client.left, w->Client.top, e.Width, e.Height);
-        return true;
+    case K::FocusLost: DeactivateApp(w); return true;
+    case K::Resized: Reposition(w, w->Client.left, w->Client.top, e.Width, e.Height); return true;
     case K::Moved:
         Reposition(w, e.X, e.Y, w->Client.right - w->Client.left, w->Client.bottom - w->Client.top);
         return true;
@@ -96,8 +83,7 @@ bool HandleDisplayEvent(const display::TEvent& e) {
             w->Surface->MarkDirty(
                 RECT{0, 0, static_cast<int16_t>(w->Surface->Width()), static_cast<int16_t>(w->Surface->Height())});
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

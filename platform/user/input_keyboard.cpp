@@ -129,40 +129,23 @@ int CharOf(int vk, bool shift, bool control) {
     if (vk >= '0' && vk <= '9') return shift ? ")!@#$%^&*("[vk - '0'] : vk;
     if (vk >= 0x60 && vk <= 0x69) return '0' + vk - 0x60;   // number pad
     switch (vk) {
-    case VK_SPACE:
-        return ' ';
-    case VK_RETURN:
-        return '\r';
-    case VK_BACK:
-        return 8;
-    case VK_TAB:
-        return 9;
-    case VK_ESCAPE:
-        return 27;
-    case 0xBA:
-        return shift ? ':' : ';';
-    case 0xBB:
-        return shift ? '+' : '=';
-    case 0xBC:
-        return shift ? '<' : ',';
-    case 0xBD:
-        return shift ? '_' : '-';
-    case 0xBE:
-        return shift ? '>' : '.';
-    case 0xBF:
-        return shift ? '?' : '/';
-    case 0xC0:
-        return shift ? '~' : '`';
-    case 0xDB:
-        return shift ? '{' : '[';
-    case 0xDC:
-        return shift ? '|' : '\\';
-    case 0xDD:
-        return shift ? '}' : ']';
-    case 0xDE:
-        return shift ? '"' : '\'';
-    default:
-        return 0;
+    case VK_SPACE: return ' ';
+    case VK_RETURN: return '\r';
+    case VK_BACK: return 8;
+    case VK_TAB: return 9;
+    case VK_ESCAPE: return 27;
+    case 0xBA: return shift ? ':' : ';';
+    case 0xBB: return shift ? '+' : '=';
+    case 0xBC: return shift ? '<' : ',';
+    case 0xBD: return shift ? '_' : '-';
+    case 0xBE: return shift ? '>' : '.';
+    case 0xBF: return shift ? '?' : '/';
+    case 0xC0: return shift ? '~' : '`';
+    case 0xDB: return shift ? '{' : '[';
+    case 0xDC: return shift ? '|' : '\\';
+    case 0xDD: return shift ? '}' : ']';
+    case 0xDE: return shift ? '"' : '\'';
+    default: return 0;
     }
 }
 

@@ -56,8 +56,7 @@ TButtonMessages MessagesOf(const display::TEvent& e) {
     case display::TEventKind::ButtonUp:
         return right ? TButtonMessages{WM_RBUTTONUP, WM_NCRBUTTONUP, 0}
                      : TButtonMessages{WM_LBUTTONUP, WM_NCLBUTTONUP, 0};
-    default:
-        return TButtonMessages{WM_MOUSEMOVE, WM_NCMOUSEMOVE, 0};
+    default: return TButtonMessages{WM_MOUSEMOVE, WM_NCMOUSEMOVE, 0};
     }
 }
 

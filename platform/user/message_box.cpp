@@ -36,33 +36,22 @@ struct TButtonSpec {
 
 std::vector<TButtonSpec> ButtonsFor(UINT type) {
     switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-        return {{IDOK, LABEL_OK}, {IDCANCEL, LABEL_CANCEL}};
-    case MB_ABORTRETRYIGNORE:
-        return {{IDABORT, LABEL_ABORT}, {IDRETRY, LABEL_RETRY}, {IDIGNORE, LABEL_IGNORE}};
-    case MB_YESNOCANCEL:
-        return {{IDYES, LABEL_YES}, {IDNO, LABEL_NO}, {IDCANCEL, LABEL_CANCEL}};
-    case MB_YESNO:
-        return {{IDYES, LABEL_YES}, {IDNO, LABEL_NO}};
-    case MB_RETRYCANCEL:
-        return {{IDRETRY, LABEL_RETRY}, {IDCANCEL, LABEL_CANCEL}};
-    default:
-        return {{IDOK, LABEL_OK}};
+    case MB_OKCANCEL: return {{IDOK, LABEL_OK}, {IDCANCEL, LABEL_CANCEL}};
+    case MB_ABORTRETRYIGNORE: return {{IDABORT, LABEL_ABORT}, {IDRETRY, LABEL_RETRY}, {IDIGNORE, LABEL_IGNORE}};
+    case MB_YESNOCANCEL: return {{IDYES, LABEL_YES}, {IDNO, LABEL_NO}, {IDCANCEL, LABEL_CANCEL}};
+    case MB_YESNO: return {{IDYES, LABEL_YES}, {IDNO, LABEL_NO}};
+    case MB_RETRYCANCEL: return {{IDRETRY, LABEL_RETRY}, {IDCANCEL, LABEL_CANCEL}};
+    default: return {{IDOK, LABEL_OK}};
     }
 }
 
 LPCSTR IconFor(UINT type) {
     switch (type & MB_ICONMASK) {
-    case MB_ICONHAND:
-        return IDI_HAND;
-    case MB_ICONQUESTION:
-        return IDI_QUESTION;
-    case MB_ICONEXCLAMATION:
-        return IDI_EXCLAMATION;
-    case MB_ICONASTERISK:
-        return IDI_ASTERISK;
-    default:
-        return nullptr;
+    case MB_ICONHAND: return IDI_HAND;
+    case MB_ICONQUESTION: return IDI_QUESTION;
+    case MB_ICONEXCLAMATION: return IDI_EXCLAMATION;
+    case MB_ICONASTERISK: return IDI_ASTERISK;
+    default: return nullptr;
     }
 }
 

@@ -102,9 +102,7 @@ int wsprintf(LPSTR out, LPCSTR format, ...) {
                           static_cast<unsigned long>(va_arg(args, DWORD)));
             result += buffer;
             break;
-        case 'c':
-            result += static_cast<char>(va_arg(args, int));
-            break;
+        case 'c': result += static_cast<char>(va_arg(args, int)); break;
         case 's': {
             const char* s = va_arg(args, const char*);
             std::string text = s ? s : "(null)";
@@ -117,15 +115,9 @@ int wsprintf(LPSTR out, LPCSTR format, ...) {
             result += text;
             break;
         }
-        case '%':
-            result += '%';
-            break;
-        case 0:
-            --f;
-            break;
-        default:
-            result += *f;
-            break;
+        case '%': result += '%'; break;
+        case 0: --f; break;
+        default: result += *f; break;
         }
     }
     va_end(args);

@@ -103,16 +103,11 @@ HWND GetWindow(HWND hwnd, UINT relation) {
     const std::vector<HWND>& list = IsChildWnd(w) ? ParentOf(w)->Children : State().TopLevels;
     auto it = std::find(list.begin(), list.end(), hwnd);
     switch (relation) {
-    case GW_HWNDFIRST:
-        return list.front();
-    case GW_HWNDLAST:
-        return list.back();
-    case GW_HWNDNEXT:
-        return it + 1 < list.end() ? *(it + 1) : HWND();
-    case GW_HWNDPREV:
-        return it > list.begin() ? *(it - 1) : HWND();
-    default:
-        return HWND();
+    case GW_HWNDFIRST: return list.front();
+    case GW_HWNDLAST: return list.back();
+    case GW_HWNDNEXT: return it + 1 < list.end() ? *(it + 1) : HWND();
+    case GW_HWNDPREV: return it > list.begin() ? *(it - 1) : HWND();
+    default: return HWND();
     }
 }
 
@@ -133,20 +128,13 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
     TWnd* w = Find(hwnd);
     if (!w) return 0;
     switch (index) {
-    case GWL_WNDPROC:
-        return reinterpret_cast<LONG_PTR>(w->Proc);
-    case GWL_HWNDPARENT:
-        return IsChildWnd(w) ? w->Parent.Value : w->Owner.Value;
-    case GWL_ID:
-        return w->Id;
-    case GWL_STYLE:
-        return static_cast<LONG>(w->Style);
-    case GWL_EXSTYLE:
-        return static_cast<LONG>(w->ExStyle);
-    case GWL_USERDATA:
-        return w->UserData;
-    default:
-        break;
+    case GWL_WNDPROC: return reinterpret_cast<LONG_PTR>(w->Proc);
+    case GWL_HWNDPARENT: return IsChildWnd(w) ? w->Parent.Value : w->Owner.Value;
+    case GWL_ID: return w->Id;
+    case GWL_STYLE: return static_cast<LONG>(w->Style);
+    case GWL_EXSTYLE: return static_cast<LONG>(w->ExStyle);
+    case GWL_USERDATA: return w->UserData;
+    default: break;
     }
     if (index < 0 || static_cast<size_t>(index) + sizeof(LONG_PTR) > w->Extra.size()) return 0;
     LONG_PTR v;
@@ -162,25 +150,17 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     case GWL_WNDPROC:
         if (value) w->Proc = reinterpret_cast<WNDPROC>(value);
         return old;
-    case GWL_ID:
-        w->Id = static_cast<int>(value);
-        return old;
+    case GWL_ID: w->Id = static_cast<int>(value); return old;
     case GWL_STYLE: {
         // Visibility and the child/popup kind stay as they are: ShowWindow and creation decide them.
         const DWORD kept = WS_VISIBLE | WS_CHILD | WS_POPUP;
         w->Style = (static_cast<DWORD>(value) & ~kept) | (w->Style & kept);
         return old;
     }
-    case GWL_EXSTYLE:
-        w->ExStyle = static_cast<DWORD>(value);
-        return old;
-    case GWL_USERDATA:
-        w->UserData = value;
-        return old;
-    case GWL_HWNDPARENT:
-        return old;   // not changed after creation
-    default:
-        break;
+    case GWL_EXSTYLE: w->ExStyle = static_cast<DWORD>(value); return old;
+    case GWL_USERDATA: w->UserData = value; return old;
+    case GWL_HWNDPARENT: return old;   // not changed after creation
+    default: break;
     }
     if (index < 0 || static_cast<size_t>(index) + sizeof(LONG_PTR) > w->Extra.size()) return 0;
     std::memcpy(w->Extra.data() + index, &value, sizeof value);

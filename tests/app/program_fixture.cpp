@@ -86,20 +86,11 @@ TCellGrid WithShape(TCellGrid grid, int16_t tool, TCellPos a, TCellPos b, Cell c
     auto put = [&](int16_t col, int16_t row) { grid.Put(col, row, chr); };
     const PlotFn plot = MakePlotFn(put);
     switch (tool) {
-    case TOOL_LINE:
-        PlotLine(a.Col, a.Row, b.Col, b.Row, plot);
-        break;
-    case TOOL_FRAME:
-        PlotFrame(a.Col, a.Row, b.Col, b.Row, plot);
-        break;
-    case TOOL_BLOCK:
-        PlotBlock(a.Col, a.Row, b.Col, b.Row, plot);
-        break;
-    case TOOL_ELLIPSE:
-        PlotEllipse(a.Col, a.Row, b.Col, b.Row, plot);
-        break;
-    default:
-        break;
+    case TOOL_LINE: PlotLine(a.Col, a.Row, b.Col, b.Row, plot); break;
+    case TOOL_FRAME: PlotFrame(a.Col, a.Row, b.Col, b.Row, plot); break;
+    case TOOL_BLOCK: PlotBlock(a.Col, a.Row, b.Col, b.Row, plot); break;
+    case TOOL_ELLIPSE: PlotEllipse(a.Col, a.Row, b.Col, b.Row, plot); break;
+    default: break;
     }
     return grid;
 }

@@ -74,8 +74,7 @@ LRESULT CanvasProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         EndPaint(hwnd, &ps);
         return 0;
     }
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 
@@ -126,9 +125,7 @@ void CreateChildren(HWND hwnd) {
 
 LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-        CreateChildren(hwnd);
-        return 0;
+    case WM_CREATE: CreateChildren(hwnd); return 0;
     case WM_COMMAND:
         if (wParam == ID_COPY && HIWORD(static_cast<uint32_t>(lParam)) == BN_CLICKED) CopyToClipboard(hwnd);
         if (wParam == ID_CLOSE && HIWORD(static_cast<uint32_t>(lParam)) == BN_CLICKED) DestroyWindow(hwnd);
@@ -137,11 +134,8 @@ LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (sel >= 0 && sel < 3) colourIndex = static_cast<int>(sel);
         }
         return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 

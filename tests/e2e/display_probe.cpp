@@ -26,34 +26,20 @@ uint32_t PatternPixel(int x, int y) {
 const char* KindName(display::TEventKind k) {
     using K = display::TEventKind;
     switch (k) {
-    case K::MouseMove:
-        return "move";
-    case K::ButtonDown:
-        return "down";
-    case K::ButtonUp:
-        return "up";
-    case K::KeyDown:
-        return "keydown";
-    case K::KeyUp:
-        return "keyup";
-    case K::TextCommit:
-        return "text";
-    case K::TextComposition:
-        return "compose";
-    case K::CloseRequest:
-        return "close";
-    case K::FocusGained:
-        return "focus";
-    case K::FocusLost:
-        return "unfocus";
-    case K::Resized:
-        return "resized";
-    case K::Moved:
-        return "moved";
-    case K::Exposed:
-        return "exposed";
-    case K::Quit:
-        return "quit";
+    case K::MouseMove: return "move";
+    case K::ButtonDown: return "down";
+    case K::ButtonUp: return "up";
+    case K::KeyDown: return "keydown";
+    case K::KeyUp: return "keyup";
+    case K::TextCommit: return "text";
+    case K::TextComposition: return "compose";
+    case K::CloseRequest: return "close";
+    case K::FocusGained: return "focus";
+    case K::FocusLost: return "unfocus";
+    case K::Resized: return "resized";
+    case K::Moved: return "moved";
+    case K::Exposed: return "exposed";
+    case K::Quit: return "quit";
     }
     return "?";
 }
@@ -73,20 +59,11 @@ void PrintEvent(const display::TEvent& e) {
         std::cout << ' ' << e.Key << (e.Shift ? " shift" : "") << (e.Control ? " ctrl" : "")
                   << (e.Alt ? " alt" : "") << (e.Repeat ? " repeat" : "");
         break;
-    case K::TextCommit:
-        std::cout << ' ' << e.Text;
-        break;
-    case K::TextComposition:
-        std::cout << ' ' << e.Cursor << ' ' << e.Text;
-        break;
-    case K::Resized:
-        std::cout << ' ' << e.Width << ' ' << e.Height;
-        break;
-    case K::Moved:
-        std::cout << ' ' << e.X << ' ' << e.Y;
-        break;
-    default:
-        break;
+    case K::TextCommit: std::cout << ' ' << e.Text; break;
+    case K::TextComposition: std::cout << ' ' << e.Cursor << ' ' << e.Text; break;
+    case K::Resized: std::cout << ' ' << e.Width << ' ' << e.Height; break;
+    case K::Moved: std::cout << ' ' << e.X << ' ' << e.Y; break;
+    default: break;
     }
     std::cout << std::endl;
 }
@@ -182,20 +159,14 @@ int main(int argc, char** argv) {
             sdl.Present(dialog, dialogPixels, {RECT{0, 0, 80, 60}});
             std::cout << "dialog " << sdl.NativeWindowId(dialog) << std::endl;
             break;
-        case 'H':
-            sdl.ShowSurface(dialog, false);
-            break;
-        case 'K':
-            sdl.SetCursor(&cross);
-            break;
+        case 'H': sdl.ShowSurface(dialog, false); break;
+        case 'K': sdl.SetCursor(&cross); break;
         case 'B':
             sdl.Beep();
             std::cout << "beeped" << std::endl;
             break;
-        case 'Q':
-            return 0;
-        default:
-            break;
+        case 'Q': return 0;
+        default: break;
         }
     }
     return 0;

@@ -29,17 +29,10 @@ bool OnBorder(SDL_Window* window, int x, int y) {
 
 bool ButtonOf(Uint8 sdlButton, TMouseButton& out) {
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT:
-        out = TMouseButton::Left;
-        return true;
-    case SDL_BUTTON_RIGHT:
-        out = TMouseButton::Right;
-        return true;
-    case SDL_BUTTON_MIDDLE:
-        out = TMouseButton::Middle;
-        return true;
-    default:
-        return false;
+    case SDL_BUTTON_LEFT: out = TMouseButton::Left; return true;
+    case SDL_BUTTON_RIGHT: out = TMouseButton::Right; return true;
+    case SDL_BUTTON_MIDDLE: out = TMouseButton::Middle; return true;
+    default: return false;
     }
 }
 
@@ -226,9 +219,7 @@ bool TSdlDisplay::TranslateWindowEvent(const SDL_Event& e, TEvent& out) {
         out.Kind = TEventKind::Resized;
         return true;
     }
-    case SDL_WINDOWEVENT_CLOSE:
-        out.Kind = TEventKind::CloseRequest;
-        return true;
+    case SDL_WINDOWEVENT_CLOSE: out.Kind = TEventKind::CloseRequest; return true;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         keyboardFocus = id;
         out.Kind = TEventKind::FocusGained;
@@ -237,18 +228,14 @@ bool TSdlDisplay::TranslateWindowEvent(const SDL_Event& e, TEvent& out) {
         if (keyboardFocus == id) keyboardFocus = 0;
         out.Kind = TEventKind::FocusLost;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
 bool TSdlDisplay::Translate(const SDL_Event& e, TEvent& out) {
     switch (e.type) {
-    case SDL_QUIT:
-        out.Kind = TEventKind::Quit;
-        return true;
-    case SDL_WINDOWEVENT:
-        return TranslateWindowEvent(e, out);
+    case SDL_QUIT: out.Kind = TEventKind::Quit; return true;
+    case SDL_WINDOWEVENT: return TranslateWindowEvent(e, out);
     case SDL_MOUSEMOTION:
         out.Kind = TEventKind::MouseMove;
         return TranslateMouse(e.motion.windowID, e.motion.x, e.motion.y, out);
@@ -281,8 +268,7 @@ bool TSdlDisplay::Translate(const SDL_Event& e, TEvent& out) {
         return ok;
     }
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        return TranslateKey(e, out);
+    case SDL_KEYUP: return TranslateKey(e, out);
     case SDL_TEXTINPUT:
         out.Kind = TEventKind::TextCommit;
         out.Text = e.text.text;
@@ -304,8 +290,7 @@ bool TSdlDisplay::Translate(const SDL_Event& e, TEvent& out) {
         out.Surface = SurfaceOfWindow(e.editExt.windowID);
         if (!out.Surface) out.Surface = keyboardFocus;
         return out.Surface != 0;
-    default:
-        return false;
+    default: return false;
     }
 }
 
