@@ -13,19 +13,24 @@ fi
 e2e_start_xvfb
 e2e_start_load 120   # it quits the program: under load too
 
+# The binary and the homes in a folder the ordinary user can reach: the build folder may lie in one only
+# its owner can enter (a checkout in a mktemp -d folder).
+SESSION=$(mktemp -d /tmp/kivrel-startup-files-XXXXXX)
+chmod 755 "$SESSION"
+cp "$KIVREL_BIN" "$SESSION/kivrel"
+
 # start WHO: traces one start of kivrel to its first window and its end on SIGTERM.
 start() {
-    local who=$1 home="$E2E_DIR/home-$1" log="$E2E_DIR/trace-$1.txt" run=() win pid
+    local who=$1 home="$SESSION/home-$1" log="$E2E_DIR/trace-$1.txt" run=() win pid
     mkdir -p "$home"
     chmod 700 "$home"
     if [ "$who" = user ] && [ "$(id -u)" = 0 ]; then
         chown nobody:nogroup "$home"
-        chmod 755 "$E2E_DIR"
         run=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
     fi
     # strace writes its log as the caller; only the program runs as the chosen user.
     strace -f -qq -o "$log" -e trace=%file,creat,truncate,ftruncate \
-        "${run[@]}" env -i DISPLAY="$DISPLAY" PATH="$PATH" LANG="${LANG:-C.UTF-8}" HOME="$home" "$KIVREL_BIN" &
+        "${run[@]}" env -i DISPLAY="$DISPLAY" PATH="$PATH" LANG="${LANG:-C.UTF-8}" HOME="$home" "$SESSION/kivrel" &
     local tracer=$!
     E2E_PIDS+=("$tracer")
     win=$(timeout 20 xdotool search --sync --onlyvisible --name '.' 2>/dev/null | head -n1)
@@ -44,4 +49,5 @@ start() {
 
 start user
 [ "$(id -u)" = 0 ] && start root
+rm -rf "$SESSION"
 e2e_finish
