@@ -26,6 +26,10 @@ e2e_check "xdotool search --name finds the main window by its Japanese title" fo
 found_in_c_locale() { LC_ALL=C timeout 5 xdotool search --name '^キブレル$' | grep -qx "$WID"; }
 e2e_check "... also in the C locale" found_in_c_locale
 
+# The icon comes once the window has shown its first frame and the program waits; a window manager takes
+# it whenever it comes.
+has_icon() { xprop -id "$WID" _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL) = '; }
+for _ in $(seq 100); do has_icon && break; sleep 0.05; done
 # The icon as one value a line: width, height, then the ARGB pixels.
 xprop -id "$WID" -notype -f _NET_WM_ICON 32x ' = $0+' _NET_WM_ICON | sed 's/^[^=]*= *//' | tr ',' '\n' |
     tr -d ' ' | grep -v '^$' >"$E2E_DIR/icon.txt"

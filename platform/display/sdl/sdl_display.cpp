@@ -255,19 +255,40 @@ void TSdlDisplay::SetTitle(TSurfaceId id, const std::string& utf8) {
     SetPlainName(w->Window, utf8);
 }
 
-// SDL copies the pixels into the window's icon property, so the surface only borrows them here.
+// A window's icon goes to the desktop once a frame of it has been shown and the program waits for input:
+// a window manager takes a changed icon at any time, and the icon's 86 KB at three sizes, sent earlier,
+// would keep the X server from the first frame.
 void TSdlDisplay::SetSurfaceIcon(TSurfaceId id, const TIconShape& icon) {
     TWindowState* w = Find(id);
     if (!w || icon.Width <= 0 || icon.Height <= 0 ||
         icon.Argb.size() < static_cast<size_t>(icon.Width) * static_cast<size_t>(icon.Height))
         return;
+    if (w->Presented)
+        GiveIcon(*w, icon);
+    else
+        w->LaterIcon = std::make_unique<TIconShape>(icon);
+}
+
+void TSdlDisplay::GiveLaterIcons() {
+    for (auto& [id, w] : windows)
+        if (w.LaterIcon && w.Presented) {
+            const std::unique_ptr<TIconShape> icon = std::move(w.LaterIcon);
+            GiveIcon(w, *icon);
+        }
+}
+
+// On X11 the icon is set at 1, 2 and 4 times its size; elsewhere (or without libX11's calls) SDL sets it
+// once. SDL copies the pixels, so the surface only borrows them.
+void TSdlDisplay::GiveIcon(TWindowState& w, const TIconShape& icon) {
+    if (SDL_SysWMinfo info; X11Of(w.Window, info) &&
+                            sdlx11::SetIcons(info.info.x11.display, info.info.x11.window,
+                                             sdlconvert::NetWmIcon(icon, {1, 2, 4})))
+        return;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.Argb.data()), icon.Width,
                                                         icon.Height, 32, icon.Width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return;
-    SDL_SetWindowIcon(w->Window, s);
+    SDL_SetWindowIcon(w.Window, s);
     SDL_FreeSurface(s);
-    if (SDL_SysWMinfo info; X11Of(w->Window, info))
-        sdlx11::SetIcons(info.info.x11.display, info.info.x11.window, sdlconvert::NetWmIcon(icon, {1, 2, 4}));
 }
 
 void TSdlDisplay::RaiseSurface(TSurfaceId id) {

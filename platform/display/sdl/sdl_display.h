@@ -10,7 +10,7 @@
 //      runs, it is moved inside the screen's work area when first shown.
 //  [x] Titles in UTF-8 in both _NET_WM_NAME and WM_NAME (typed UTF8_STRING, not SDL's Latin-1 STRING).
 //  [x] The window's icon (the class icon) in the title bar and task bar (_NET_WM_ICON on X11, at 1, 2 and
-//      4 times its size so the desktop never has to enlarge it).
+//      4 times its size so the desktop never has to enlarge it), given once the window has shown a frame.
 //  [x] What the window has told to the window manager (X11): Motif hints for move, resize, minimize,
 //      maximize and close and the frame parts, a dialog typed _NET_WM_WINDOW_TYPE_DIALOG.
 //  [x] Dialogs marked transient for their owner; when one hides, the keyboard focus returns to it.
@@ -95,6 +95,7 @@ private:
         bool Shown = false;           // shown at least once
         bool SurfaceHad = false;      // a window surface was had at least once
         bool SurfaceFailed = false;   // none could be had (reported once, when never had before)
+        std::unique_ptr<TIconShape> LaterIcon;   // the icon, given once a frame is shown and the program waits
     };
 
     TWindowState* Find(TSurfaceId id);
@@ -113,6 +114,8 @@ private:
     void ShowArrow();
     void CopyRect(TWindowState& w, const gdi::TSurface& pixels, const RECT& r, void* surface);
     void KeepOnScreen(TSurfaceId id, TWindowState& w);
+    void GiveIcon(TWindowState& w, const TIconShape& icon);
+    void GiveLaterIcons();
 
     int scale;
     TSurfaceId nextId = 1;

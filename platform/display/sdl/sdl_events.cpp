@@ -48,7 +48,10 @@ TNext TSdlDisplay::NextEvent(TEvent& event, bool wait) {
         if (!wait && awaitingFirstFrame && SDL_GetTicks64() < firstFrameDeadline && Find(awaitingFirstFrame))
             return TNext::NoneYet;
         EndFirstFrameWait();
-        if (wait) ApplyPendingCursor();
+        if (wait) {
+            ApplyPendingCursor();
+            GiveLaterIcons();
+        }
         SDL_Event e;
         if (wait ? !SDL_WaitEvent(&e) : !SDL_PollEvent(&e))
             return wait ? TNext::NoMore : TNext::NoneYet;   // a failed wait: none will come

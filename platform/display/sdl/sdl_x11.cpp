@@ -142,11 +142,13 @@ void LetManagerPlace(void* sdlDisplay, unsigned long window) {
     x11.Free(data);
 }
 
-void SetIcons(void* sdlDisplay, unsigned long window, const std::vector<unsigned long>& netWmIcon) {
-    if (!CanReplace(sdlDisplay, window) || netWmIcon.empty()) return;
+bool SetIcons(void* sdlDisplay, unsigned long window, const std::vector<unsigned long>& netWmIcon) {
+    if (!CanReplace(sdlDisplay, window) || netWmIcon.empty()) return false;
     constexpr unsigned long XA_CARDINAL = 6;
     unsigned long atom = x11.InternAtom(sdlDisplay, "_NET_WM_ICON", 0);
-    if (atom) ReplaceProperty(sdlDisplay, window, atom, XA_CARDINAL, 32, netWmIcon.data(), netWmIcon.size());
+    if (!atom) return false;
+    ReplaceProperty(sdlDisplay, window, atom, XA_CARDINAL, 32, netWmIcon.data(), netWmIcon.size());
+    return true;
 }
 
 void SetWindowManagerHints(void* sdlDisplay, unsigned long window, const TSurfaceDesc& desc) {

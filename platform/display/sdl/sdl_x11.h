@@ -23,8 +23,9 @@ void SetPlainName(void* sdlDisplay, unsigned long window, const std::string& utf
 // Takes the position out of the window's size hints (SDL marks every position as the user's own), so a
 // window manager places the window itself. Call before the window is first shown.
 void LetManagerPlace(void* sdlDisplay, unsigned long window);
-// Replaces _NET_WM_ICON with data holding several pictures (see sdlconvert::NetWmIcon).
-void SetIcons(void* sdlDisplay, unsigned long window, const std::vector<unsigned long>& netWmIcon);
+// Replaces _NET_WM_ICON with data holding several pictures (see sdlconvert::NetWmIcon); false when it
+// cannot (no such calls in libX11, or not an X11 window).
+bool SetIcons(void* sdlDisplay, unsigned long window, const std::vector<unsigned long>& netWmIcon);
 
 // Tells the window manager what the window has (Motif hints: its functions and frame parts) and, for a
 // dialog, its type (_NET_WM_WINDOW_TYPE_DIALOG). On SDL's connection, before the window is first mapped.
