@@ -280,9 +280,8 @@ void TSdlDisplay::GiveLaterIcons() {
 // On X11 the icon is set at 1, 2 and 4 times its size; elsewhere (or without libX11's calls) SDL sets it
 // once. SDL copies the pixels, so the surface only borrows them.
 void TSdlDisplay::GiveIcon(TWindowState& w, const TIconShape& icon) {
-    if (SDL_SysWMinfo info; X11Of(w.Window, info) &&
-                            sdlx11::SetIcons(info.info.x11.display, info.info.x11.window,
-                                             sdlconvert::NetWmIcon(icon, {1, 2, 4})))
+    if (SDL_SysWMinfo info; X11Of(w.Window, info) && sdlx11::SetIcons(info.info.x11.display, info.info.x11.window,
+                                                                      sdlconvert::NetWmIcon(icon, {1, 2, 4})))
         return;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.Argb.data()), icon.Width,
                                                         icon.Height, 32, icon.Width * 4, SDL_PIXELFORMAT_ARGB8888);

@@ -95,7 +95,8 @@ private:
         bool Shown = false;           // shown at least once
         bool SurfaceHad = false;      // a window surface was had at least once
         bool SurfaceFailed = false;   // none could be had (reported once, when never had before)
-        std::unique_ptr<TIconShape> LaterIcon;   // the icon, given once a frame is shown and the program waits
+        // The icon, given once a frame of the window is shown and the program waits.
+        std::unique_ptr<TIconShape> LaterIcon;
     };
 
     TWindowState* Find(TSurfaceId id);

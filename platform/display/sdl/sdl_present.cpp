@@ -85,7 +85,6 @@ void TSdlDisplay::Present(TSurfaceId id, const gdi::TSurface& pixels, const std:
     SDL_UpdateWindowSurfaceRects(w->Window, updateRects.data(), static_cast<int>(updateRects.size()));
     w->Presented = true;
     if (awaitingFirstFrame == id) EndFirstFrameWait();
-
 }
 
 }   // namespace display
