@@ -14,7 +14,7 @@ bool TSurface::Resize(int newWidth, int newHeight, uint32_t fill) {
     newWidth = std::max(newWidth, 0);
     newHeight = std::max(newHeight, 0);
     if (!pixels.empty()) {   // else nothing was made, so nothing is kept: the new size is made at first use
-        std::vector<uint32_t> next;
+        std::vector<uint32_t, TPixelAllocator<uint32_t>> next;
         try {
             next.assign(static_cast<size_t>(newWidth) * newHeight, fill);
         } catch (const std::bad_alloc&) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gdi/dirty_list.h"
+#include "platform/gdi/pixel_memory.h"
 #include "platform/types.h"
 
 namespace gdi {
@@ -42,8 +43,8 @@ private:
 
     int width;
     int height;
-    uint32_t fill;                          // the colour of pixels not made yet
-    mutable std::vector<uint32_t> pixels;   // empty until first used
+    uint32_t fill;                                                     // the colour of pixels not made yet
+    mutable std::vector<uint32_t, TPixelAllocator<uint32_t>> pixels;   // empty until first used
     TDirtyList dirty;
 };
 

@@ -57,6 +57,27 @@ TEST(Surface, PixelsNotYetUsedTakeTheLatestSizeAndColour) {
     EXPECT_EQ(s.At(4, 0), 0x333333u);
 }
 
+// A window's pixels are mapped from the kernel, a small surface's come from the heap: growing across that
+// line and back, and copying a large surface, keep every pixel and free each block the way it was had.
+TEST(Surface, GrowingToWindowSizeAndBackKeepsThePixels) {
+    gdi::TSurface s(8, 8, 0x111111);
+    s.Pixels()[9] = 0xABCDEF;       // (1, 1)
+    s.Resize(640, 436, 0x222222);   // 1.1 MB: mapped
+    s.Pixels()[435 * 640 + 639] = 0x445566;
+    gdi::TSurface copy = s;   // the overlay path copies a window's surface
+    copy.Pixels()[0] = 0x000001;
+    EXPECT_EQ(s.At(0, 0), 0x111111u);
+    EXPECT_EQ(copy.At(639, 435), 0x445566u);
+    EXPECT_EQ(s.At(1, 1), 0xABCDEFu);
+    EXPECT_EQ(s.At(8, 8), 0x222222u);
+    s.Resize(1280, 960, 0x333333);   // mapped to mapped
+    EXPECT_EQ(s.At(639, 435), 0x445566u);
+    EXPECT_EQ(s.At(1279, 959), 0x333333u);
+    s.Resize(4, 4);   // back to the heap
+    EXPECT_EQ(s.At(1, 1), 0xABCDEFu);
+    EXPECT_EQ(s.At(0, 0), 0x111111u);
+}
+
 TEST(Png, WrittenFileReadsBackTheSamePixels) {
     gdi::TSurface s(3, 2);
     const uint32_t pixels[] = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF, 0x000000};
