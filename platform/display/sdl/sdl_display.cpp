@@ -122,7 +122,8 @@ TSdlDisplay::~TSdlDisplay() {
     SDL_SetCursor(SDL_GetDefaultCursor());
     for (auto& [key, cursor] : cursors) SDL_FreeCursor(cursor);
     if (arrow) SDL_FreeCursor(arrow);
-    for (auto& [id, w] : windows) SDL_DestroyWindow(w.Window);
+    for (auto& [id, w] : windows)
+        if (w.Window) SDL_DestroyWindow(w.Window);
     sdlx11::Close();
     sdlsignals::StopQuitWatcher();
     SDL_Quit();
@@ -135,39 +136,63 @@ TSdlDisplay::TWindowState* TSdlDisplay::Find(TSurfaceId id) {
 
 TSurfaceId TSdlDisplay::SurfaceOfWindow(uint32_t windowId) const {
     for (const auto& [id, w] : windows)
-        if (SDL_GetWindowID(w.Window) == windowId) return id;
+        if (w.Window && SDL_GetWindowID(w.Window) == windowId) return id;
     return 0;
 }
 
-uint32_t TSdlDisplay::NativeWindowId(TSurfaceId id) const {
-    auto it = windows.find(id);
-    if (it == windows.end()) return 0;
+uint32_t TSdlDisplay::NativeWindowId(TSurfaceId id) {
+    TWindowState* w = Find(id);
+    SDL_Window* window = w ? WindowOf(*w) : nullptr;
     SDL_SysWMinfo info;
-    return X11Of(it->second.Window, info) ? static_cast<uint32_t>(info.info.x11.window) : 0;
+    return window && X11Of(window, info) ? static_cast<uint32_t>(info.info.x11.window) : 0;
 }
 
+// On X11 the SDL window is made when the surface is first shown (or its X11 window is asked for), at the
+// size and place the program has given it by then: a window made at once and sized before it shows would
+// wait on the X server for each change. Elsewhere it is made at once, so that a window the display cannot
+// make fails here.
 TSurfaceId TSdlDisplay::CreateSurface(const TSurfaceDesc& desc) {
+    TWindowState state;
+    state.Desc = desc;
+    state.Width = desc.Width > 0 ? desc.Width : 1;
+    state.Height = desc.Height > 0 ? desc.Height : 1;
+    state.X = desc.X;
+    state.Y = desc.Y;
+    if (!IsX11() && !MakeWindow(state)) return 0;
+    TSurfaceId id = nextId++;
+    windows[id] = std::move(state);
+    return id;
+}
+
+// Makes the SDL window of a surface, hidden, at its present size and place, with what the desktop is told
+// before a window first shows. A dialog's owner is made first, so the dialog can be marked as its.
+bool TSdlDisplay::MakeWindow(TWindowState& w) {
+    if (w.Window) return true;
+    const TSurfaceDesc& desc = w.Desc;
     Uint32 flags = SDL_WINDOW_HIDDEN | (desc.Resizable ? SDL_WINDOW_RESIZABLE : 0);
-    int w = desc.Width > 0 ? desc.Width : 1, h = desc.Height > 0 ? desc.Height : 1;
-    SDL_Window* window =
-        SDL_CreateWindow(desc.TitleUtf8.c_str(), desc.X * scale, desc.Y * scale, w * scale, h * scale, flags);
-    if (!window) return 0;
+    SDL_Window* window = SDL_CreateWindow(desc.TitleUtf8.c_str(), w.X * scale, w.Y * scale, w.Width * scale,
+                                          w.Height * scale, flags);
+    if (!window) return false;
+    w.Window = window;
     SetPlainName(window, desc.TitleUtf8);
     if (SDL_SysWMinfo info; X11Of(window, info))
         sdlx11::SetWindowManagerHints(info.info.x11.display, info.info.x11.window, desc);
     if (SDL_SysWMinfo info; desc.DefaultPosition && X11Of(window, info))
         sdlx11::LetManagerPlace(info.info.x11.display, info.info.x11.window);
-    TSurfaceId id = nextId++;
-    TWindowState& state = windows[id];
-    state.Window = window;
-    state.Desc = desc;
-    state.Width = w;
-    state.Height = h;
-    state.X = desc.X;
-    state.Y = desc.Y;
     if (desc.Dialog)
-        if (TWindowState* owner = Find(desc.Owner)) SDL_SetWindowModalFor(window, owner->Window);
-    return id;
+        if (TWindowState* owner = Find(desc.Owner); owner && MakeWindow(*owner))
+            SDL_SetWindowModalFor(window, owner->Window);
+    return true;
+}
+
+// The SDL window of a surface made at its first show, or null (said on stderr once) if it cannot be made.
+SDL_Window* TSdlDisplay::WindowOf(TWindowState& w) {
+    if (w.Window || w.WindowFailed) return w.Window;
+    if (!MakeWindow(w)) {
+        w.WindowFailed = true;
+        std::fprintf(stderr, "display: a window cannot be made: %s\n", SDL_GetError());
+    }
+    return w.Window;
 }
 
 // After a dialog (or any focused window) goes away, the keyboard goes back to its owner, or to another
@@ -177,7 +202,7 @@ void TSdlDisplay::DestroySurface(TSurfaceId id) {
     if (!w) return;
     bool hadFocus = keyboardFocus == id;
     TSurfaceId owner = w->Desc.Owner;
-    SDL_DestroyWindow(w->Window);
+    if (w->Window) SDL_DestroyWindow(w->Window);
     windows.erase(id);
     if (capture == id) capture = 0;
     if (dragOwner == id) dragOwner = 0;
@@ -197,8 +222,10 @@ void TSdlDisplay::ShowSurface(TSurfaceId id, bool visible) {
     w->Visible = visible;
     if (visible) {
         if (!w->Shown && w->Desc.DefaultPosition) KeepOnScreen(id, *w);
+        SDL_Window* window = WindowOf(*w);
+        if (!window) return;
         w->Shown = true;
-        SDL_ShowWindow(w->Window);   // the window layer gives the focus with RaiseSurface when it activates
+        SDL_ShowWindow(window);   // the window layer gives the focus with RaiseSurface when it activates
         // Not on Wayland: the round trips this saves are X11's, and a compositor's window may need its
         // events handled before it can show a frame.
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -206,7 +233,7 @@ void TSdlDisplay::ShowSurface(TSurfaceId id, bool visible) {
             awaitingFirstFrame = id;
             firstFrameDeadline = SDL_GetTicks64() + 100;
         }
-    } else {
+    } else if (w->Window) {
         SDL_HideWindow(w->Window);
         if (keyboardFocus == id && Find(w->Desc.Owner)) FocusSurface(w->Desc.Owner);
     }
@@ -222,7 +249,7 @@ void TSdlDisplay::KeepOnScreen(TSurfaceId id, TWindowState& w) {
     const int x = sdlconvert::KeptInside(w.X, w.Width, left, area.w / scale);
     const int y = sdlconvert::KeptInside(w.Y, w.Height, top, area.h / scale);
     if (x == w.X && y == w.Y) return;
-    SDL_SetWindowPosition(w.Window, x * scale, y * scale);
+    if (w.Window) SDL_SetWindowPosition(w.Window, x * scale, y * scale);
     w.X = x;
     w.Y = y;
     TEvent moved;   // told to the window layer as a move by the desktop
@@ -237,9 +264,9 @@ void TSdlDisplay::MoveSurface(TSurfaceId id, int x, int y, int width, int height
     if (!w) return;
     if (width < 1) width = 1;
     if (height < 1) height = 1;
-    if (x != w->X || y != w->Y) SDL_SetWindowPosition(w->Window, x * scale, y * scale);
+    if (w->Window && (x != w->X || y != w->Y)) SDL_SetWindowPosition(w->Window, x * scale, y * scale);
     if (width != w->Width || height != w->Height) {
-        SDL_SetWindowSize(w->Window, width * scale, height * scale);
+        if (w->Window) SDL_SetWindowSize(w->Window, width * scale, height * scale);
         w->Complete = false;
     }
     w->X = x;
@@ -251,6 +278,8 @@ void TSdlDisplay::MoveSurface(TSurfaceId id, int x, int y, int width, int height
 void TSdlDisplay::SetTitle(TSurfaceId id, const std::string& utf8) {
     TWindowState* w = Find(id);
     if (!w) return;
+    w->Desc.TitleUtf8 = utf8;
+    if (!w->Window) return;
     SDL_SetWindowTitle(w->Window, utf8.c_str());
     SetPlainName(w->Window, utf8);
 }
@@ -304,7 +333,7 @@ void TSdlDisplay::FocusSurface(TSurfaceId id) {
         return;
     }
     TWindowState* w = Find(id);
-    if (!w || !w->Visible) return;
+    if (!w || !w->Visible || !w->Window) return;
     SDL_RaiseWindow(w->Window);
     SDL_SetWindowInputFocus(w->Window);
 }

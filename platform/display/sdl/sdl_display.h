@@ -78,14 +78,14 @@ public:
 
     uint64_t BytesPresented() const { return bytesPresented; }   // pixel bytes copied to windows so far
     int Scale() const { return scale; }
-    uint32_t NativeWindowId(TSurfaceId id) const;   // the X11 window id, 0 if unknown (for tests)
+    uint32_t NativeWindowId(TSurfaceId id);   // the X11 window id (made now if need be), 0 if none (for tests)
 
 private:
     friend std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error);
     explicit TSdlDisplay(int scale);
 
     struct TWindowState {
-        SDL_Window* Window = nullptr;
+        SDL_Window* Window = nullptr;   // on X11 made at the first show
         TSurfaceDesc Desc;
         int Width = 0, Height = 0;   // client size last set or reported, unscaled
         int X = 0, Y = 0;            // client position last set or reported, unscaled
@@ -95,11 +95,14 @@ private:
         bool Shown = false;           // shown at least once
         bool SurfaceHad = false;      // a window surface was had at least once
         bool SurfaceFailed = false;   // none could be had (reported once, when never had before)
+        bool WindowFailed = false;    // the SDL window could not be made (reported once)
         // The icon, given once a frame of the window is shown and the program waits.
         std::unique_ptr<TIconShape> LaterIcon;
     };
 
     TWindowState* Find(TSurfaceId id);
+    bool MakeWindow(TWindowState& w);
+    SDL_Window* WindowOf(TWindowState& w);
     TSurfaceId SurfaceOfWindow(uint32_t windowId) const;
     TSurfaceId SurfaceAtScreen(int x, int y) const;
     bool Translate(const SDL_Event& e, TEvent& out);

@@ -64,7 +64,7 @@ void TSdlDisplay::CopyRect(TWindowState& w, const gdi::TSurface& pixels, const R
 
 void TSdlDisplay::Present(TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) {
     TWindowState* w = Find(id);
-    if (!w || dirty.empty()) return;
+    if (!w || !w->Window || dirty.empty()) return;   // no window yet: it is painted again when it shows
     SDL_Surface* surface = SDL_GetWindowSurface(w->Window);
     // The window surface is had at the first presentation, once the window has its size (on Wayland one
     // made earlier keeps drawing at the size it was made with). A window that never had one can show
