@@ -102,6 +102,12 @@ public:
     // Present the dirty rectangles of the surface's pixels (surface coordinates). Called no later than
     // when the window layer next waits for input.
     virtual void Present(TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) = 0;
+    // The window's own pixels of a shown surface, for a gdi::TSurface of width x height to draw in
+    // (TSurface::Lend), when the display can show that memory as it is; else null. While lent, only that
+    // surface is presented to the window, and it presents without a copy. ReturnPixels ends the loan; the
+    // surface must own its pixels before (TSurface::Own, or a resize).
+    virtual uint32_t* LendPixels(TSurfaceId, int /*width*/, int /*height*/) { return nullptr; }
+    virtual void ReturnPixels(TSurfaceId) {}
     // The next event. With wait, block until one arrives (no polling); a display that cannot block (a
     // scripted one) may answer NoneYet after doing a step of its script, or NoMore once nothing is left.
     // Without wait, NoneYet when nothing is pending. A display may hold input back while a newly shown

@@ -16,6 +16,8 @@ namespace gdi {
 class TSurface {
 public:
     TSurface(int width, int height, uint32_t fill = 0);
+    TSurface(const TSurface& other);   // a copy has pixels of its own, even of lent ones
+    TSurface& operator=(const TSurface& other);
     int Width() const { return width; }
     int Height() const { return height; }
     // The pixels are made at first use: a window sized twice before it is drawn fills its memory once.
@@ -23,8 +25,16 @@ public:
     const uint32_t* Pixels() const { return Made(); }
     uint32_t At(int x, int y) const { return Made()[static_cast<size_t>(y) * width + x]; }
     // Keeps what fits, top left, and marks all of it dirty. False when the memory for the new size cannot
-    // be had: the surface then keeps its old size and pixels.
+    // be had: the surface then keeps its old size and pixels. Lent memory is given up for memory of its own.
     bool Resize(int newWidth, int newHeight, uint32_t fill = 0);
+
+    // Memory a display lends: the window's own pixels, Width() x Height() of them in this layout, so the
+    // surface draws where the desktop shows and keeps no copy. What was drawn so far moves there (or the
+    // fill colour, where nothing was). The memory stays the display's: Own() gives it up, copying the
+    // pixels into memory of the surface's own, before the display may take it back.
+    void Lend(uint32_t* memory);
+    void Own();
+    const uint32_t* LentMemory() const { return lent; }   // null when the pixels are the surface's own
 
     // The boxes changed since the display last took them.
     static constexpr int DIRTY_BAND = TDirtyList::BAND_ROWS;
@@ -37,6 +47,7 @@ public:
 
 private:
     uint32_t* Made() const {
+        if (lent) return lent;
         if (pixels.empty() && width > 0 && height > 0) pixels.assign(static_cast<size_t>(width) * height, fill);
         return pixels.data();
     }
@@ -44,7 +55,8 @@ private:
     int width;
     int height;
     uint32_t fill;                                                     // the colour of pixels not made yet
-    mutable std::vector<uint32_t, TPixelAllocator<uint32_t>> pixels;   // empty until first used
+    mutable std::vector<uint32_t, TPixelAllocator<uint32_t>> pixels;   // empty until first used, or while lent
+    uint32_t* lent = nullptr;                                          // the display's memory, while lent
     TDirtyList dirty;
 };
 

@@ -91,6 +91,10 @@ void PresentOverlay(TWnd* top, std::vector<RECT>& dirty) {
             if (TWnd* old = Find(h); old && old->SurfaceId == overlay.Surface && old->Surface)
                 d.Present(old->SurfaceId, *old->Surface, std::vector<RECT>{overlay.Shown});
     }
+    if (top->Surface->LentMemory()) {   // the copy with the composition is shown in the window's pixels
+        top->Surface->Own();
+        d.ReturnPixels(top->SurfaceId);
+    }
     gdi::TSurface copy = *top->Surface;
     RECT box = DrawComposition(focus, copy);
     dirty.push_back(box);

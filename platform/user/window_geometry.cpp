@@ -70,7 +70,9 @@ void PlaceWindow(TWnd* w, RECT window, bool notify) {
     if (!sized && !moved) return;
     HWND self = w->Handle;
     if (w->Surface) {
+        const bool lent = w->Surface->LentMemory() != nullptr;
         w->Surface->Resize(Width(w->Client), Height(w->Client), gdi::PixelOf(GetSysColor(COLOR_WINDOW)));
+        if (lent && !w->Surface->LentMemory()) display::CurrentDisplay().ReturnPixels(w->SurfaceId);
         display::CurrentDisplay().MoveSurface(w->SurfaceId, w->Client.left, w->Client.top, Width(w->Client),
                                               Height(w->Client));
         if (sized) InvalidateGrowth(w, Width(oldClient), Height(oldClient), Width(w->Client), Height(w->Client));

@@ -31,6 +31,20 @@ void HideWindow(TWnd* w) {
 
 using namespace user;
 
+namespace {
+
+// A top-level window shows its surface; where the display lends the window's own pixels, the surface
+// draws in them from now on and is presented without a copy.
+void ShowOwnSurface(user::TWnd* w) {
+    auto& d = display::CurrentDisplay();
+    d.ShowSurface(w->SurfaceId, true);
+    if (w->Surface && !w->Surface->LentMemory())
+        if (uint32_t* pixels = d.LendPixels(w->SurfaceId, w->Surface->Width(), w->Surface->Height()))
+            w->Surface->Lend(pixels);
+}
+
+}   // namespace
+
 BOOL ShowWindow(HWND hwnd, int show) {
     TWnd* w = Find(hwnd);
     if (!w) return FALSE;
@@ -47,7 +61,7 @@ BOOL ShowWindow(HWND hwnd, int show) {
         w->Visible = true;
         w->Style |= WS_VISIBLE;
         InvalidateTree(w);
-        if (w->SurfaceId) display::CurrentDisplay().ShowSurface(w->SurfaceId, true);
+        if (w->SurfaceId) ShowOwnSurface(w);
         RefreshDCs();
     }
     bool activate = !IsChildWnd(w) && HasOwnSurface(w) && show != SW_SHOWNA;

@@ -16,7 +16,8 @@
 //  [x] Dialogs marked transient for their owner; when one hides, the keyboard focus returns to it.
 //  [x] X11 and native Wayland (frames from libdecor's plugin, the window surface a texture there).
 //  [x] Presentation of dirty rectangles only, into X11's own image (no OpenGL); BytesPresented() counts
-//      the pixel bytes copied; an expose is redrawn from the window surface without asking.
+//      the pixel bytes presented; an expose is redrawn from the window surface without asking. On X11 at
+//      scale 1 the window surface's pixels are lent to the program's surface, which draws in them: no copy.
 //  [x] Integer scaling (KIVREL_SCALE, GDK_SCALE, else Xft.dpi / 96, at most what the work area holds) with
 //      crisp pixels, mouse mapped back (rounding toward minus infinity); an invalid KIVREL_SCALE is
 //      reported once on stderr.
@@ -67,6 +68,8 @@ public:
     void SetSurfaceIcon(TSurfaceId id, const TIconShape& icon) override;
     void RaiseSurface(TSurfaceId id) override;
     void Present(TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) override;
+    uint32_t* LendPixels(TSurfaceId id, int width, int height) override;
+    void ReturnPixels(TSurfaceId id) override;
     TNext NextEvent(TEvent& event, bool wait) override;
     void SetCursor(const TCursorShape* shape) override;
     void SetCapture(TSurfaceId id) override;
@@ -96,6 +99,7 @@ private:
         bool SurfaceHad = false;      // a window surface was had at least once
         bool SurfaceFailed = false;   // none could be had (reported once, when never had before)
         bool WindowFailed = false;    // the SDL window could not be made (reported once)
+        uint32_t* Lent = nullptr;     // the window surface's pixels, while a TSurface draws in them
         // The icon, given once a frame of the window is shown and the program waits.
         std::unique_ptr<TIconShape> LaterIcon;
     };
@@ -117,6 +121,8 @@ private:
     void AimRelease(TEvent& up, TSurfaceId preferred, int screenX, int screenY);
     void ShowArrow();
     void CopyRect(TWindowState& w, const gdi::TSurface& pixels, const RECT& r, void* surface);
+    void PresentLent(TSurfaceId id, TWindowState& w, const gdi::TSurface& pixels, const std::vector<RECT>& dirty);
+    void Presented(TSurfaceId id, TWindowState& w);
     void KeepOnScreen(TSurfaceId id, TWindowState& w);
     void GiveIcon(TWindowState& w, const TIconShape& icon);
     void GiveLaterIcons();

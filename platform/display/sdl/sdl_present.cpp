@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/display/sdl/sdl_display.h"
@@ -13,6 +14,11 @@ namespace display {
 namespace {
 
 // True when the window surface stores pixels as 0x00RRGGBB in 32 bits, as the framebuffer does.
+bool IsX11Driver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "x11") == 0;
+}
+
 bool SameLayout(const SDL_Surface* s) {
     const SDL_PixelFormat* f = s->format;
     return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0x00FF00 && f->Bmask == 0x0000FF;
@@ -62,9 +68,33 @@ void TSdlDisplay::CopyRect(TWindowState& w, const gdi::TSurface& pixels, const R
     updateRects.push_back(out);
 }
 
+// The window surface's own pixels, lent to a surface of exactly its size and layout: on X11 at scale 1,
+// where the surface is X11's shared image, which stays until this display asks SDL for the window surface
+// again (it does not while the pixels are lent) or the window goes.
+uint32_t* TSdlDisplay::LendPixels(TSurfaceId id, int width, int height) {
+    TWindowState* w = Find(id);
+    if (!w || !w->Window || w->Lent || scale != 1 || !IsX11Driver() || width != w->Width || height != w->Height)
+        return nullptr;
+    SDL_Surface* surface = SDL_GetWindowSurface(w->Window);
+    if (!surface || surface->w != width || surface->h != height || !SameLayout(surface) ||
+        surface->pitch != width * 4 || SDL_MUSTLOCK(surface))
+        return nullptr;
+    w->SurfaceHad = true;
+    w->Lent = static_cast<uint32_t*>(surface->pixels);
+    return w->Lent;
+}
+
+void TSdlDisplay::ReturnPixels(TSurfaceId id) {
+    if (TWindowState* w = Find(id)) w->Lent = nullptr;
+}
+
 void TSdlDisplay::Present(TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) {
     TWindowState* w = Find(id);
     if (!w || !w->Window || dirty.empty()) return;   // no window yet: it is painted again when it shows
+    if (w->Lent) {
+        PresentLent(id, *w, pixels, dirty);
+        return;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(w->Window);
     // The window surface is had at the first presentation, once the window has its size (on Wayland one
     // made earlier keeps drawing at the size it was made with). A window that never had one can show
@@ -83,7 +113,33 @@ void TSdlDisplay::Present(TSurfaceId id, const gdi::TSurface& pixels, const std:
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (updateRects.empty()) return;
     SDL_UpdateWindowSurfaceRects(w->Window, updateRects.data(), static_cast<int>(updateRects.size()));
-    w->Presented = true;
+    Presented(id, *w);
+}
+
+// The surface draws in the window's pixels: only the rectangles are sent. Another surface (a copy) is
+// not shown there, as it would overwrite the lent pixels. If SDL has let the window surface go (the
+// desktop resized the window), the update fails and shows nothing; the resize that follows is drawn anew.
+void TSdlDisplay::PresentLent(TSurfaceId id, TWindowState& w, const gdi::TSurface& pixels,
+                              const std::vector<RECT>& dirty) {
+    if (pixels.LentMemory() != w.Lent) return;
+    updateRects.clear();
+    for (const RECT& d : dirty) {
+        const int left = std::max(0, static_cast<int>(d.left)), top = std::max(0, static_cast<int>(d.top));
+        const int right = std::min(static_cast<int>(d.right), w.Width);
+        const int bottom = std::min(static_cast<int>(d.bottom), w.Height);
+        if (right <= left || bottom <= top) continue;
+        bytesPresented += static_cast<uint64_t>(right - left) * (bottom - top) * 4;
+        if (left == 0 && top == 0 && right == w.Width && bottom == w.Height) w.Complete = true;
+        updateRects.push_back(SDL_Rect{left, top, right - left, bottom - top});
+    }
+    if (updateRects.empty()) return;
+    if (SDL_UpdateWindowSurfaceRects(w.Window, updateRects.data(), static_cast<int>(updateRects.size())) != 0)
+        return;
+    Presented(id, w);
+}
+
+void TSdlDisplay::Presented(TSurfaceId id, TWindowState& w) {
+    w.Presented = true;
     if (awaitingFirstFrame == id) EndFirstFrameWait();
 }
 

@@ -78,6 +78,43 @@ TEST(Surface, GrowingToWindowSizeAndBackKeepsThePixels) {
     EXPECT_EQ(s.At(0, 0), 0x111111u);
 }
 
+// A display may lend a window's own pixels: the surface then draws in them, what it had moves there, a
+// copy of it is independent, and a resize or Own() gives the memory back with every pixel kept.
+TEST(Surface, LentMemoryIsDrawnInAndGivenBackWithThePixels) {
+    std::vector<uint32_t> window(3 * 2, 0xDEADBEEF), later(3 * 2, 0xDEADBEEF);
+    gdi::TSurface fresh(3, 2, 0x111111);
+    fresh.Lend(later.data());   // nothing drawn yet: the lent pixels take the fill colour
+    EXPECT_EQ(later[5], 0x111111u);
+
+    gdi::TSurface s(3, 2, 0x111111);
+    s.Pixels()[4] = 0xABCDEF;   // (1, 1), drawn before the loan
+    s.Lend(window.data());
+    EXPECT_EQ(s.LentMemory(), window.data());
+    EXPECT_EQ(window[4], 0xABCDEFu);
+    EXPECT_EQ(window[0], 0x111111u);
+    s.Pixels()[0] = 0x222222;   // drawn where the window shows
+    EXPECT_EQ(window[0], 0x222222u);
+    gdi::TSurface copy = s;   // the copy owns its pixels
+    copy.Pixels()[0] = 0x333333;
+    EXPECT_EQ(copy.LentMemory(), nullptr);
+    EXPECT_EQ(window[0], 0x222222u);
+
+    s.Resize(4, 2, 0x444444);   // gives the memory up, keeping what fits
+    EXPECT_EQ(s.LentMemory(), nullptr);
+    window.assign(window.size(), 0);   // the display may now reuse it
+    EXPECT_EQ(s.At(0, 0), 0x222222u);
+    EXPECT_EQ(s.At(1, 1), 0xABCDEFu);
+    EXPECT_EQ(s.At(3, 1), 0x444444u);
+
+    s.Resize(3, 2);
+    window.assign(window.size(), 0);
+    s.Lend(window.data());
+    s.Own();
+    window.assign(window.size(), 0);
+    EXPECT_EQ(s.LentMemory(), nullptr);
+    EXPECT_EQ(s.At(1, 1), 0xABCDEFu);
+}
+
 TEST(Png, WrittenFileReadsBackTheSamePixels) {
     gdi::TSurface s(3, 2);
     const uint32_t pixels[] = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF, 0x000000};
