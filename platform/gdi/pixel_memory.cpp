@@ -1,6 +1,7 @@
 // Pixel memory: mapped with its pages in place where the system offers that (Linux), else from the heap.
 #include "platform/gdi/pixel_memory.h"
 
+#include <algorithm>
 #include <new>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
@@ -57,6 +58,10 @@ void FreePixelMemory(void* memory, size_t bytes) {
     }
 #endif
     ::operator delete(memory);
+}
+
+TPixelBlock::TPixelBlock(const uint32_t* from, size_t count) : TPixelBlock(count) {
+    if (count) std::copy_n(from, count, pixels);
 }
 
 }   // namespace gdi

@@ -12,18 +12,39 @@ namespace gdi {
 void* AllocatePixelMemory(size_t bytes);
 void FreePixelMemory(void* memory, size_t bytes);
 
-template <class T>
-struct TPixelAllocator {
-    using value_type = T;
-    TPixelAllocator() = default;
-    template <class U>
-    TPixelAllocator(const TPixelAllocator<U>&) {}
-    T* allocate(size_t n) { return static_cast<T*>(AllocatePixelMemory(n * sizeof(T))); }
-    void deallocate(T* p, size_t n) { FreePixelMemory(p, n * sizeof(T)); }
-    template <class U>
-    bool operator==(const TPixelAllocator<U>&) const {
-        return true;
+// A block of pixels made from that memory, not initialised; copies are deep.
+class TPixelBlock {
+public:
+    TPixelBlock() = default;
+    explicit TPixelBlock(size_t count)
+        : pixels(count ? static_cast<uint32_t*>(AllocatePixelMemory(count * sizeof(uint32_t))) : nullptr),
+          count(count) {}
+    TPixelBlock(const uint32_t* from, size_t count);
+    TPixelBlock(const TPixelBlock& other) : TPixelBlock(other.pixels, other.count) {}
+    TPixelBlock(TPixelBlock&& other) noexcept : pixels(other.pixels), count(other.count) {
+        other.pixels = nullptr;
+        other.count = 0;
     }
+    TPixelBlock& operator=(TPixelBlock other) noexcept {
+        Swap(other);
+        return *this;
+    }
+    ~TPixelBlock() { FreePixelMemory(pixels, count * sizeof(uint32_t)); }
+
+    void Swap(TPixelBlock& other) noexcept {
+        uint32_t* p = pixels;
+        size_t n = count;
+        pixels = other.pixels;
+        count = other.count;
+        other.pixels = p;
+        other.count = n;
+    }
+    bool Empty() const { return count == 0; }
+    uint32_t* Data() const { return pixels; }
+
+private:
+    uint32_t* pixels = nullptr;
+    size_t count = 0;
 };
 
 }   // namespace gdi

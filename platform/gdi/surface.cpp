@@ -11,11 +11,17 @@ TSurface::TSurface(int w, int h, uint32_t fill)
     : width(std::max(w, 0)), height(std::max(h, 0)), fill(fill), dirty(height) {}
 
 TSurface::TSurface(const TSurface& other)
-    : width(other.width), height(other.height), fill(other.fill), dirty(other.dirty) {
-    if (other.lent)
-        pixels.assign(other.lent, other.lent + static_cast<size_t>(width) * height);
-    else
-        pixels = other.pixels;
+    : width(other.width),
+      height(other.height),
+      fill(other.fill),
+      pixels(other.lent ? TPixelBlock(other.lent, static_cast<size_t>(other.width) * other.height) : other.pixels),
+      dirty(other.dirty) {}
+
+void TSurface::Make() const {
+    const size_t count = static_cast<size_t>(width) * height;
+    TPixelBlock made(count);
+    std::fill_n(made.Data(), count, fill);
+    pixels.Swap(made);
 }
 
 TSurface& TSurface::operator=(const TSurface& other) {
@@ -24,7 +30,7 @@ TSurface& TSurface::operator=(const TSurface& other) {
     width = copy.width;
     height = copy.height;
     fill = copy.fill;
-    pixels.swap(copy.pixels);
+    pixels.Swap(copy.pixels);
     lent = nullptr;
     dirty = copy.dirty;
     return *this;
@@ -35,28 +41,28 @@ void TSurface::Lend(uint32_t* memory) {
     const size_t count = static_cast<size_t>(width) * height;
     if (lent)
         std::copy_n(lent, count, memory);
-    else if (!pixels.empty())
-        std::copy_n(pixels.data(), count, memory);
+    else if (!pixels.Empty())
+        std::copy_n(pixels.Data(), count, memory);
     else
         std::fill_n(memory, count, fill);
     lent = memory;
-    decltype(pixels)().swap(pixels);   // its memory goes back now
+    pixels = TPixelBlock();   // its memory goes back now
 }
 
 void TSurface::Own() {
     if (!lent) return;
-    pixels.assign(lent, lent + static_cast<size_t>(width) * height);
+    pixels = TPixelBlock(lent, static_cast<size_t>(width) * height);
     lent = nullptr;
 }
 
 bool TSurface::Resize(int newWidth, int newHeight, uint32_t fill) {
     newWidth = std::max(newWidth, 0);
     newHeight = std::max(newHeight, 0);
-    if (lent || !pixels.empty()) {   // else nothing was made, so nothing is kept: the new size is made at first use
+    if (lent || !pixels.Empty()) {   // else nothing was made, so nothing is kept: the new size is made at first use
         const uint32_t* old = Made();
-        std::vector<uint32_t, TPixelAllocator<uint32_t>> next;
+        TPixelBlock next;
         try {
-            next.assign(static_cast<size_t>(newWidth) * newHeight, fill);
+            next = TPixelBlock(static_cast<size_t>(newWidth) * newHeight);
         } catch (const std::bad_alloc&) {
             // No memory for the new size: the surface keeps its size and pixels (what lies beyond them is
             // not drawn), and is shown again whole, since the display's own copy may be gone. Lent memory
@@ -64,10 +70,11 @@ bool TSurface::Resize(int newWidth, int newHeight, uint32_t fill) {
             MarkDirty(RECT{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)});
             return false;
         }
+        std::fill_n(next.Data(), static_cast<size_t>(newWidth) * newHeight, fill);
         int w = std::min(width, newWidth);
         for (int y = 0; w > 0 && y < std::min(height, newHeight); ++y)   // nothing to keep at width 0
-            std::copy_n(&old[static_cast<size_t>(y) * width], w, &next[static_cast<size_t>(y) * newWidth]);
-        pixels.swap(next);
+            std::copy_n(&old[static_cast<size_t>(y) * width], w, &next.Data()[static_cast<size_t>(y) * newWidth]);
+        pixels.Swap(next);
         lent = nullptr;
     }
     this->fill = fill;

@@ -46,17 +46,18 @@ public:
     bool HasDirty() const { return !dirty.Empty(); }
 
 private:
+    void Make() const;   // the pixels, in the fill colour
     uint32_t* Made() const {
         if (lent) return lent;
-        if (pixels.empty() && width > 0 && height > 0) pixels.assign(static_cast<size_t>(width) * height, fill);
-        return pixels.data();
+        if (pixels.Empty() && width > 0 && height > 0) Make();
+        return pixels.Data();
     }
 
     int width;
     int height;
-    uint32_t fill;                                                     // the colour of pixels not made yet
-    mutable std::vector<uint32_t, TPixelAllocator<uint32_t>> pixels;   // empty until first used, or while lent
-    uint32_t* lent = nullptr;                                          // the display's memory, while lent
+    uint32_t fill;                // the colour of pixels not made yet
+    mutable TPixelBlock pixels;   // empty until first used, or while lent
+    uint32_t* lent = nullptr;     // the display's memory, while lent
     TDirtyList dirty;
 };
 
