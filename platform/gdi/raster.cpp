@@ -11,21 +11,21 @@ TRaster::TRaster(TDeviceContext& c) : dc(c), surface(c.Surface) {}
 
 TRaster::~TRaster() {
     if (surface)
-        for (int i = 0; i < boxCount; ++i) surface->MarkDirty(boxes[i]);
+        for (int i = 0; i < boxCount; ++i) surface->MarkDirty(boxes.Box[i]);
 }
 
 void TRaster::Touch(int left, int top, int right, int bottom) {
     RECT box{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
              static_cast<int16_t>(bottom)};
     if (boxCount > 0) {
-        RECT& last = boxes[boxCount - 1];
+        RECT& last = boxes.Box[boxCount - 1];
         if (MergeIfCheap(last, box)) return;
         if (boxCount == BOX_LIMIT) {   // the surface merges further; widening here would cover far more
-            for (int i = 0; surface && i < boxCount; ++i) surface->MarkDirty(boxes[i]);
+            for (int i = 0; surface && i < boxCount; ++i) surface->MarkDirty(boxes.Box[i]);
             boxCount = 0;
         }
     }
-    boxes[boxCount++] = box;
+    boxes.Box[boxCount++] = box;
 }
 
 void TRaster::Span(int y, int x0, int x1, int rop2, uint32_t pixel) { Fill(x0, y, x1, y + 1, rop2, pixel); }

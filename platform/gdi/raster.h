@@ -96,7 +96,12 @@ private:
     TDeviceContext& dc;
     TSurface* surface;
     static constexpr int BOX_LIMIT = 16;   // when full, the boxes go to the surface and the list restarts
-    RECT boxes[BOX_LIMIT];
+    // The boxes, left uninitialised: most primitives touch one or two, and clearing all of them cost a
+    // tenth of a TextOut.
+    union TBoxes {
+        TBoxes() {}
+        RECT Box[BOX_LIMIT];
+    } boxes;
     int boxCount = 0;
 };
 
