@@ -178,7 +178,8 @@ awk -v steps="$steps" -v outdir="$out" '
         row("bytes presented per pen step", sprintf("%d B (%d presents / %d steps)", p["pen_bytes_per_step"],
             p["pen_presents"], p["pen_steps"]), "<= 2048 B (two cells)", "-",
             met(p["pen_bytes_per_step"] <= 2048 && p["pen_presents"] > 0, "pen_bytes_per_step pen_presents"))
-        row("gdi: 1000 cells TextOut", "-", "plain loop, same run", sprintf("%.2f x", g["BM_GridRatio"]), "-")
+        row("gdi: 1000 cells TextOut", "-", "<= 3 x plain loop, same run", sprintf("%.2f x", g["BM_GridRatio"]),
+            ("BM_GridRatio" in g) ? yes(g["BM_GridRatio"] <= 3) : "**not measured**")
         row("gdi: diagonal, 2-pixel pen, R2_NOT", "-", "plain loop, same run", sprintf("%.2f x", g["BM_DiagonalRatio"]), "-")
     }
 ' "$out/app_figures.txt" "$out/process.txt" "$out/gdi_bench.txt" | tee "$out/table.md"
