@@ -48,11 +48,6 @@ std::string WhyNoDisplay() {
     return why;
 }
 
-bool IsX11() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && std::strcmp(driver, "x11") == 0;
-}
-
 bool X11Of(SDL_Window* window, SDL_SysWMinfo& info) {
     SDL_VERSION(&info.version);
     return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
@@ -98,7 +93,7 @@ std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error) {
     // On X11 the window surface is X11's own image (XShm), so updating a rectangle sends only that
     // rectangle; a texture-backed surface would redraw the whole window through OpenGL on every update.
     // Wayland has no such image: there the surface must be texture-backed, SDL's default.
-    if (IsX11()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (TSdlDisplay::OnX11()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_StopTextInput();   // on only where the window layer asks for it
     sdlx11::Open(SDL_GetCurrentVideoDriver());
     return std::unique_ptr<IDisplay>(new TSdlDisplay(ScaleForScreen()));
@@ -109,6 +104,11 @@ std::string NoDisplayMessage(const std::string& program, const std::string& erro
 }
 
 TSdlDisplay::TSdlDisplay(int scale) : scale(scale) {}
+
+bool TSdlDisplay::OnX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "x11") == 0;
+}
 
 // Text this program put on the clipboard and still holds there goes to the clipboard manager, so it
 // outlives the program; the wait is bounded so that quitting stays quick.
@@ -158,7 +158,7 @@ TSurfaceId TSdlDisplay::CreateSurface(const TSurfaceDesc& desc) {
     state.Height = desc.Height > 0 ? desc.Height : 1;
     state.X = desc.X;
     state.Y = desc.Y;
-    if (!IsX11() && !MakeWindow(state)) return 0;
+    if (!OnX11() && !MakeWindow(state)) return 0;
     TSurfaceId id = nextId++;
     windows[id] = std::move(state);
     return id;

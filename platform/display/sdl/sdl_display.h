@@ -104,6 +104,7 @@ private:
         std::unique_ptr<TIconShape> LaterIcon;
     };
 
+    static bool OnX11();   // SDL's video driver is X11's
     TWindowState* Find(TSurfaceId id);
     bool MakeWindow(TWindowState& w);
     SDL_Window* WindowOf(TWindowState& w);

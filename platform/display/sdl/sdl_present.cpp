@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "platform/display/sdl/sdl_display.h"
@@ -15,11 +14,6 @@ namespace display {
 namespace {
 
 // True when the window surface stores pixels as 0x00RRGGBB in 32 bits, as the framebuffer does.
-bool IsX11Driver() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && std::strcmp(driver, "x11") == 0;
-}
-
 bool SameLayout(const SDL_Surface* s) {
     const SDL_PixelFormat* f = s->format;
     return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0x00FF00 && f->Bmask == 0x0000FF;
@@ -74,7 +68,7 @@ void TSdlDisplay::CopyRect(TWindowState& w, const gdi::TSurface& pixels, const R
 // again (it does not while the pixels are lent) or the window goes.
 uint32_t* TSdlDisplay::LendPixels(TSurfaceId id, int width, int height) {
     TWindowState* w = Find(id);
-    if (!w || !w->Window || w->Lent || scale != 1 || !IsX11Driver() || width != w->Width || height != w->Height)
+    if (!w || !w->Window || w->Lent || scale != 1 || !OnX11() || width != w->Width || height != w->Height)
         return nullptr;
     SDL_Surface* surface = SDL_GetWindowSurface(w->Window);
     if (!surface || surface->w != width || surface->h != height || !SameLayout(surface) ||
