@@ -12,52 +12,42 @@ namespace gdi {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool HEAP_ONLY = true;
-#elif defined(__has_feature)
+#if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool HEAP_ONLY = true;
-#else
-constexpr bool HEAP_ONLY = false;
+#define KIVREL_ASAN 1
 #endif
-#else
-constexpr bool HEAP_ONLY = false;
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KIVREL_ASAN 1
 #endif
 
 // Below this the heap serves as well: a block this small takes few page faults, if any.
 constexpr size_t MAPPED_FROM = 256 * 1024;
 
-bool Mapped(size_t bytes) {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(MAP_POPULATE)
-    return !HEAP_ONLY && bytes >= MAPPED_FROM;
-#else
-    (void)bytes;
-    return false;
-#endif
+#if defined(MAP_POPULATE) && !defined(KIVREL_ASAN)
+bool Mapped(size_t bytes) { return bytes >= MAPPED_FROM; }
+void* Map(size_t bytes) {
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    return p;
 }
+void Unmap(void* memory, size_t bytes) { munmap(memory, bytes); }
+#else
+bool Mapped(size_t) { return false; }
+void* Map(size_t) { throw std::bad_alloc(); }
+void Unmap(void*, size_t) {}
+#endif
 
 }   // namespace
 
-void* AllocatePixelMemory(size_t bytes) {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(MAP_POPULATE)
-    if (Mapped(bytes)) {
-        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (p == MAP_FAILED) throw std::bad_alloc();
-        return p;
-    }
-#endif
-    return ::operator new(bytes);
-}
+void* AllocatePixelMemory(size_t bytes) { return Mapped(bytes) ? Map(bytes) : ::operator new(bytes); }
 
 void FreePixelMemory(void* memory, size_t bytes) {
     if (!memory) return;
-#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(MAP_POPULATE)
-    if (Mapped(bytes)) {
-        munmap(memory, bytes);
-        return;
-    }
-#endif
-    ::operator delete(memory);
+    if (Mapped(bytes))
+        Unmap(memory, bytes);
+    else
+        ::operator delete(memory);
 }
 
 TPixelBlock::TPixelBlock(const uint32_t* from, size_t count) : TPixelBlock(count) {

@@ -107,17 +107,22 @@ shot drawn
 row_drawn() { local c; for c in 2 3 4 5 6 7 8; do [ "$(pixel drawn $((c * 16 + 8)) $((36 + 2 * 16 + 8)))" = 000000 ] || return 1; done; }
 e2e_check "a drag with the mouse drew ● along the row" row_drawn
 
+# A drag from cell (C1, ROW) to cell (C2, ROW) with the tool in hand, a step at a time.
+drag_cells() {   # drag_cells C1 C2 ROW
+    xdotool mousemove $(cell_xy "$1" "$3")
+    sleep 0.2
+    xdotool mousedown 1
+    sleep 0.2
+    xdotool mousemove $(cell_xy "$2" "$3")
+    sleep 0.2
+    xdotool mouseup 1
+}
+
 # The clipboard: the copy tool's text of (2,2)-(3,2), read by wl-paste.
 enter
 click_at $((11 * 40 + 20)) 18
 sleep 0.3
-xdotool mousemove $(cell_xy 2 2)
-sleep 0.2
-xdotool mousedown 1
-sleep 0.2
-xdotool mousemove $(cell_xy 3 2)
-sleep 0.2
-xdotool mouseup 1
+drag_cells 2 3 2
 pasted() {   # pasted TEXT: wl-paste reads TEXT within five seconds
     local i
     for i in $(seq 50); do
@@ -145,13 +150,7 @@ click_at $((10 * 16 + 8)) $((36 + 2 * 16 + 8))
 sleep 0.3
 click_at $((11 * 40 + 20)) 18
 sleep 0.3
-xdotool mousemove $(cell_xy 10 2)
-sleep 0.2
-xdotool mousedown 1
-sleep 0.2
-xdotool mousemove $(cell_xy 11 2)
-sleep 0.2
-xdotool mouseup 1
+drag_cells 10 11 2
 e2e_check "Ctrl+V took wl-copy's ★, and the pen drew it" pasted "★　"
 
 # Cursors: something is drawn at the pointer over an empty canvas cell and over the panel strip, and the

@@ -121,6 +121,8 @@ private:
     void ApplyPendingCursor();
     void AimRelease(TEvent& up, TSurfaceId preferred, int screenX, int screenY);
     void ShowArrow();
+    static bool Clip(const RECT& dirty, int width, int height, SDL_Rect& r);
+    void Send(TWindowState& w, const SDL_Rect& r);
     void CopyRect(TWindowState& w, const gdi::TSurface& pixels, const RECT& r, void* surface);
     void PresentLent(TSurfaceId id, TWindowState& w, const gdi::TSurface& pixels, const std::vector<RECT>& dirty);
     void Presented(TSurfaceId id, TWindowState& w);

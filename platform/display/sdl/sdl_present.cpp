@@ -37,14 +37,32 @@ void ScaleInto(const gdi::TSurface& pixels, const SDL_Rect& r, int scale, uint8_
 
 }   // namespace
 
-void TSdlDisplay::CopyRect(TWindowState& w, const gdi::TSurface& pixels, const RECT& dirty, void* target) {
-    auto* surface = static_cast<SDL_Surface*>(target);
-    int right = std::min({static_cast<int>(dirty.right), pixels.Width(), surface->w / scale});
-    int bottom = std::min({static_cast<int>(dirty.bottom), pixels.Height(), surface->h / scale});
-    SDL_Rect r{std::max(0, static_cast<int>(dirty.left)), std::max(0, static_cast<int>(dirty.top)), 0, 0};
+// The part of a dirty rectangle on [0, width) x [0, height), in framebuffer pixels; false if none.
+bool TSdlDisplay::Clip(const RECT& dirty, int width, int height, SDL_Rect& r) {
+    const int right = std::min(static_cast<int>(dirty.right), width);
+    const int bottom = std::min(static_cast<int>(dirty.bottom), height);
+    r.x = std::max(0, static_cast<int>(dirty.left));
+    r.y = std::max(0, static_cast<int>(dirty.top));
     r.w = right - r.x;
     r.h = bottom - r.y;
-    if (r.w <= 0 || r.h <= 0) return;
+    return r.w > 0 && r.h > 0;
+}
+
+// A rectangle of framebuffer pixels r goes to the window: counted, kept to send (scaled), and the window
+// holds a whole frame once one covers it all.
+void TSdlDisplay::Send(TWindowState& w, const SDL_Rect& r) {
+    SDL_Rect out{r.x * scale, r.y * scale, r.w * scale, r.h * scale};
+    bytesPresented += static_cast<uint64_t>(out.w) * out.h * 4;
+    if (r.x == 0 && r.y == 0 && r.w == w.Width && r.h == w.Height) w.Complete = true;
+    updateRects.push_back(out);
+}
+
+void TSdlDisplay::CopyRect(TWindowState& w, const gdi::TSurface& pixels, const RECT& dirty, void* target) {
+    auto* surface = static_cast<SDL_Surface*>(target);
+    SDL_Rect r;
+    if (!Clip(dirty, std::min(pixels.Width(), surface->w / scale), std::min(pixels.Height(), surface->h / scale),
+              r))
+        return;
     SDL_Rect out{r.x * scale, r.y * scale, r.w * scale, r.h * scale};
     if (SameLayout(surface)) {
         auto* base = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(out.y) * surface->pitch +
@@ -58,9 +76,7 @@ void TSdlDisplay::CopyRect(TWindowState& w, const gdi::TSurface& pixels, const R
         SDL_ConvertPixels(out.w, out.h, SDL_PIXELFORMAT_RGB888, scaled.data(), out.w * 4, surface->format->format,
                           base, surface->pitch);
     }
-    bytesPresented += static_cast<uint64_t>(out.w) * out.h * 4;
-    if (r.x == 0 && r.y == 0 && r.w == w.Width && r.h == w.Height) w.Complete = true;
-    updateRects.push_back(out);
+    Send(w, r);
 }
 
 // The window surface's own pixels, lent to a surface of exactly its size and layout: on X11 at scale 1,
@@ -118,15 +134,9 @@ void TSdlDisplay::PresentLent(TSurfaceId id, TWindowState& w, const gdi::TSurfac
                               const std::vector<RECT>& dirty) {
     if (pixels.LentMemory() != w.Lent) return;
     updateRects.clear();
-    for (const RECT& d : dirty) {
-        const int left = std::max(0, static_cast<int>(d.left)), top = std::max(0, static_cast<int>(d.top));
-        const int right = std::min(static_cast<int>(d.right), w.Width);
-        const int bottom = std::min(static_cast<int>(d.bottom), w.Height);
-        if (right <= left || bottom <= top) continue;
-        bytesPresented += static_cast<uint64_t>(right - left) * (bottom - top) * 4;
-        if (left == 0 && top == 0 && right == w.Width && bottom == w.Height) w.Complete = true;
-        updateRects.push_back(SDL_Rect{left, top, right - left, bottom - top});
-    }
+    SDL_Rect r;
+    for (const RECT& d : dirty)
+        if (Clip(d, w.Width, w.Height, r)) Send(w, r);
     if (updateRects.empty()) return;
     if (SDL_UpdateWindowSurfaceRects(w.Window, updateRects.data(), static_cast<int>(updateRects.size())) != 0)
         return;
