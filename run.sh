@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Kivrel and starts it on the desktop (or under xvfb-run). Needs only what the program needs: the
 # tests and benchmarks are built by ./test.sh.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Kivrel and runs every test: the formatting check, the whole suite, then the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package (built, lintian, installed into a
 # clean root and started), the page built with emscripten and tested in headless Chromium, a valgrind
@@ -9,6 +10,7 @@ tools/deps.sh test
 
 echo "test: the C and C++ files against .clang-format"
 tools/format_check.sh
+tools/check_licence.sh
 
 echo "test: building and running the suite (build/default)"
 cmake --preset default >/dev/null

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --help and --version (see command_line.h). The version comes from the build (the project's version).
 #include "app/command_line.h"
 

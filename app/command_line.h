@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The arguments every command-line program answers: --help (-h) and --version (-V) print on stdout and end
 // the program before any display is opened. Every other argument is ignored, as the program always did.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The executable's entry: answers --help and --version without a display, opens the desktop display (or
 // says why it cannot and stops), makes the program's module with its resources, and runs WinMain. The only
 // file of the program that knows SDL exists; the command line is passed on as one string and ignored there.

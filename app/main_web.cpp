@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's entry: the web display in place of the desktop's, then the program's module with its
 // resources and WinMain, as app/main.cpp does on the desktop. Built with emscripten only; WinMain's
 // waits for input suspend the program until the browser has an event for it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application class: InitMainWindow makes the main window titled with the program's name.
 #include "app/picture_app.h"
 

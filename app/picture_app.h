@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object: the framework's application with one duty of its own, making the main window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application's own texts as code page 932 bytes, each with its readable form beside it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WinMain: construct the application, make the two shared brushes, run the message loop, then delete
 // the brush it made and return the application's status. The command line is handed over and ignored.
 #include "app/win_main.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's use of the character box: its start-up (input method on, focus, presets), the read
 // at every press that checks the typed text and grows the list, and showing a picked character.
 #include "canvas/picture_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drag state machine of the main window: press, moves and release with the left button, the
 // rubber-band previews drawn in the inverting mix mode, and the copy tool's hand-over to the clipboard.
 // Cells reach the screen through PlotCell as they are stored; nothing is invalidated.

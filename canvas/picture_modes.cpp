@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's remaining responses: the hit test that keeps mouse input inside the canvas, the
 // cursor of the selected tool or of erase mode, Shift switching erase mode, the right-button pick into
 // the character box, and the tool panel's commands.

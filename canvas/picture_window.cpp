@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's construction, window class, set-up (measurements, panel, size), painting, the
 // single-cell store-and-draw, clearing, and the pixel/cell geometry. The drag lives in picture_drag.cpp,
 // the modes and commands in picture_modes.cpp.

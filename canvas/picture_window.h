@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: owns the picture, shows it as 40 x 25 full-width cells below the tool panel, and runs
 // the drawing interaction (drag), erase mode, cursors, the pick and the panel's commands, and its use of
 // the character box (picture_char_box.cpp).

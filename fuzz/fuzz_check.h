@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The invariant check shared by every fuzz target body. A body reports a broken invariant through
 // FuzzFail; the libFuzzer driver aborts on it (a crash with the input saved), the corpus replay in the
 // test suite turns it into a test failure and carries on with the next file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The libFuzzer side of a target: FuzzFail prints the broken invariant and aborts, so the fuzzer keeps
 // the input as a crash. Include once, in the target's *_fuzzer.cpp.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bodies of the fuzz targets: plain functions over one input, called by the libFuzzer drivers
 // (fuzz/<target>/*_fuzzer.cpp) and by the corpus replay of the test suite. Each answers 0.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cell grid's operations: fill, put, get, the rectangle's text, and corner sorting.
 // Half-column layout and bounds rules are described in cell_grid.h.
 #include "model/cell_grid.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture: a fixed 40 x 25 field of double-byte cells stored in half-columns, plus its text export.
 // Plain data: no window, no device, no heap memory. The shapes that fill it live in rasterisers.h.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exact integer arithmetic behind the software line slope: a 128-bit limb integer, and rounding to a
 // 64-bit significand with ties to even. The long double version needs no code here.
 #include "model/extended_real.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real arithmetic of straight lines: the slope num/den, its product with a step number and the sum with
 // the anchor's coordinate, each rounded to a 64-bit significand (nearest, ties to even), then truncated
 // toward zero. Two equal implementations: the processor's 80-bit long double where there is one, and exact

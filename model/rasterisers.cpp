@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four shape rules and the ellipse's rounding. Lines take their real arithmetic from extended_real.h;
 // the ellipse works in doubles with the C library's sine and cosine.
 #include "model/rasterisers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shape rules: two corner cells become the cells of a line, a frame, a block or an ellipse, each cell
 // handed at once to a per-cell operation. No clipping, no list of cells, no allocation, no state.
 #pragma once

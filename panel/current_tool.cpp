@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Storage of the selected tool.
 #include "panel/current_tool.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool numbers, and the selected tool: one of the program's globals, shared by the tool buttons
 // (which write it) and the canvas window (which reads it).
 #pragma once

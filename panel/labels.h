@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The panel's Japanese texts as code page 932 bytes: the command and tool button labels and the preset
 // characters of the character box. Each literal has the character it stands for beside it.
 #pragma once

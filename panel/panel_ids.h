@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Control ids, and the panel's command message and its codes. The tool numbers and the selected tool
 // are in current_tool.h.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool buttons: construction, the face with its raised and pressed edges, and selection on a press.
 // The window class keeps the framework's defaults; the face covers the whole client area.
 #include "panel/tool_button.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One of the six owner-painted tool buttons: a child of the tool panel, drawn raised or pressed in the
 // three-dimensional manner of push buttons. Together they act as one radio group over CurrentTool.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool panel: the layout of its ten children, its face, and the four notification responses.
 // The commands go to the main window synchronously, as panel commands; the about box runs modally from
 // here.

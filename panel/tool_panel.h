@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strip along the top of the main window: the quit, clear and about buttons, the character box and
 // the six tool buttons, laid out from the main window's font width (given when the panel is made), with a
 // face of its own. It turns the children's notifications into WM_PANELCOMMAND messages to its parent, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Basic types of the platform layer: integers, message parameters, rectangles and points, and the typed
 // 16-bit handles. Every handle is a small value looked up in a table by the layer that owns it; a stale
 // or foreign handle is refused there, never dereferenced.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every performance figure in one run, printed as one table: figure | measured | limit or target | ratio
 # | met?. Builds the benchmarks and the program (preset "default", or a Release build in
 # $KIVREL_BENCH_BUILD), runs the in-process benchmarks on the headless display, counts instructions with

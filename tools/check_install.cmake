@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build into a scratch prefix and checks what a desktop needs there: the program (stripped),
 # its menu entry, its icons (PNG files of the right sizes), its manual page and its AppStream metainfo.
 # Run by CTest:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks that includes point down only: each folder of the program and the platform may include its own
 # files and those of the folders below it, never one above (app -> canvas -> panel -> framework -> user
 # -> gdi; model below the program; the window layer knows the display interface, not a display). Prints

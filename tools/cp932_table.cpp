@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build step: writes code page 932 as C++ tables made from the host's glibc iconv ("CP932"), for a build
 // whose C library has no such converter (the page's). Every entry is iconv's own answer: each single
 // byte, each lead and trail pair, and each Unicode code point back to its bytes.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package from the tree and checks it with lintian: copies the files git knows (tracked,
 # or new and not ignored; outside a git checkout, the tree without build/) into build/deb/kivrel-<version>,
 # runs dpkg-buildpackage there (binary packages, unsigned), then lintian on the result; a lintian error

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes sure the Debian packages the project needs are installed, and that the commands the builds run
 # are on the PATH. As root it installs what is missing (apt-get update first); otherwise it prints the one
 # apt-get line to run and fails.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The icon theme's sizes drawn from the icon pictures (see desktop_icons.h).
 #include "tools/desktop_icons.h"
 

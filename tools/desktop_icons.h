@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application icon at each size of the desktop's icon theme, every size drawn from the program's own
 // icon pictures at a whole multiple of their pixels, so every edge stays crisp: the 32 x 32 icon at 1, 2,
 // 4 and 8 times; the figure alone (the icon without its transparent margin, 24 x 24) at 1 and 2 times for

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks that every C and C++ file git tracks follows .clang-format: prints each file that does not, with
 # the number of lines formatting would change, and fails if there is one. Changes nothing; to apply the
 # style, run clang-format -i on the files it names. Needs clang-format 14 (Debian's clang-format).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang (build/fuzz, address and undefined-behaviour sanitizers) and runs
 # each for a short fixed time from its corpus in the repository. New inputs go to build/fuzz/corpus-new,
 # crashes to build/fuzz/crashes; a crash or a broken invariant fails the run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build tool: writes the application icon as an RGBA PNG of one of the icon theme's sizes for the desktop,
 // drawn at a whole multiple of its pixels (see desktop_icons.h). Usage: kivrel_icon_png SIZE OUT.png
 #include <png.h>

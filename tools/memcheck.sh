@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the long leak-accounting sessions of the program (tests/reliability, LeakAccounting.*) under
 # valgrind memcheck: any invalid read or write, use of uninitialised memory or definite/indirect leak
 # fails the run. Uses its own build (build/memcheck, no sanitizers) unless KIVREL_MEMCHECK_BUILD names one.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Makes the README's pictures: runs the built program under Xvfb (with metacity for window frames when it
 # is installed: it honours the windows' Motif hints, so the frames show the boxes each window has), draws a small picture with xdotool, and saves the main window as docs/screenshot.png and
 # the main window with the about box open as docs/about.png. The window manager draws the titles in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The about box's dialog template "ABOUTDIALOG": a captioned modal frame without system menu, laid out in
 // dialog units of the FixedSys 9 font, with the two icons, three centred lines of text and a plain OK
 // button. Japanese text is code page 932 bytes, the readable text beside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seven cursors as text pictures: '#' black, 'o' white, '.' transparent, '~' inverting the screen.
 // Each lists the rows from its first to its last visible one (column ruler above); other rows are
 // transparent. CUR0 to CUR5 are the drawing tools' cursors in tool order, CUR6 the erase cursor.

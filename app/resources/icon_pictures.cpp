@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two icons as text pictures, 32 x 32, '.' transparent and letters for the standard palette's colours
 // (see picture_text.h). ICON_1 is the application icon, ICON_2 the publisher's logo. ICON_1 is drawn once
 // more at 16 x 16 for the desktop's smallest icon size, where it cannot be a whole multiple of itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decoding of the text pictures into cursor masks and icon palette indices. Each row is "NN " followed by
 // exactly one pixel character per column; the row number places it, and rows left out stay transparent.
 #include "app/resources/picture_text.h"

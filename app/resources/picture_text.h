@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text pictures: the program's cursors and icons live in the source as rows of characters, one character
 // per pixel and each row led by its row number ("09 ..~~##.."), so a diff shows a changed pixel. This file
 // turns such rows into the platform's image records; it knows nothing of modules or names.

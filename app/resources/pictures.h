@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own images and the about box's template, as the platform's records. resources.cpp
 // registers them into the module by name; the icon build tool draws the application icon from here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Registration of the program's resources into its module, by the names the program loads them with:
 // the about box's template, the two icons and the seven cursors.
 #include "app/resources/resources.h"

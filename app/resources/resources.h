@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own resources: the about box's dialog template, the two icons and the seven cursors, kept
 // as readable text pictures in the source and registered into the program's module by name.
 #pragma once

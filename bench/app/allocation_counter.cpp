@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replaced global operator new and delete of the benchmark binary: malloc and free, with every new
 // counted. Only this binary is affected; the program's own code is unchanged.
 #include "bench/app/allocation_counter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's benchmarks: the real program is started on the headless display and Google Benchmark
 // runs at its first idle point, inside its message loop. Options of its own:
 //   --mode=drag-pen|drag-line|drag-rect|startup [--steps=N]   instruction-count drivers (callgrind)

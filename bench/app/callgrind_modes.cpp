@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The instruction-count driver modes; see callgrind_modes.h. Outside valgrind the macros do nothing,
 // so a mode also runs as a plain program (and says what it did).
 #include "bench/app/callgrind_modes.h"

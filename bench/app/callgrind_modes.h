@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Driver modes for instruction counts under valgrind --tool=callgrind --instr-atstart=no: the work of
 // a mode is run between CALLGRIND_START_INSTRUMENTATION and CALLGRIND_STOP_INSTRUMENTATION, so the
 // count of the output file, divided by the steps printed, is the cost of one step.

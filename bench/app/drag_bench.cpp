@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One drag step per tool through the real message loop: a pointer move queued on the headless display,
 // then everything dispatched, drawn and presented. Beside it, in the same run, the plain loop that
 // writes the step's pixels: one opaque cell for the pen, the two inverted strokes (erase and draw) for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drag steps measured, shared by the benchmarks and the instruction-count modes: for each tool a
 // press at Anchor, then moves alternating between A and B. The previews are the largest the grid
 // allows (corner to corner), so a step costs what the worst step costs; the pen plots a new cell each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The figures kept for the summary; see figures.h.
 #include "bench/app/figures.h"
 

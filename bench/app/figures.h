@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The figures the benchmarks leave for the summary table: per benchmark the program's time, the plain
 // loop's time measured in the same run, allocations per operation and the pixels the work writes. Each
 // new run of a benchmark replaces its figures, so the run Google Benchmark reports is the one kept.

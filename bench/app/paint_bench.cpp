@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A full paint of the main window: InvalidateRect of the whole client area, then UpdateWindow, which
 // erases the background and draws the canvas frame and all 1000 cells. Beside it the plain loop: the
 // client area filled once and 1000 opaque cells written. A second figure repaints every window of the

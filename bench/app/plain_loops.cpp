@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain pixel loops; see plain_loops.h. The glyph changes a little at every call and the buffers are
 // clobbered after each loop, so the compiler cannot fold the writes away.
 #include "bench/app/plain_loops.h"

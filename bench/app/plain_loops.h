@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The limit each benchmark is set beside: plain loops that write the same pixels as the program's work
 // into a buffer of the window's size, with no device context, clipping, handles or messages. They stand
 // for the least any program could do to put the same pixels on the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting the program on the headless display and driving it from its first idle point. See
 // program_session.h.
 #include "bench/app/program_session.h"

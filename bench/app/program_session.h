@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program running on the headless display, for the benchmarks and the instruction-count modes:
 // WinMain is started and the work is done at its first idle point, inside the real message loop, by
 // queuing input as a user gives it and dispatching until nothing is left. Not a test fixture: it checks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The release of the largest shapes, corner to corner over the whole grid (block, frame, ellipse, the
 // longest line): the preview erased and every cell of the shape stored and drawn, through the real
 // message loop. Only the release is timed; the press and the move before it are not. Beside it the

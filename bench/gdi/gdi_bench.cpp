@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Painting costs of the graphics layer beside plain loops that write the same number of pixels:
 // the 40 x 25 grid of double-byte cells (TextOut, opaque) and a 640-pixel diagonal drawn with the
 // 2-pixel pen in R2_NOT. The "ratio" counters compare the two, measured in the same run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of the picture model: the whole grid's text, and each shape on its largest form in the grid,
 // plotted through a per-cell operation that stores into a grid as the canvas does (without drawing).
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's figures: its size in bytes (every file of the folder) and the time from navigation to its
 // first frame (the first pixels put on a canvas), loaded ROUNDS times in headless Chromium from
 // 127.0.0.1 with the browser's cache off, so each load fetches and compiles everything again.

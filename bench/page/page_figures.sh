@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The two figures of the page beside the desktop's: the page's size in bytes and its first frame in
 # headless Chromium (page_figures.js), and the desktop program's first frame under a private Xvfb, fork
 # to pixels on the screen, as an ordinary user (bench/process/first_frame.c), in the same run.

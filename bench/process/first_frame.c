@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Starts an X client and measures, from the fork, when its first top-level window is mapped and when
  * that window first shows a frame (its pixels stop being all one colour: a row and a column through
  * the middle are read back every half millisecond). The same method serves every client, so two

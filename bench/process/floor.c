@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The start-up floor of the toolkit: the least an SDL2 program of kivrel's kind must do to show its
  * first frame. SDL_Init for video, one 640 x 436 window, filled through the window surface with one
  * colour and a 16 x 16 square in the middle, presented, then waiting until it is ended. It sets the

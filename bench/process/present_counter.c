@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A preload library that counts what a program presents through SDL2's window surface: every
  * SDL_UpdateWindowSurfaceRects (and SDL_UpdateWindowSurface) call appends one line to the file named by
  * KIVREL_PRESENT_LOG: monotonic time in ns, the pixel bytes of the rectangles (4 bytes a pixel), the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Whole-process figures of the real binary on the X display in $DISPLAY (a private Xvfb started with -br,
 # so a window shows one colour until its program draws): start-up to the first frame against the
 # floor of the toolkit (floor.c) and xlogo, measured the same way in alternating runs; peak resident memory; CPU time and wake-ups while idle for

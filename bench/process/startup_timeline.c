@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A preload library that times the phases of a program's start-up from outside: when the libraries
  * are loaded (this library's constructor), and the start and end of SDL_Init, SDL_CreateWindow,
  * SDL_SetWindowSize, SDL_ShowWindow, each iconv_open and each SDL_UpdateWindowSurface and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Soak: one million random user events through the program's message loop in the headless display (the
 // quit button left out), with the session's checks after every event. Reports the heap in use and the
 // resident size after the first thousand events, half way and at the end; the run fails if the heap grew by more

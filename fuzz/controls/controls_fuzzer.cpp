@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer driver of the controls target; the body is FuzzControls (controls_target.cpp).
 #include "fuzz/fuzz_driver.h"
 #include "fuzz/fuzz_targets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz body of the edit field and the drop-down combo box, in the headless display: typed bytes, committed
 // input-method text (malformed UTF-8 and characters with no code-page-932 form included), composition,
 // keys, clicks, list operations, text reads into exact-size heap buffers, and another window holding the

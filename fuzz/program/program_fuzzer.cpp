@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer driver of the program target; the body is FuzzProgram (program_target.cpp).
 #include "fuzz/fuzz_driver.h"
 #include "fuzz/fuzz_targets.h"

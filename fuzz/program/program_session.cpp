@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One run of the program in the headless display driven by a stream of user events, one at each idle
 // point of its message loop, with the state checked between events and the leak accounting at the end.
 // See program_session.h.

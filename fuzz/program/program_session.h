@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One run of the whole program (WinMain and its message loop) in the headless display, driven by a stream
 // of user events read from bytes, one event at each idle point of the loop. Between events it checks the
 // program's state; at the end it accounts for everything the program made. The program fuzz target, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz body of the whole program: any sequence of user events (see program_session.h for what is given
 // and what is checked after each), ending normally with status 0 and nothing left behind.
 #include "fuzz/fuzz_check.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer driver of the shapes target; the body is FuzzShapes (shapes_target.cpp).
 #include "fuzz/fuzz_driver.h"
 #include "fuzz/fuzz_targets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz body of the picture model: a sequence of operations (lines, frames, blocks, ellipses, region text,
 // puts, fills, corner sorting) over 16-bit corners, each checked against the shape rules: how many cells
 // a shape plots and in what order, where they may lie, the text's length and bytes, and that nothing is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table-driven conversion of cp932_table.h. It follows glibc's iconv step for step: a byte that
 // starts no character, or a lead byte whose pair is not a character, is one bad byte (the next byte is
 // read afresh); UTF-8 is read strictly (no overlong forms, surrogates or code points past U+10FFFF).

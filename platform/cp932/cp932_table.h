@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 932 and UTF-8 converted through tables generated at build time from the host's glibc iconv
 // (tools/cp932_table.cpp), for a C library without a CP932 converter (the page's). Converts exactly as
 // the window layer's iconv conversion does; a test checks the two against each other.

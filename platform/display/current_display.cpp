@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display in use by the window layer: set by the program (SDL) or by a test. This is the only global
 // of the display boundary.
 #include <cstdio>

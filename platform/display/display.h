@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display boundary: the one narrow interface through which the window layer shows its top-level
 // windows and receives input. Two implementations: display/sdl (a real desktop) and display/headless (in
 // memory, driven by tests). Nothing above this interface knows SDL; nothing below it knows windows.

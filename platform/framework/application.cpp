@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TApplication: the run of the program (first-instance and per-instance initialisation, the main window,
 // the message loop), modal dialogs, and the error box through which the framework reports its failures.
 #include "platform/framework/error_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TComboBox: the list operations of TListBox sent as combo-box messages, the edit field's text and
 // selection, and the text limit applied as soon as the box's window exists.
 #include "platform/framework/internal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The framework's controls: TControl (a child window at a given place), TButton, and the list operations
 // TListBox shares with TComboBox, each one message to the platform's control.
 #include "platform/framework/internal.h"

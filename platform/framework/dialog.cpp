@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TDialog: a dialog made from a template of its module, modal (Execute) or modeless (Create), whose
 // messages reach the response tables through the framework's dialog procedure. OK and Cancel end it.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text of the framework's error box, in code page 932 bytes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the framework's own files; not part of what programs use.
 #pragma once
 

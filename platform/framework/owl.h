@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application framework the program derives from: the application object, window objects with
 // creation attributes and child lists, response tables that bind messages to member functions, controls,
 // dialogs, the closing protocol and the error box. Plain C++ on top of the window layer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key under which a message is looked up in the response tables: a control's WM_COMMAND goes under
 // ID_FIRST plus the control's id, whatever its notification code; every other message under its number.
 #include "platform/framework/owl.h"

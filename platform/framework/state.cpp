@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The framework's state, and the reset of the whole platform for tests.
 #include "platform/framework/internal.h"
 #include "platform/user/testing.h"

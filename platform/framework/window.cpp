@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TWindow: a window made from its creation attributes, with the framework's own responses (painting
 // through Paint, closing through CloseWindow). Controls and dialogs are in their own files.
 #include "platform/framework/internal.h"

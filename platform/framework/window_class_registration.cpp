@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window class of a framework window: the defaults of GetWindowClass, registration the first time
 // a window of the class is made, and the unregistering of the program's classes when it ends.
 #include "platform/framework/internal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Messages of a window object: the window procedure that finds the object (binding it at creation),
 // subclassing of a platform control's window, the message record through the response tables, default
 // processing, and the detaching of the object when its window goes.

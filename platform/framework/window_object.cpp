@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The base of every window object: construction into the parent's child list, the non-throwing
 // allocation, the children's windows made in SetupWindow, closing, and destruction (window, then child
 // objects). Class registration and message dispatch are in their own files.

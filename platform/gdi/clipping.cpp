@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The context's own clipping calls. Rectangles arrive in logical coordinates and are moved by the
 // context's origin; the result is met with the window layer's visible region.
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 932 byte classes and the arithmetic from Shift-JIS to JIS X 0208 codes.
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Device contexts: a table of drawing states bound to surfaces, the window layer's calls to make and
 // drop them, object selection and the simple attributes (colours, modes). No drawing here.
 #include "platform/gdi/device_context.h"

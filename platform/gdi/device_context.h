@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Internal state behind the graphics handles: the object table (pens, brushes, fonts) and the table of
 // device contexts, with lookups that refuse stale or foreign handles. Used by the primitives only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dirty list: band boxes, tall boxes, and taking them merged. See dirty_list.h.
 #include "platform/gdi/dirty_list.h"
 

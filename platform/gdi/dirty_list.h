@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dirty list of a surface: the boxes changed since the display last took them, kept merged where
 // merging costs little to present. Not the pixels: TSurface owns one of these beside its pixels.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DrawText: lines broken at LF (and CR LF, CR), optional word wrap, alignment in a rectangle, `&`
 // mnemonics underlined, tabs expanded on request, and DT_CALCRECT measuring. DT_VCENTER and DT_BOTTOM act only with
 // DT_SINGLELINE.

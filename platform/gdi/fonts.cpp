@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Glyph lookup in the compiled-in tables; a character that no font has draws the placeholder box.
 #include "platform/gdi/fonts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one bitmap font of the platform: 8 x 16 single-byte and 16 x 16 double-byte glyphs for code page
 // 932, compiled in (platform/gdi/glyphs/glyph_tables.h, made at build time from the Shinonome and Unifont
 // packages). Not a font manager: there is one face and one size, and no font file is opened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics calls of the platform (the GDI subset the program and the controls draw with), plus system
 // colours and metrics. Everything draws in software into surfaces; see gdi/surface.h, gdi/surface_dc.h and
 // gdi/device_context.h for what the window layer uses underneath. Strings are code page 932 bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pen lines: MoveTo and LineTo, and the fast form of the rule in lines.h, which walks the stroke one
 // surface row at a time. lines_by_points.cpp holds the plain form it must equal.
 #include "platform/gdi/lines.h"

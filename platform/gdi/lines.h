@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pen lines inside the graphics layer: the rule, its plain point-by-point form, and the fast form that
 // LineTo draws with. Coordinates are surface coordinates (the context's origin already added).
 //

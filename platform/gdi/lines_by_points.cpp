@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain form of a pen line: the rule in lines.h written out point by point, with no cleverness, so
 // that the fast form has something simple to equal.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Accounting for leak tests: what of the graphics layer is alive now.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Masked images (cursors and icons composed onto a surface through a device context).
 #pragma once
 

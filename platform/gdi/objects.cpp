@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics object table: stock and created pens, brushes and fonts behind 16-bit handles.
 // A handle is a table index (low 10 bits) and a generation (high 6 bits), so a stale handle is refused.
 #include "platform/gdi/device_context.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pixel memory: mapped with its pages in place where the system offers that (Linux), else from the heap.
 #include "platform/gdi/pixel_memory.h"
 

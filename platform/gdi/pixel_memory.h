@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory for pixels. A large block (a window's pixels) is mapped from the kernel with all its pages in
 // place: one call, where memory from the heap would take a page fault for every 4 KiB the first paint
 // touches. Small blocks, and every block under AddressSanitizer (whose checks need heap memory), come from

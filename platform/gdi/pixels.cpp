@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Single pixels and masked images (cursors and icons composed onto a surface).
 #include "platform/gdi/masked_image.h"
 #include "platform/gdi/raster.h"

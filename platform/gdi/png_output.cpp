@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG files of surfaces (libpng), for failing tests and for people to look at.
 #include <png.h>
 

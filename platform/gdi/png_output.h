@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG output of a surface or part of it, for failing tests and for people to look at.
 #pragma once
 

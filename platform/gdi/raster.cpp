@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The raster core: clipped spans and rectangles with mix modes, and the dirty boxes of each primitive.
 #include "platform/gdi/raster.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The raster core every primitive writes through: spans and rectangles in surface coordinates, clipped
 // to the context's clip region and the surface, combined with the screen by a mix mode, and recorded
 // as a few dirty boxes per primitive. Not a shape generator: shapes are made elsewhere.

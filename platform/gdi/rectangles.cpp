@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Filled and outlined rectangles: Rectangle (pen outline drawn inside the bounds, brush inside it),
 // FillRect, FrameRect, InvertRect and PatBlt. Right and bottom are exclusive everywhere; Rectangle
 // sorts unsorted corners, and mixes every pixel of its outline exactly once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Clip regions: a set of non-overlapping rectangles with the few set operations clipping needs.
 // Not a general region engine: no banding, no coalescing beyond dropping empty pieces.
 #include "platform/gdi/region.h"

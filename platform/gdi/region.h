@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Clip regions: a set of non-overlapping rectangles (surface coordinates, right and bottom exclusive)
 // with the few set operations clipping needs.
 #pragma once

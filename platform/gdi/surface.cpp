@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pixel surfaces: the pixels, made at first use, and resizing that keeps what fits. Drawing lives in the
 // primitives, the dirty boxes in dirty_list.cpp.
 #include "platform/gdi/surface.h"

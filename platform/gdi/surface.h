@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pixel surfaces: a 32-bit RGB framebuffer and its dirty list, for the window layer and the displays.
 // The program never uses this header; it draws through gdi.h only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Device contexts on a surface, as the window layer makes them for a window's client area or the
 // screen. The program never uses this header; it gets its contexts through GetDC and BeginPaint.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // System colours and metrics. The colours are the platform's default scheme for 16-colour VGA displays
 // (its display-driver kit's recommended defaults); the metrics are those of a 640 x 480 VGA screen.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests only: override one system metric (value < 0 restores the platform's value), put back every
 // metric, and put back the default colour scheme. user::ResetForTest does both puts back.
 #pragma once

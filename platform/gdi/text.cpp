@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TextOut, GetTextMetrics and GetTextExtent for the 16-dot system font. Text is never mixed by the
 // context's mix mode: glyph pixels take the text colour, and an opaque background fills each cell.
 #include "platform/gdi/text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Internal text helpers shared by TextOut and DrawText: walking code page 932 strings cell by cell and
 // painting a run of characters at a surface position.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clipboard: one window has it open at a time; it owns the blocks handed to it and frees them when
 // they are replaced or emptied. When it closes after new CF_TEXT was set, the text (up to its first NUL)
 // is published to the desktop as UTF-8 with LF line ends; bytes with no Unicode form become U+FFFD.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The push button ("BUTTON", BS_PUSHBUTTON and BS_DEFPUSHBUTTON): a raised grey face in a black frame
 // (two pixels for the default button), pressed while the mouse is held over it or Space is down, clicked
 // on release; takes the focus when pressed and shows a dotted focus mark. Other button styles are not made.

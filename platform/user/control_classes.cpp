@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Registers the classes of the standard controls and of the system's dialog: "BUTTON", "EDIT", "LISTBOX",
 // "COMBOBOX", "STATIC" and the dialog class. The window layer calls this once when it starts, and the
 // classes count as the system's own.

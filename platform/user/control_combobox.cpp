@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drop-down combo box ("COMBOBOX", CBS_DROPDOWN): an edit field child, a drop-down button, and a list
 // shown as an owned popup without caption under the box. The list never takes the focus: while it is down the
 // box holds the mouse capture, and keys typed into the field come here for the list (Up, Down, Enter, Esc,

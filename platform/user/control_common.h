@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the standard controls: notifications to the parent,
 // code page 932 character stepping, and the few drawing pieces (3-D edges, dotted focus mark, arrows)
 // the controls have in common. Internal to platform/user; the controls' users need only controls.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The single-line edit control ("EDIT"): white field, black text, a steady one-pixel caret, selection,
 // typing (a lead byte waits for its trail byte), deletion, caret keys, the clipboard keys, a byte limit,
 // and sideways scrolling with ES_AUTOHSCROLL. The input method's composition is shown by the window layer.

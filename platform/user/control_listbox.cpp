@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list box ("LISTBOX"): code page 932 strings, one selection in the highlight colours, and a simple
 // vertical scroll bar of its own (arrows and page clicks) when more items than fit. Also the combo box's
 // drop-down list, which then never takes the focus and leaves the mouse to the combo box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Private messages between the combo box and its edit field and list, and the combo box's list.
 // Internal to platform/user; numbers lie above anything the program sends to a control.
 #pragma once

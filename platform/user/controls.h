@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Styles, messages and notifications of the standard controls: push button, edit, list box, combo box and
 // static. The controls are window classes registered by the window layer under their usual names
 // ("BUTTON", "EDIT", "LISTBOX", "COMBOBOX", "STATIC"); this header is what their users need.

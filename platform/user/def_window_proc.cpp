@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Default processing of messages: hit testing, cursors (asking the parent first), erasing with the class
 // brush, painting, window text, closing (system command, Alt+F4, WM_CLOSE), activation and control colours.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Making a dialog from a template held as data: dialog units to pixels (the dialog font is the 16-dot system
 // font: 8 x 16 base units), the place relative to the owner's client area unless DS_ABSALIGN, the controls in
 // template order, WM_INITDIALOG and the first focus. Also the public entry points DialogBox and CreateDialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog manager's own state, shared by its files: the record of each dialog window (its procedure, its
 // end, the control that had the focus) and the creation of a dialog from a template held as data.
 // Internal to platform/user.

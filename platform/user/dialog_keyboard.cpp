@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog keyboard (IsDialogMessage): Tab and Shift+Tab between WS_TABSTOP controls, Enter for the
 // focused or default push button (IDOK where none is default), Esc for IDCANCEL, and mnemonics: Alt plus the
 // letter after '&' in a control's text, or the letter alone where the focused control takes no characters.

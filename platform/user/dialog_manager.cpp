@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog window: DefDlgProc (the dialog procedure first, DWL_MSGRESULT, then the default answers: the
 // close request as IDCANCEL, the default button, the focus kept on the last control), EndDialog and the modal
 // loop (owner disabled, GetMessage / IsDialogMessage / TranslateMessage / DispatchMessage until the end).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog manager: templates held as data, modal and modeless dialogs, the dialog keyboard, and the
 // calls a dialog procedure uses. Dialog units count in the template's font ("FixedSys" 9 maps to the
 // 16-dot system font): x units are a quarter of the average character width, y units an eighth of its height.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each event of the display becomes: pointer and key events are routed as input; a close request
 // becomes WM_SYSCOMMAND SC_CLOSE; focus changes of the desktop activate and deactivate windows; a resize
 // or a move by the user places the window anew (WM_SIZE, WM_MOVE, the new area painted).

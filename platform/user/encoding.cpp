@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversion between code page 932 and UTF-8 at the display boundary, with glibc iconv ("CP932").
 #include <iconv.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fault switches for tests and the leak counters. See faults.h.
 #include "platform/user/faults.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fault switches and accounting for tests: make the next request of a kind fail (or the one after a
 // number of successes), and count live windows, classes and global blocks for leak checks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Global memory: real heap blocks behind checked handles, with lock counts. A block not asked to be
 // zeroed starts filled with 0xCD, so code that relies on fresh memory being zero shows up in tests.
 // A locked block cannot be freed, as on the original platform.

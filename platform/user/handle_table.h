@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A table of objects behind 16-bit handles: the low 10 bits index a slot, the high 6 bits count the
 // slot's reuse, so a handle kept after its object went away (or made up) finds nothing.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard: focus (WM_KILLFOCUS/WM_SETFOCUS), activation of top-level windows (WM_NCACTIVATE,
 // WM_ACTIVATE), key messages with repeat and previous-state bits, and TranslateMessage making WM_CHAR and
 // WM_SYSCHAR. When the display's text input is on, printable characters come as committed text instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input method: SendIMEMessage opening and closing the display's text input for a window, text
 // committed by the desktop's input method delivered as WM_CHAR bytes in code page 932 (lead byte, then
 // trail byte), and the composition string shown underlined beside the focused window while composing.

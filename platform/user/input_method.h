@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the input method is doing, for controls that want to know: the composition string (UTF-8, as the
 // desktop reports it; empty when nothing is being composed) and whether the input method is open for a
 // window or one of its ancestors. The layer itself shows the composition beside the focused window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mouse input: for each pointer event of the display, the window under the pointer (or the capture), the
 // hit test (WM_NCHITTEST), the cursor request (WM_SETCURSOR) and then the client or non-client mouse
 // message, posted. A press on an inactive top-level window activates it first. Capture: SetCapture.

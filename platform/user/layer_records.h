@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The records of the window layer's state besides windows, classes and the queue: the standard
 // controls' per-window state, the clipboard, global memory, modules and their images, the fault
 // switches, text input, the composition overlay and the last click. TState (window_state.h) owns one of

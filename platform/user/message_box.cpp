@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MessageBox: a modal dialog built in code, centred on the screen: the system icon of the type at the left,
 // the text (lines broken at LF) beside it, and a row of push buttons (OK, OK/Cancel, Yes/No, ...) with
 // Japanese labels and mnemonics. Beeps as it opens. Esc answers Cancel where there is a Cancel button, OK in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Messages: sending (a direct call), posting, the queue and the loop calls. GetMessage takes, in order,
 // posted messages, then one input event of the display (so each event is routed after the messages of
 // the one before were handled, as capture needs), then the quit, then paints; with nothing left it

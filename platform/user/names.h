@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for names of classes and resources: integer resources (MAKEINTRESOURCE) and case-blind
 // comparison of code page 932 strings (only single-byte ASCII letters fold; trail bytes never do).
 #pragma once

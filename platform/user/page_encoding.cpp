@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window layer's conversions at the display boundary, for the page: through the generated tables
 // (platform/cp932), since the page's C library has no CP932 converter. Takes the place of encoding.cpp
 // there; the desktop build leaves this file out.

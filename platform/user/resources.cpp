@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Modules and their named resources, cursor and icon handles, the system's stock cursors and icons,
 // LoadCursor/LoadIcon/SetCursor/DrawIcon, and the standard 16-colour palette.
 #include "platform/user/resources.h"

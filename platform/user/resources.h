@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Modules and their named resources: cursors (AND and XOR masks with a hot spot), icons (16-colour pixels
 // with a transparency mask) and dialog templates. A program registers its resources into its own module at
 // start; LoadCursor, LoadIcon and the dialog manager then find them by name (names compare case-blind, as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system's stock cursors and icons, built from simple shapes. See stock_images.h.
 #include "platform/user/stock_images.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures of the system's own cursors (arrow, I-beam, hourglass) and icons (application, stop,
 // question, exclamation, information), drawn by small rules rather than stored.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // String calls of the platform on code page 932 bytes (lstrcpy, lstrlen, lstrcmp, wsprintf bounded to
 // 1024 bytes, AnsiNext/AnsiPrev that step over double-byte characters), rectangle helpers, MessageBeep,
 // and the case-blind name comparison of classes and resources.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hook through which the standard controls and the dialog class are registered: the window layer
 // calls RegisterControlClasses once, before the first class is registered or window created. The
 // controls define it; until they are linked in, a weak empty definition stands in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up of the window layer: the system classes (through the controls' hook), the system-colour hook
 // that broadcasts WM_SYSCOLORCHANGE to the top-level windows and repaints them, and the brush of control
 // colours.

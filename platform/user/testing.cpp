@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The test reset of the window layer. See testing.h.
 #include "platform/user/testing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Calls for tests that drive the window layer: dispatch everything pending, find out how a message loop
 // ended, and start each test clean. Pair them with display::THeadlessDisplay (display/headless).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window-manager calls of the platform (the USER, KERNEL memory and input-method subset that the
 // program, the controls and the framework use). Window procedures, messages, painting, focus, capture,
 // cursors, the clipboard, global memory and resources. Strings are code page 932 bytes.

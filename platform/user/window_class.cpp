@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window classes: registration by name (case-blind), lookup, and the class's background brush, which the
 // class owns and deletes when it goes.
 #include <cstring>

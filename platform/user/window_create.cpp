@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Creating and destroying windows, with the platform's order of messages: WM_NCCREATE, WM_CREATE, WM_SIZE,
 // WM_MOVE, WM_PARENTNOTIFY, then showing; on destruction WM_PARENTNOTIFY, hiding, WM_DESTROY parent first
 // then children, WM_NCDESTROY children first then the parent.

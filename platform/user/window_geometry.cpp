@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window geometry: frame metrics from the styles, placing and sizing windows (WM_SIZE, WM_MOVE, the
 // surface and the display follow), SetWindowPos, MoveWindow, and the rectangle and coordinate queries.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Painting: the visible region of a window (what its device contexts may touch), invalid regions and
 // the order of paint messages (a parent before its children), BeginPaint/EndPaint with the class brush
 // erasing, GetDC/ReleaseDC, the borders the layer draws itself, and presenting dirty pixels (the graphics

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Showing, hiding and enabling windows, and the queries of the window tree (parents, siblings, ids,
 // texts, window longs).
 #include <algorithm>

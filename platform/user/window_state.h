@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Internal state of the window layer: window classes, window records, the message queue and the
 // input state, shared by the files of platform/user. Nothing outside platform/user includes this.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window tree: lookups by handle, parents, roots and hosts, and the coordinate systems (screen,
 // client, host surface) that every other part of the layer converts between.
 #include "platform/user/window_state.h"

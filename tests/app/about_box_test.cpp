@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The about box in the running program, on the headless display: the ｉ button opens it over the tool
 // panel, it shows the same box every time and leaves the picture alone, its controls sit where the dialog
 // units put them, control 3 shows two centred lines, and a missing template gives the error box with -5.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The about box on its own, run by a small framework program whose main window opens it as the tool
 // panel does: each way of closing it (Esc, Enter, Alt+O, a click on OK) ends it with its command's code.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character box as a user meets it: the presets and ● at start with the input method asked to open,
 // a character typed through the input method joining the list at the top, and texts that do not begin
 // with a double-byte character replaced by list item 0 at the next press.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The copy tool's hand-over: the CF_TEXT bytes for one cell, the whole grid, a region clamped to the
 // grid and a cell holding 0x41 0x00; the UTF-8 text the desktop receives; and the failures of the
 // clipboard and of the memory block, which leave nothing behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The answered arguments (--help, -h, --version, -V) against the ignored rest, and the version the
 // program prints against the one its about box shows.
 #include <gtest/gtest.h>

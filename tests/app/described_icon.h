@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application icon as its description draws it, at any cell size: five square character cells of
 // cell x cell pixels sharing their one-pixel yellow frame lines (so cell - 1 apart), three across and two
 // under the middle one, a black ┳ cut into each (a bar (cell - 2) / 3 pixels thick under the top line, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing with the mouse, for every tool and four gestures: after the release the grid holds exactly the
 // rasteriser's cells (the pen: the cells under the reported points), and the screen equals a fresh
 // paint of the grid, so no rubber band is left anywhere. Also Shift half-way through a pen drag, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's measurements, size and panel layout, the pixel/cell rules at and beyond the edges,
 // and painting: the canvas shows exactly the grid's cells inside its frame.
 #include <gtest/gtest.h>

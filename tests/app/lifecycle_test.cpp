@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up and shutdown: the quit button and the desktop's close both end the run with 0 and leave no
 // window, device context, graphics object or memory block behind; a main window that cannot be made
 // gives the framework's error box and -3 (-4 when the framework cannot start at all).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Erase mode, cursors, the pick and the panel commands, driven as a user would: each tool's cursor over
 // the canvas, the erase cursor under Shift (not for the copy tool), the arrow beyond the canvas of an
 // enlarged window, a Shift released elsewhere, the right-button pick, 消 and the character box's notices.

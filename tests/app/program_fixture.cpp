@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program fixture: a fresh platform, headless display and program module for each test, the step
 // runner that feeds the message loop, and the readers for frames and the clipboard.
 #include "tests/app/program_fixture.h"

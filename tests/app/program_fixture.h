@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared fixture of the program's scenario tests: starts the real program (WinMain and its message
 // loop) on the headless display and runs a script of steps, one each time the program waits for input,
 // as a user at the desk would act: move the pointer, press and release, type, press Shift.

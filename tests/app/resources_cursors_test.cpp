@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seven cursors as the program's module gives them: loaded by name, their masks written back as text
 // ('#' black, 'o' white, '.' transparent, '~' invert) and compared row by row with the source's picture,
 // every row outside its range transparent (a decode round trip); the hot spots; and a few known pixels.

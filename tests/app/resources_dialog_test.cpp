@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The about box's template as the module gives it: frame style, caption, font, place and size, and the six
 // controls in order. Japanese texts are compared with iconv's code page 932 form of the readable text.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two icons as the program's module gives them. The application icon is checked against its
 // geometry, rebuilt here from the description: five 8 x 8 character cells sharing their one-pixel yellow
 // frame lines, a black ┳ cut into each, and a one-pixel black outline around the figure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own resources where the running program shows them (headless display): the main window's
 // class carries "ICON_1", each tool shows its own cursor over the canvas, and Shift shows the erase cursor
 // for every tool but the copy tool, which keeps "CUR5".

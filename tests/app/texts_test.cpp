@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every Japanese literal of the program, written as escaped code page 932 bytes, against iconv's
 // conversion of the readable text.
 #include <gtest/gtest.h>

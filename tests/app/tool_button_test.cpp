@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool buttons on screen: raised and pressed pixels against the edge table, the label one pixel
 // further right and down when pressed, selection on the press, the focus left alone, and the face
 // colour of start-up kept after the system colours change.

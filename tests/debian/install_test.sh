@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian package (tools/deb.sh) into a clean root and starts the installed program under
 # Xvfb. dpkg unpacks into an empty directory (--instdir) while it checks the package's dependencies
 # against a copy of this machine's package database, so a dependency nothing here provides fails the

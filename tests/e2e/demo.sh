@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The demo program on Xvfb at scale 1 and 2, driven by xdotool through demo_scenario.txt (a drag that
 # leaves the window, the combo box's list, text typed through the input method, the Copy button): its
 # window, captured with import, equals pixel for pixel the frame of the same scenario on the headless

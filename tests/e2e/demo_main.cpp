@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo program: the platform's controls in a real window on the desktop display, for people to try
 // and for the end-to-end tests. With --headless it plays a scenario on the headless display instead and
 // writes the main window's frame (PNG) and the clipboard text (UTF-8), to compare with the real display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a demo scenario and playing it on the headless display as a user would act.
 #include "tests/e2e/demo_replay.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scenarios for the demo: one action a line, in client coordinates of the demo's main window. The same
 // file is played by xdotool on a real display (demo.sh) and here on the headless display.
 //   move X Y | down | up | click X Y | type TEXT (UTF-8) | key NAME (Return Tab Escape BackSpace Up Down

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo window and its canvas, written against the platform's public window and control calls only.
 #include "tests/e2e/demo_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo program's main window: a Copy and a Close push button, a colour combo box, an edit box with
 // the input method open, and a canvas that draws where the mouse drags (with capture). Copy puts
 // "<colour> <edit text>" CR LF "points=<n>" on the clipboard as CF_TEXT.

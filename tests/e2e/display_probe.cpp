@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A probe of the desktop display alone (no window layer): it shows a patterned surface, writes the frame it
 // presented as PNG, prints every display event as one line on stdout, and reacts to a few keys so the
 // end-to-end scripts can check presentation, mouse routing, keys, text, clipboard, exposure, resizing

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The desktop display alone, under Xvfb, at scale 1 and 2: the presented frame reaches the screen pixel for
 # pixel, a one-cell change uploads one cell, a drag leaving the window keeps its client coordinates (also
 # while another window holds the keyboard focus), Shift is its own key, typed text arrives as UTF-8, the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers of the end-to-end scripts that run kivrel among real desktop parts (sourced after e2e_lib.bash):
 # where its client area is, clicking its panel, waiting for windows and properties, starting a program of
 # the desktop and ending it by its pid, and the CPU load the racing scripts run under.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared helpers of the end-to-end scripts (sourced, not a test itself): the tools they need, a private
 # Xvfb server, waiting for a line of a program's output, and pixel comparison with ImageMagick.
 

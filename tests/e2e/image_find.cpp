@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A test tool for the end-to-end scripts: finds where one picture lies, pixel for pixel, inside another.
 //   kivrel_image_find HAYSTACK.rgb WIDTH HEIGHT NEEDLE.rgb WIDTH HEIGHT
 // Both files are raw 8-bit RGB (ImageMagick: convert x.png rgb:x.rgb). Prints "X Y" of the first place

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The desktop's input method through the display: IBus with the mozc engine (as the notes measured it),
 # text input on in the probe, "nihongo", space and Return typed by xdotool. The probe must see the
 # composition grow (caret in bytes), the conversion, the committed text 日本語 and the end of the

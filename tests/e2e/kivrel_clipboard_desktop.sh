@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The clipboard both ways with other programs of the desktop. In: text another program copied (xclip)
 # pastes into the character box with Ctrl+V and Shift+Insert, and is what the pen draws, also after kivrel
 # itself copied something else earlier. Out: after kivrel copied and quit, the text is still on the

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # kivrel --help, -h, --version and -V answer on stdout with status 0 and nothing on stderr, without any
 # display; a failed write of the answer is an error; every option --help names is in the manual page.
 source "$(dirname "$0")/e2e_lib.bash"

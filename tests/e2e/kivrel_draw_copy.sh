@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The real kivrel under Xvfb, driven by xdotool as a user would: type ━ into the character box, draw a
 # frame and a block of it, copy a region with the copy tool and read the desktop clipboard with xclip;
 # erase part of it with Shift held half-way through a pen stroke; then type ★, draw it, copy that one cell;

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Every way out of the real kivrel, with the machine loaded: the quit button, Alt+F4, the desktop's close,
 # the about box's OK then the quit button, SIGTERM and SIGINT (also with the about box open), the X server
 # killed (idle, mid-drag, with the about box open), the window killed by another client, the font files

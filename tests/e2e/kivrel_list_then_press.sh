@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The first press after the character box's list was opened and closed from the keyboard, with the
 # pointer outside the window when it opened: it must act (the list's capture ends with the pointer
 # outside, and SDL then reports the next press for no window). Each way of opening and closing the list,

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Where kivrel's main window goes and how large it is drawn. On a 640 x 480 screen without a window
 # manager the whole window is on the screen, and its size hints ask for no position; under openbox the
 # window manager places it. On a 2560 x 1600 screen KIVREL_SCALE picks the scale, never more than the work

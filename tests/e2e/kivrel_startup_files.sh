@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program's start-up touches no file of its own: it opens no font file (the glyphs are compiled in)
 # and writes, creates, renames or removes nothing, as an ordinary user and as root, each with a new
 # empty home that stays empty. Every file call up to the first frame and the quit is traced (strace).

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # kivrel on native Wayland, under a real compositor: weston with its X11 backend on Xvfb (it has a seat
 # there; Debian's SDL crashes without one) and libdecor's frame. The first frame equals the one kivrel
 # shows on X11, pixel for pixel (the pointer kept away from the window); a drag with the mouse draws;

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # kivrel under real window managers from Debian: what each allows the main window (no maximize: its style
 # has a sizing frame and a minimize box only) and the about box (a fixed-size dialog with no system menu:
 # no close, minimize, maximize or resize), read back from _NET_WM_ALLOWED_ACTIONS and _NET_FRAME_EXTENTS;

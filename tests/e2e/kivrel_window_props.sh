@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # What the desktop reads from kivrel's main window: its title in UTF-8 in both WM_NAME and _NET_WM_NAME,
 # so tools that match WM_NAME (xdotool search --name) find "キブレル"; and its icon (_NET_WM_ICON) at 32 x 32,
 # 64 x 64 and 128 x 128, each larger one the 32 x 32 picture at a whole multiple, transparent around the

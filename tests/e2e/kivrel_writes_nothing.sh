@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Starting and quitting kivrel writes no file: run as an ordinary user (nobody, when the tests run as root)
 # with a home and a cache directory of its own, both are still empty after it ended.
 source "$(dirname "$0")/e2e_lib.bash"

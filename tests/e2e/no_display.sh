@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Without a display the programs say so in one line that names xvfb-run, and exit non-zero (a timeout
 # here would mean a hang): no DISPLAY at all, and a DISPLAY naming a server that does not exist.
 source "$(dirname "$0")/e2e_lib.bash"

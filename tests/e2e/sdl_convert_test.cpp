@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop display's conversions without a display: cursor masks as SDL reads them, clipboard text for
 // the desktop, the scale factor, the window-manager hints, and the coordinate and caret arithmetic that
 // mapping input relies on.

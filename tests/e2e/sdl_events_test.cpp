@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop display's event translation on SDL's "dummy" video driver (no server): events SDL reports
 // for a window that is gone, or for no window, still come out when they end a held state (a button
 // release, a key-up), so the window layer never keeps a button or key as held.

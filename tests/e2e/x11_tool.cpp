@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A test tool for the end-to-end scripts, doing what xdotool cannot:
 //   kivrel_x11_tool cursor      prints the current cursor image (XFixes), one character a pixel: '.'
 //                               transparent, 'B' opaque black, 'W' opaque white, '?' anything else;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program harness: module, display, WinMain, and the readers. See program_harness.h.
 #include "tests/harness/program_harness.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one harness that runs the real program for the scenario tests, the program fuzz target and the
 // benchmarks: the program's module on a headless display, WinMain inside the real message loop, and the
 // few readers and pointer moves all three need. It checks nothing itself.

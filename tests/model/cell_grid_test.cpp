@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cell grid: storage layout, bounds of Put, Fill, corner sorting and the exact bytes of RegionText.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ellipses in double precision: offsets per step, the cells they reach, the step count that depends on
 // the accumulated angle, and RoundOffset's asymmetric rounding.
 #include <gtest/gtest.h>

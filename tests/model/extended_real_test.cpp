@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software 64-bit-significand line arithmetic against hand-checked roundings and, on a processor with
 // the 80-bit extended format, against long double over many slopes, steps and anchors.
 #include <gtest/gtest.h>

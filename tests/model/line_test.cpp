@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Straight lines: the cells in the order plotted, including the lines whose extended-precision rounding
 // ends one cell off the end, run through every available arithmetic.
 #include <gtest/gtest.h>

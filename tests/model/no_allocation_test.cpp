@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shapes and the region text allocate nothing: this binary counts every operator new, and the
 // operations run with a per-cell operation that itself only writes into a grid.
 #include <gtest/gtest.h>

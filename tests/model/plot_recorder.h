@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test helper: a per-cell operation that records every plotted cell in order, and optionally stores a
 // character into a grid through Put, as the canvas window does.
 #pragma once

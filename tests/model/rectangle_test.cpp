@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames and blocks: the plotting order, repeated corners, swapped corners and what a grid keeps of a
 // shape that runs off its edges.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays each fuzz target's corpus (fuzz/<target>/corpus/*) through the target's body, so every input
 // the fuzzers kept, and every regression input added by hand, runs with the ordinary test suite.
 #include <gtest/gtest.h>

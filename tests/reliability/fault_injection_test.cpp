@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Injected faults at the program's resource requests: each kind failing at every one of its requests in
 // turn, through a scenario that does everything once, must end normally (or with the framework's error
 // code when the main window is refused) and leave nothing behind; and where a failure has a stated

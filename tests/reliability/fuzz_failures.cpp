@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FuzzFail for the test binary: a broken invariant is a test failure naming the input, and the run goes on.
 #include "tests/reliability/fuzz_failures.h"
 

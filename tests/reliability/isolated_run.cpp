@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The forked runner. See isolated_run.h.
 #include "tests/reliability/isolated_run.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a piece of a test in a forked child, so a crash of the program under test is reported as a failure
 // of that piece (with the last progress line the child wrote) and the test goes on with the next piece.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Leak accounting over long sessions: after the program has run and closed, no window, class, device
 // context, graphics object, global block, clipboard block or module of it is left (the session checks each
 // counter on its own and reports the one that is off). tools/memcheck.sh runs these under valgrind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Regressions the program fuzzer found on the screen, as readable scripts.
 #include <gtest/gtest.h>
 

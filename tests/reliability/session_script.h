@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scripted user events for a program session (fuzz/program/program_session.h): each event is the three
 // bytes the session reads, so a scenario is written as readable calls joined into one string.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop icon at each size of the icon theme against the icon's description: whole multiples of the
 // 32 x 32 picture or of its figure alone, and the 16 x 16 drawing built the same way with smaller cells.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The glyph tables' build step with a font package missing or broken: it fails, names the file, what is
 # wrong and the package to install, and writes no tables.
 # Run as cmake -DTOOL=<kivrel_glyph_tables> -DFONTS=<font dir> -DOUT=<scratch dir> -P this.

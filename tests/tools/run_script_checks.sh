@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # ./run.sh with a command it needs missing from the PATH says which command and which package to install,
 # and stops before it claims to configure anything; on a system without dpkg it says so.
 set -u

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small client of the Chrome DevTools Protocol over --remote-debugging-pipe: starts Debian's chromium
 // (found on PATH; no browser is downloaded) headless with a fresh profile, sends commands and awaits
 // their answers, and ends the browser by its pid. Messages are JSON, each ended by a NUL byte, written

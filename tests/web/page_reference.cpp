@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop side of the page's tests: plays a page scenario (page_scenario.txt) on the headless
 // display with the real program and its message loop, and writes what the desktop showed at each
 // `check` (the front window's frame, the bell count and the cursor) and `clipboard` (the published bytes), for

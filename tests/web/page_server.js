@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Serving the page's folder on 127.0.0.1 (a free port) for the browser, opening it there (the wasm file
 // cannot be loaded from file:// URLs) and waiting for the program to come to rest. Shared by the page's
 // tests and its benchmark.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page in a real browser: serves build/web/page on 127.0.0.1, opens it in headless Chromium (through
 // cdp_pipe.js) and plays page_scenario.txt as a user would (the pointer, keys, text as an input method
 // commits it), comparing after each `check` the front window's pixels and the bell count with what the

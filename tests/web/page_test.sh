@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The page's tests in headless Chromium (page_test.js): once on an idle machine and once under load (one
 # busy loop per core, ended by pid), since the test and the page wait on each other at every step.
 # Usage: tests/web/page_test.sh PAGE_DIR REFERENCE_BIN OUT_DIR

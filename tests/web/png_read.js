@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a PNG file's pixels (8-bit RGB or RGBA, not interlaced: what Chromium's screenshots are) with
 // node's own zlib, for comparing screenshots pixel for pixel. Answers { width, height, channels, pixels }.
 'use strict';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless display: surfaces and events in memory. See headless_display.h.
 #include "platform/display/headless/headless_display.h"
 #include "platform/gdi/png_output.h"

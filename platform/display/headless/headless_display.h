@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A display in memory for tests: a virtual screen with surfaces, a pointer and a keyboard that a test
 // drives, and readers for what the window layer showed (presented pixels, cursor, capture, text input,
 // clipboard, beeps). It never blocks: when a wait finds nothing queued it runs the next idle callback

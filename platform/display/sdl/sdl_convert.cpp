@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversions of the desktop display that need no SDL (see sdl_convert.h).
 #include "platform/display/sdl/sdl_convert.h"
 

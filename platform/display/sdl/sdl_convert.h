@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop display's conversions that need no SDL: cursor masks in SDL's bit layout, clipboard text
 // for the desktop, the scale factor, and coordinate and caret arithmetic. Kept apart so tests can run
 // them without a display.

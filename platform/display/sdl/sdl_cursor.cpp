@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cursors from AND/XOR masks as SDL monochrome cursors, scaled by whole pixels and cached per shape.
 // X11 has no inverting cursor pixel through SDL: pixels meant to invert the screen show opaque black.
 // No shape means the desktop's arrow: SDL's default cursor on X11 is None, which shows whatever the root

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening the desktop display and managing its windows: one SDL window per surface, positions and sizes
 // in unscaled pixels, focus handed back to owners, text input, clipboard and screen size. Presentation,
 // events, cursors and the X11 extras live in files of their own.

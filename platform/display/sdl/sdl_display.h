@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop display on SDL2: one SDL window per top-level surface, presented by dirty rectangles from
 // the window surface, with mouse, keyboard, input method, cursors, clipboard and bell. This header shows
 // no SDL type; only the .cpp files of this folder include SDL.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Environment set before SDL starts: no D-Bus autolaunch without a session bus. Nothing here writes a file.
 #include "platform/display/sdl/sdl_environment.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process environment SDL and Xlib read when they start, set up before SDL_Init: only variables the
 // user has not set themselves are given a value.
 #pragma once

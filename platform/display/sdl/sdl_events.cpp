@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Events: SDL's events turned into display events, waiting in SDL_WaitEvent when idle (no polling).
 // Mouse events are routed by screen position, so a drag stays with the surface it began on even when SDL
 // reports it for another window (the one holding the keyboard focus).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key table: SDL key codes of the keys the program and its controls can see, as virtual key codes.
 #include "platform/display/sdl/sdl_keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SDL key codes to the platform's virtual key codes (letters and digits as ASCII capitals).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Presentation: the dirty rectangles of a framebuffer are copied into the window's surface (scaled by
 // whole pixels, no filtering) and only those rectangles are sent to the desktop. Where the window
 // surface's own pixels are lent to the framebuffer (X11, scale 1), nothing is copied.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SIGTERM and SIGINT waited for by a thread of their own (sigwait) and handed to SDL as SDL_QUIT. The
 // thread is a plain POSIX thread, not a std::thread: an exit that nobody planned (Xlib's fatal error
 // handler, a missing resource) must not meet a joinable C++ thread object and end in std::terminate.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Termination requests (SIGTERM, SIGINT) as the display's quit event. SDL's own handlers set a flag that
 // its event wait only looks at before it sleeps, so a signal landing just then was lost and the program
 // slept on. Here the signals are blocked and a thread of their own waits for them with sigwait and pushes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X11 bell and Xft.dpi through libX11 opened with dlopen (SDL itself loads libX11 the same way).
 // Only these few calls are used; their C signatures are declared here as function pointer types.
 #include "platform/display/sdl/sdl_x11.h"

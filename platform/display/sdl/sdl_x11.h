@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the desktop display needs from X11 that SDL does not offer: the bell, the desktop's font
 // resolution (Xft.dpi), the live state of the pointer's buttons, a UTF-8 plain window name and the
 // window manager's hints. libX11 is opened at run time, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Handing the clipboard's text to the desktop's clipboard manager when the program ends, by the
 // freedesktop convention GTK programs follow: our own X connection takes the CLIPBOARD with a window of
 // its own, asks the owner of CLIPBOARD_MANAGER to SAVE_TARGETS, and answers the manager's requests

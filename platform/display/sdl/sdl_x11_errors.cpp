@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Xlib's error and I/O error handlers (see sdl_x11_errors.h). libX11 is opened at run time, as SDL does.
 #include "platform/display/sdl/sdl_x11_errors.h"
 

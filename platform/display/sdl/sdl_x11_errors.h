@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Xlib's error handlers, replaced before SDL opens its connections. SDL keeps the handler it finds and
 // puts it back before it closes its last connection, so these stay in charge for the whole run.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The page (preset `web`): the program built with emscripten for the browser, with the web display, as a
 # folder of static files in build/web/page/ (index.html, the page's script, kivrel.js and kivrel.wasm).
 # Included by the top-level CMakeLists.txt in place of the desktop build.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window titles for the page's caption bars, drawn with the program's own 16-dot font (white on
 // transparent), so a caption reads the same in every browser, with or without Japanese fonts installed.
 #include <algorithm>

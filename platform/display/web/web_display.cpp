@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web display's surfaces and outputs: windows made, moved and shown by the page, dirty rectangles
 // converted to the canvas's byte order (and scaled by whole device pixels), cursors, capture, text
 // input, clipboard and bell. Events and the wait for them are in web_events.cpp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display in a web page: each top-level surface is a <canvas> inside a window drawn by the page, fed
 // by putImageData of the dirty rectangles; input comes from the browser's pointer, keyboard, composition
 // and clipboard through the page's own script (page/kivrel_page.js). Built with emscripten only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web display's input: events the page's script queued (pointer, keys, text, composition, focus,
 // close) taken one at a time, and the wait for the next one, which suspends the program until the page
 // queues an event, so an idle page runs nothing.

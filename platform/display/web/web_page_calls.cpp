@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web display's calls into the page's script: each forwards to the page object that
 // page/kivrel_page.js makes (Module.kivrelPage), turning pointers into strings and pixel views.
 #include "platform/display/web/web_page_calls.h"

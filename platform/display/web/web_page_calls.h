@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calls between the web display and the page's script (page/kivrel_page.js), one line each; defined
 // with EM_JS in web_page_calls.cpp. Sizes and positions are in surface pixels unless named device pixels.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glyphs of the 16-dot system font as plain data, generated at build time from the Debian font
 // packages by tools/glyph_tables.cpp: half-width 8 x 16 glyphs by byte, full-width 16 x 16 glyphs by
 // code-page-932 pair. Needs nothing beyond the C++ standard library, so any build of the program can link

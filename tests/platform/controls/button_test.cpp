@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Push buttons driven with the mouse and the keyboard: the click and its notification, the focus, a press
 // dragged off the button, Space, and the look (face colour, default frame, mnemonic underline, focus mark).
 #include "tests/platform/controls/controls_fixture.h"

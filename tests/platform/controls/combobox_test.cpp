@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drop-down combo box as the character box uses it: the list messages with the presets, the search
 // (prefix, case-blind for ASCII only, double-byte aware, wrapping), the drop-down driven with the mouse and
 // the keyboard, the notifications in order, the limit, the closed size and the input method request.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controls' test fixture. See controls_fixture.h.
 #include "tests/platform/controls/controls_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test fixture for the standard controls and dialogs: a fresh headless display and window layer per test,
 // a host window that records the notifications its controls send, and helpers that act as a user would
 // (click at a control's point, press keys, type committed text) and read back what the screen shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialogs from templates held as data, run modally and closed as a user would: the mouse, Enter, Esc,
 // Alt+letter, the letter alone, the desktop's close request; the owner disabled meanwhile and active again
 // afterwards; dialog units, placement, the first focus, Tab order and a dialog worked from the keyboard alone.

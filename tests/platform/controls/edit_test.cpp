@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The single-line edit driven from the keyboard and the input method: typing ASCII, half-width katakana and
 // double-byte characters, the byte limit, deletion and caret keys over double-byte characters, selection
 // snapping, WM_GETTEXT's bound, the clipboard keys and the EN_UPDATE / EN_CHANGE order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list box on its own: the list messages, a click and the arrow keys choosing (LBN_SELCHANGE with
 // LBS_NOTIFY), and its scroll bar when more items than fit.
 #include "tests/platform/controls/controls_fixture.h"

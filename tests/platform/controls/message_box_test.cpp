@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message box answered as a user answers it: the Yes and No buttons by mouse, mnemonic and Enter; Esc and
 // the desktop's close request doing nothing where there is no Cancel; its caption, icon, text lines, beep and
 // its Japanese labels checked against iconv.

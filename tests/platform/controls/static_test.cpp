@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Static text: lines broken at line feeds, placed at the left or centred line by line. The icon kind is
 // checked with the dialogs that show it.
 #include "tests/platform/controls/controls_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generated code page 932 tables convert exactly as glibc's iconv does (the window layer's
 // conversion on the desktop), in both directions: every byte and byte pair, every code point, and
 // random mixtures of good and bad bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application's run: initialisation, the closing sequence that ends the message loop with status 0,
 // and every failure the framework reports with its error box and code.
 #include "tests/platform/framework/fixture.h"

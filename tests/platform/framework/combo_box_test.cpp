@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TComboBox on the platform's combo box: its style, the text limit applied once its window exists, and
 // the list operations with code page 932 items (one double-byte character each).
 #include "tests/platform/framework/fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Modal dialogs through ExecDialog: the code the dialog ended with comes back and the object is deleted,
 // whether it closed by OK, Enter, Esc or a response of its own table; a dialog that cannot be made is
 // reported with code -5, and No on that box ends the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Response tables: the key of a message, the search order (own table, base table, default processing),
 // the preset result, notifications of a child reaching the parent under ID_FIRST + id, and a platform
 // control whose messages reach its object as well.

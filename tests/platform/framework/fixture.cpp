@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The framework tests' shared set-up: see fixture.h.
 #include "tests/platform/framework/fixture.h"
 

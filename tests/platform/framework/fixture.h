@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared set-up of the framework tests: a headless display, a module of the test program's own, a log of
 // what the test classes saw, and helpers that pump messages and answer the framework's error box as a
 // user would (clicking its buttons).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window objects as a tree: children created in the order they were constructed, ChildWithId, a child
 // that cannot be made, the class registered once with the framework's defaults, painting through Paint,
 // and deletion of a window object deleting its children once each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Clipping: ExcludeClipRect and IntersectClipRect in logical coordinates, the window layer's visible
 // region, and nothing written outside the surface whatever the coordinates.
 #include "pixel_check.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DrawText: measuring with DT_CALCRECT, alignment (DT_VCENTER only with DT_SINGLELINE), line breaks,
 // word wrap, mnemonics, and clipping to the rectangle.
 #include "pixel_check.h"

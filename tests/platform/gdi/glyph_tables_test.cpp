@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compiled-in glyphs are exactly those the program drew when it read the font files with FreeType at
 // run time: a digest of every glyph it can show, in code order, recorded from that loader (Debian 12's
 // xfonts-shinonome 1:0.9.11-3 and xfonts-unifont 1:15.0.01-2). A font package that draws a character

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pen lines drawn by LineTo against the plain form of the rule in the source (gdi::DrawLineByPoints:
 // the 1-pixel line point by point, a w x w square at each point, the union mixed once within the clip).
 // Thousands of random lines of widths 1-3 in every direction, on and off the surface, with clip regions,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pen lines: the start pixel is covered and the end left out, later lines overwrite earlier ones, wide
 // pens stamp a square, and R2_NOT drawn twice restores the screen for every width.
 #include "pixel_check.h"

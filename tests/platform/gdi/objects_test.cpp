@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Graphics objects and contexts behind handles: defaults of a fresh context, SelectObject returning
 // the previous object, DeleteObject's rules, stale handles refused, and the live-object counts.
 #include "pixel_check.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Masked images (cursors composed onto a surface) and PNG output read back pixel for pixel.
 #include <png.h>
 

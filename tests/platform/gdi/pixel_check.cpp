@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture comparison with PNG output on failure (see pixel_check.h).
 #include "pixel_check.h"
 #include "platform/gdi/png_output.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Zero-tolerance picture checks for surface tests. A picture is rows of characters, each character a
 // colour from a palette; on a mismatch both what was drawn and what was expected are written as PNG
 // files into $KIVREL_TEST_OUT (or /tmp), named after the test, for a person to look at.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rectangle and the brush fills: outline in the pen inside the bounds, inside in the brush, right and
 // bottom exclusive, the hollow brush, unsorted corners, and R2_NOT drawn twice restoring the screen.
 #include "pixel_check.h"

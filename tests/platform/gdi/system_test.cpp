@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // System colours and metrics: the VGA defaults, SetSysColors and its hook, the test override, and
 // system-colour values accepted in place of a brush.
 #include "pixel_check.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TextOut with the 16-dot fonts: cell sizes, opaque and transparent backgrounds, heavy box lines that
 // join their neighbours, the fallback font for codes outside JIS X 0208, and placeholders.
 #include "pixel_check.h"

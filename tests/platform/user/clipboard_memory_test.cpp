@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clipboard's ownership rules and its publication to the desktop, and global memory with its
 // handle checks, lock counts and fault switches.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window layer hands the desktop and takes from it at the edges: a top-level window's class icon
 // given to its surface (transparent where the mask says), and releases and key-ups the desktop could not
 // place on any surface (Surface 0) still clearing the held state and reaching the capture or focus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input queued for a surface that goes away, and idle callbacks of a scripted session: keys and button
 // releases reach the window that then has them (so the key state stays right), the rest of a gone
 // surface's events are dropped, and every idle callback runs before the loop may end idle.

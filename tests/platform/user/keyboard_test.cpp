@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyboard focus and key messages: focus changes in order, Shift as its own key with repeats, WM_CHAR from
 // TranslateMessage, Alt combinations as system keys (Alt+F4 closes), and text from the input method as
 // code page 932 bytes, refused whole with a beep when a character has no such form.

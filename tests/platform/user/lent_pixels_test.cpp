@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A display that lends a window's own pixels (as the desktop display does on X11): the window's surface
 // draws in them from its first show and presents them without a copy, a resize by the program or by the
 // desktop gives them back with the picture kept, and the input method's composition is never drawn into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message loop as a program runs it: a whole session driven through GetMessage with idle callbacks,
 // the desktop's close request, a resize by the user, the system-colour broadcast, and sent versus posted
 // messages.

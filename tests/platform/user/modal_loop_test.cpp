@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A modal loop run from inside a click, as the dialog manager runs one: the owner is disabled, a dialog
 // with its own surface takes the input, and after it closes the owner takes clicks again. Driven through
 // the real GetMessage loop with idle steps.

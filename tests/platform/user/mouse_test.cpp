@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mouse input: hit test, cursor request and mouse message in the platform's order; capture sending
 // everything to one window in its client coordinates; a hit test of HTNOWHERE swallowing the client
 // messages and showing the arrow.

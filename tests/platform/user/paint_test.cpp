@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Painting and clipping: what a window's device context may touch between a parent, its child and an
 // owned popup above them, checked on the presented pixels; paint order and erasing.
 #include "tests/platform/user/user_fixture.h"

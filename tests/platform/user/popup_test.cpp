@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Popups: a popup without a caption owned by a window (a drop-down list) is composed into its owner's
 // surface and takes the pointer there; a popup with a caption (a dialog) gets a surface of its own, and
 // when it goes its owner is active again. Double clicks only for classes that ask for them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Modules and resources (cursors shown through the display, icons drawn with their mask), and the string
 // calls on code page 932 bytes.
 #include <cstring>

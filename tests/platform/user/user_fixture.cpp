@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recording fixture of the window layer tests. See user_fixture.h.
 #include "tests/platform/user/user_fixture.h"
 

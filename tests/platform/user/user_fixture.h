@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test fixture for the window layer: a fresh headless display and a clean layer per test, and a window
 // procedure that records the messages each window receives, so tests compare sequences with tables.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Creation, showing and destruction of windows: the messages each window receives, in order, and handles
 // that go stale.
 #include "tests/platform/user/user_fixture.h"

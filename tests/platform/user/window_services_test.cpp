@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Smaller window services the program leans on: point and rectangle calls, the beep, the system-colour
 // repaint, class brushes,
 // window device contexts that start in the default state, the disable/resize/enable bracket, the

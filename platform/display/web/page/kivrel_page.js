@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page side of Kivrel's web display (platform/display/web): windows with a canvas each, the
 // browser's pointer, keyboard, composition and clipboard turned into the display's events, and the
 // queue the program waits on. The program calls in through Module.kivrelPage (web_page_calls.cpp).
