@@ -6,9 +6,9 @@ E2E_TOOLS=(Xvfb xdotool xclip import compare xprop xmodmap)
 
 # apt-get install, reading the package lists first when they are missing or stale.
 e2e_apt_install() {
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$@" >/dev/null 2>&1 && return 0
-    apt-get update -q >/dev/null 2>&1
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$@" >/dev/null
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q "$@" >/dev/null 2>&1 && return 0
+    apt-get -o DPkg::Lock::Timeout=600 update -q >/dev/null 2>&1
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q "$@" >/dev/null
 }
 
 # Installs the tools when running as root; skips the test (77) when they are missing and we cannot.
