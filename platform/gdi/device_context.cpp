@@ -18,9 +18,10 @@ TDeviceContext* LookupDC(HDC dc) {
     int index = dc.Value & (HANDLE_SLOTS - 1);
     uint8_t generation = static_cast<uint8_t>(dc.Value >> HANDLE_INDEX_BITS);
     if (index == 0) return nullptr;
-    TDeviceContext& c = State().Contexts.Slots[index];
-    if (!c.Live || c.Generation != generation) return nullptr;
-    return &c;
+    // As a pointer from the table's start: the compiler then folds the table's place in the state into
+    // one address, as when the table stood alone (a reference here costs two instructions per lookup).
+    TDeviceContext* c = State().Contexts.Slots.data() + index;
+    return c->Live && c->Generation == generation ? c : nullptr;
 }
 
 void RecomputeClip(TDeviceContext& dc) {
