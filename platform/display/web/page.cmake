@@ -40,14 +40,31 @@ set_target_properties(kivrel_page PROPERTIES OUTPUT_NAME kivrel SUFFIX .js RUNTI
 target_link_options(kivrel_page PRIVATE -sGLOBAL_BASE=65536 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
                     -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sTOTAL_STACK=1048576)
 
-# The hand-written part of the page, copied beside the compiled one.
-set(kivrel_page_files)
-foreach(file index.html kivrel_page.js)
-  add_custom_command(OUTPUT ${kivrel_page_dir}/${file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/page/${file} ${kivrel_page_dir}/${file}
-    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/page/${file}
-    COMMENT "Copying ${file} into the page"
-    VERBATIM)
-  list(APPEND kivrel_page_files ${kivrel_page_dir}/${file})
-endforeach()
-add_custom_target(kivrel_page_files ALL DEPENDS ${kivrel_page_files})
+# The hand-written part of the page: index.html copied, and the script's files bundled into one.
+set(kivrel_page_scripts page_queue.js page_frames.js page_clipboard.js page_input.js kivrel_page.js)
+list(TRANSFORM kivrel_page_scripts PREPEND ${CMAKE_CURRENT_LIST_DIR}/page/)
+add_custom_command(OUTPUT ${kivrel_page_dir}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/page/index.html ${kivrel_page_dir}/index.html
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/page/index.html
+  COMMENT "Copying index.html into the page"
+  VERBATIM)
+add_custom_command(OUTPUT ${kivrel_page_dir}/kivrel_page.js
+  COMMAND ${CMAKE_COMMAND} -DOUTPUT=${kivrel_page_dir}/kivrel_page.js "-DINPUTS=${kivrel_page_scripts}"
+          -P ${CMAKE_CURRENT_LIST_DIR}/page_bundle.cmake
+  DEPENDS ${kivrel_page_scripts} ${CMAKE_CURRENT_LIST_DIR}/page_bundle.cmake
+  COMMENT "Bundling the page's script"
+  VERBATIM)
+add_custom_target(kivrel_page_files ALL DEPENDS ${kivrel_page_dir}/index.html ${kivrel_page_dir}/kivrel_page.js)
+
+# The floor page of the page's start-up benchmark (bench/page/floor), built with the same emscripten and
+# flags of the build type, in build/web/floor/.
+set(kivrel_floor_dir ${CMAKE_BINARY_DIR}/floor)
+add_executable(kivrel_floor_page ${CMAKE_SOURCE_DIR}/bench/page/floor/floor_page.c)
+set_target_properties(kivrel_floor_page PROPERTIES OUTPUT_NAME floor_page SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${kivrel_floor_dir})
+target_link_options(kivrel_floor_page PRIVATE -sENVIRONMENT=web)
+add_custom_command(OUTPUT ${kivrel_floor_dir}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/bench/page/floor/index.html ${kivrel_floor_dir}/index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/bench/page/floor/index.html
+  COMMENT "Copying the floor page's index.html"
+  VERBATIM)
+add_custom_target(kivrel_floor_files ALL DEPENDS ${kivrel_floor_dir}/index.html)

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/display/web/web_page_calls.h"
+#include "platform/display/web/web_page_constants.h"
 
 namespace display {
 
@@ -17,7 +18,10 @@ inline uint32_t CanvasPixel(uint32_t p) { return 0xFF000000u | (p & 0xFF) << 16 
 
 }   // namespace
 
-TWebDisplay::TWebDisplay() : scale(std::clamp(kivrel_page_scale(), 1, 8)) {}
+TWebDisplay::TWebDisplay() {
+    kivrel_page_constants(webpage::PageConstantsText().c_str());
+    scale = std::clamp(kivrel_page_scale(), 1, 8);
+}
 
 TWebDisplay::TWindowState* TWebDisplay::Find(TSurfaceId id) {
     auto it = windows.find(id);
