@@ -22,9 +22,28 @@ function pathPoint(i) {
   return [x, 76 + ((i * 0.35) % 320)];
 }
 
+// Counters of the benchmark's own, around the page: moves the program was handed, and canvas puts.
+const COUNTERS = `(() => {
+  const counts = { moves: 0, puts: 0, frames: 0 };
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) { counts.puts += 1; return put.apply(this, args); };
+  const take = Module.kivrelPage.takeEvent.bind(Module.kivrelPage);
+  Module.kivrelPage.takeEvent = () => {
+    const e = take();
+    const k = Module.kivrelPage.queue.k;
+    if (e && e.fields[k.EF.KIND] === k.EV.MouseMove) counts.moves += 1;
+    return e;
+  };
+  const frame = () => { counts.frames += 1; requestAnimationFrame(frame); };
+  requestAnimationFrame(frame);
+  window.kivrelBench = { reset: () => Object.assign(counts, { moves: 0, puts: 0, frames: 0 }), counts: () => ({ ...counts }) };
+})()`;
+
+// Seconds of script, and of all the renderer main thread's tasks, since the page opened.
 async function scriptSeconds(browser) {
   const { metrics } = await browser.send('Performance.getMetrics');
-  return metrics.find((m) => m.name === 'ScriptDuration').value;
+  const value = (name) => metrics.find((m) => m.name === name).value;
+  return { script: value('ScriptDuration'), tasks: value('TaskDuration') };
 }
 
 async function drag(browser, origin, tool) {
@@ -35,6 +54,7 @@ async function drag(browser, origin, tool) {
   await atRest(browser, 'choosing the tool');
   await mouse('mousePressed', pathPoint(0), 1, 'left');
   await atRest(browser, 'the press');
+  await browser.evaluate('kivrelBench.reset()');
   const before = await scriptSeconds(browser);
   const start = process.hrtime.bigint();
   const sent = [];
@@ -45,10 +65,11 @@ async function drag(browser, origin, tool) {
   await Promise.all(sent);
   await atRest(browser, 'the moves');
   const after = await scriptSeconds(browser);
+  const counts = await browser.evaluate('kivrelBench.counts()');
   const elapsedMs = Number(process.hrtime.bigint() - start) / 1e6;
   await mouse('mouseReleased', pathPoint(moves), 0, 'left');
   await atRest(browser, 'the release');
-  return { us: ((after - before) * 1e6) / moves, rate: (moves * 1000) / elapsedMs };
+  return { us: ((after.script - before.script) * 1e6) / moves, taskUs: ((after.tasks - before.tasks) * 1e6) / moves, rate: (moves * 1000) / elapsedMs, ...counts };
 }
 
 const median = (values) => {
@@ -60,19 +81,23 @@ async function main() {
   const server = await serve(pageDir);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const browser = await TBrowser.launch();
-  const figures = { pen: [], line: [] }, rates = [];
+  const figures = { pen: [], line: [] }, rates = [], taken = { pen: [], line: [] }, tasks = { pen: [], line: [] }, puts = { pen: [], line: [] };
   try {
     await browser.send('Performance.enable');
     await browser.send('Emulation.setDeviceMetricsOverride', { width: 1024, height: 768, deviceScaleFactor: 1, mobile: false });
     await openPage(browser, url);
+    await browser.evaluate(COUNTERS);
     const origin = await browser.evaluate(`(() => {
       const r = document.querySelector('canvas[data-surface="1"]').getBoundingClientRect();
       return { x: r.left, y: r.top };
     })()`);
     for (let round = 0; round < rounds; ++round)
       for (const tool of ['pen', 'line']) {
-        const { us, rate } = await drag(browser, origin, tool);
+        const { us, taskUs, rate, moves: delivered, puts: calls, frames } = await drag(browser, origin, tool);
         figures[tool].push(us);
+        tasks[tool].push(taskUs);
+        taken[tool].push(delivered / moves);
+        puts[tool].push(calls / Math.max(frames, 1));
         rates.push(rate);
       }
   } finally {
@@ -83,6 +108,9 @@ async function main() {
     console.log(`page_${tool}_move_script_us ${median(figures[tool]).toFixed(1)}`);
     console.log(`page_${tool}_move_script_min_us ${Math.min(...figures[tool]).toFixed(1)}`);
     console.log(`page_${tool}_move_script_max_us ${Math.max(...figures[tool]).toFixed(1)}`);
+    console.log(`page_${tool}_move_main_thread_us ${median(tasks[tool]).toFixed(1)}`);
+    console.log(`page_${tool}_moves_delivered_per_sent ${median(taken[tool]).toFixed(3)}`);
+    console.log(`page_${tool}_puts_per_frame ${median(puts[tool]).toFixed(1)}`);
   }
   console.log(`page_moves_per_second ${median(rates).toFixed(0)}`);
 }

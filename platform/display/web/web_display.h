@@ -67,6 +67,7 @@ private:
     TSurfaceId nextId = 1;
     std::map<TSurfaceId, TWindowState> windows;
     std::vector<uint32_t> rgba;   // scratch of Present, SetCursor, SendTitle: pixels as a canvas takes them
+    std::vector<RECT> merged;     // scratch of Present: the rectangles put
     std::string text;             // scratch of TakeOneEvent
 };
 

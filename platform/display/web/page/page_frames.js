@@ -131,7 +131,7 @@ class TWindowFrames {
   present(id, x, y, width, height, rgba) {
     const w = this.windows.get(id);
     if (!w) return;
-    w.context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), x, y);
+    w.context.putImageData(new ImageData(rgba, width, height), x, y);   // rgba: a view, put without a copy
     if (this.firstFrameMs === null) this.firstFrameMs = performance.now();
   }
 

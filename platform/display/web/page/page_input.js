@@ -44,6 +44,8 @@ class TInputTranslation {
     this.held = 0;              // PointerEvent.buttons bits the program was told are down
     this.textFor = 0;           // the surface whose text input is on
     this.justComposed = null;   // text committed at compositionend (an input event may repeat it)
+    this.last = { clientX: 0, clientY: 0 };   // where the pointer was last seen
+    this.capturedBy = null;     // the canvas holding the pointer capture of a held press
     this.field = null;
   }
 
@@ -61,7 +63,14 @@ class TInputTranslation {
     window.addEventListener('contextmenu', (e) => e.preventDefault());
     window.addEventListener('keydown', (e) => this.onKey(e, this.EV.KeyDown));
     window.addEventListener('keyup', (e) => this.onKey(e, this.EV.KeyUp));
-    window.addEventListener('blur', () => this.onPageFocus(false));
+    window.addEventListener('lostpointercapture', (e) => {
+      if (this.capturedBy && e.pointerId === this.capturedBy.pointerId) this.endPress();
+    }, true);
+    document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') this.endPress(); });
+    window.addEventListener('blur', () => {
+      this.endPress();
+      this.onPageFocus(false);
+    });
     window.addEventListener('focus', () => this.onPageFocus(true));
     this.field.addEventListener('compositionstart', (e) => this.onComposition(e.data || ''));
     this.field.addEventListener('compositionupdate', (e) => this.onComposition(e.data || ''));
@@ -122,8 +131,10 @@ class TInputTranslation {
              shift: e.shiftKey, control: e.ctrlKey, alt: e.altKey };
   }
 
-  // Every pointer event is compared with the buttons the program knows are held: presses and releases
-  // are reported as they change (a second button pressed during a drag comes as a pointermove).
+  // Every pointer event is compared with the buttons the program knows are held: releases are reported
+  // first, where the pointer was last seen (a release the page missed did not happen at this event's
+  // place), then the moves, every sample the browser coalesced into this event, then the presses (a second
+  // button pressed during a drag comes as a pointermove).
   onPointer(e) {
     if (!this.queue.accepting()) return;
     if (e.pointerType === 'touch' && !e.isPrimary) return;
@@ -131,32 +142,79 @@ class TInputTranslation {
     const onCanvas = e.target instanceof HTMLCanvasElement && e.target.dataset.surface;
     if (e.type === 'pointerdown' && !onCanvas && !this.held) return;   // outside every window
     const buttons = e.type === 'pointercancel' ? 0 : e.buttons;
-    const unit = this.frames.unit;
-    const under = this.frames.surfaceAt(Math.floor(e.clientX / unit), Math.floor(e.clientY / unit));
-    const target = (windows.has(this.captured) && this.captured) ||
-                   (this.held && windows.has(this.pressed) && this.pressed) || under;
     if (onCanvas || this.held || this.captured) e.preventDefault();
-    if (e.type === 'pointermove' && target) this.queue.push(EV.MouseMove, this.pointerFields(e, target));
     for (const dom of DOM_BUTTONS) {
-      const bit = MASK_OF_DOM[dom], button = this.queue.k.BUTTON[BUTTON_NAME_OF_DOM[dom]];
-      if ((buttons & bit) === (this.held & bit)) continue;
-      if (buttons & bit) {
-        if (!this.held) {
-          this.pressed = under;
-          if (under) this.focus(under);
-          if (onCanvas) e.target.setPointerCapture(e.pointerId);
-        }
-        this.held |= bit;
-        const to = (windows.has(this.captured) && this.captured) || this.pressed;
-        if (to) this.queue.push(EV.ButtonDown, { ...this.pointerFields(e, to), button });
-      } else {
-        this.held &= ~bit;
-        const to = (windows.has(this.captured) && this.captured) ||
-                   (windows.has(this.pressed) && this.pressed) || under || this.frames.focused;
-        this.queue.push(EV.ButtonUp, { ...this.pointerFields(e, to), button });
+      const bit = MASK_OF_DOM[dom];
+      if ((this.held & bit) && !(buttons & bit)) this.release(dom, e.type === 'pointerup' ? e : this.last);
+    }
+    if (e.type === 'pointermove') {
+      const samples = (e.getCoalescedEvents && e.getCoalescedEvents()) || [];
+      for (const sample of samples.length ? samples : [e]) {
+        const target = this.targetOf(sample);
+        if (target) this.queue.push(EV.MouseMove, this.pointerFields(sample, target));
       }
     }
-    if (!this.held) this.pressed = 0;
+    for (const dom of DOM_BUTTONS) {
+      const bit = MASK_OF_DOM[dom];
+      if ((buttons & bit) && !(this.held & bit)) this.press(dom, e, onCanvas);
+    }
+    this.last = this.pointAt(e);
+  }
+
+  // The surface a pointer event goes to: the captured one, the one a held button went down on, or the
+  // one under the pointer.
+  targetOf(e) {
+    const windows = this.frames.windows;
+    return (windows.has(this.captured) && this.captured) ||
+           (this.held && windows.has(this.pressed) && this.pressed) || this.under(e);
+  }
+
+  under(e) {
+    const unit = this.frames.unit;
+    return this.frames.surfaceAt(Math.floor(e.clientX / unit), Math.floor(e.clientY / unit));
+  }
+
+  // A pointer event's place and modifiers, kept as the last place the pointer was seen.
+  pointAt(e) {
+    return { clientX: e.clientX, clientY: e.clientY, shiftKey: e.shiftKey, ctrlKey: e.ctrlKey, altKey: e.altKey };
+  }
+
+  press(dom, e, onCanvas) {
+    if (!this.held) {
+      this.pressed = this.under(e);
+      if (this.pressed) this.focus(this.pressed);
+      if (onCanvas) {
+        e.target.setPointerCapture(e.pointerId);
+        this.capturedBy = { element: e.target, pointerId: e.pointerId };
+      }
+    }
+    this.held |= MASK_OF_DOM[dom];
+    const windows = this.frames.windows;
+    const to = (windows.has(this.captured) && this.captured) || this.pressed;
+    if (to) this.queue.push(this.EV.ButtonDown, { ...this.pointerFields(e, to), button: this.buttonOf(dom) });
+  }
+
+  release(dom, at) {
+    this.held &= ~MASK_OF_DOM[dom];
+    const windows = this.frames.windows;
+    const to = (windows.has(this.captured) && this.captured) || (windows.has(this.pressed) && this.pressed) ||
+               this.under(at) || this.frames.focused;
+    this.queue.push(this.EV.ButtonUp, { ...this.pointerFields(at, to), button: this.buttonOf(dom) });
+    if (!this.held) {
+      this.pressed = 0;
+      const holder = this.capturedBy;
+      this.capturedBy = null;
+      if (holder && holder.element.hasPointerCapture(holder.pointerId)) holder.element.releasePointerCapture(holder.pointerId);
+    }
+  }
+
+  buttonOf(dom) { return this.queue.k.BUTTON[BUTTON_NAME_OF_DOM[dom]]; }
+
+  // The page can no longer see the buttons (it lost the focus, was hidden, lost the pointer capture): a
+  // held press ends as a release would, where the pointer was last seen.
+  endPress() {
+    if (!this.queue.accepting()) return;
+    for (const dom of DOM_BUTTONS) if (this.held & MASK_OF_DOM[dom]) this.release(dom, this.last);
   }
 
   onKey(e, kind) {
