@@ -9,6 +9,7 @@ const { readPng } = require('./png_read');
 const { openPage, atRest } = require('./page_server');
 
 const MOUSE_TYPES = { move: 'mouseMoved', down: 'mousePressed', up: 'mouseReleased' };
+const KEYS = { End: { key: 'End', code: 'End', vk: 35 }, Backspace: { key: 'Backspace', code: 'Backspace', vk: 8 } };
 
 class TChromiumActions {
   static async launch({ width, height }) {
@@ -50,6 +51,15 @@ class TChromiumActions {
     const ended = kind === 'end' || kind === 'cancel';
     await this.browser.send('Input.dispatchTouchEvent', { type, touchPoints: ended ? [] : [{ x, y, id: 1 }] });
     await this.rest(`touch ${kind}`);
+  }
+
+  // A key pressed and released (End, Backspace).
+  async key(name) {
+    const k = KEYS[name];
+    for (const type of ['rawKeyDown', 'keyUp'])
+      await this.browser.send('Input.dispatchKeyEvent', { type, key: k.key, code: k.code,
+        windowsVirtualKeyCode: k.vk, nativeVirtualKeyCode: k.vk });
+    await this.rest(`the key ${name}`);
   }
 
   async insertText(text) {

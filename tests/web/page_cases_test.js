@@ -22,7 +22,7 @@ if (!outDir) {
 }
 const WIDTH = 1024, HEIGHT = 768;   // the reference's headless screen has this size
 const TOOLS = { pen: [260, 18], line: [300, 18], copy: [460, 18] };
-const ABOUT = [100, 18];
+const ABOUT = [100, 18], CHARACTER_BOX = [180, 18];
 const cell = (c, r) => [16 * c + 8, 44 + 16 * r];   // a cell's centre in the main window's client area
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -175,13 +175,17 @@ async function longCopy(c) {
   return problems;
 }
 
-// A committed text of 1, 3 and 10 MB into the character box: the box takes its first character, and the
-// page comes to rest at once, alive (the bell for the rest is the window layer's to give).
+// A committed text of 1, 3 and 10 MB into the emptied character box: the box takes its first character,
+// and the page comes to rest at once, alive (the bell for the rest is the window layer's to give).
 async function longText(c) {
-  const { frame } = reference('long-text', ['type ★']);
+  const empty = ['End', 'Backspace', 'Backspace'];
+  const { frame } = reference('long-text', [...clickLines(CHARACTER_BOX),
+    ...empty.flatMap((key) => [`press ${key}`, `release ${key}`]), 'type ★']);
   const problems = [];
   for (const megabytes of [1, 3, 10]) {
     await c.open();
+    await c.click(CHARACTER_BOX);
+    for (const key of empty) await c.actions.key(key);
     const text = '★'.repeat(Math.floor(megabytes * 1e6 / 3));
     const start = Date.now();
     await c.actions.insertText(text);
