@@ -144,7 +144,7 @@ async function lostPress(c) {
 }
 
 // The copy tool held for 6 s, longer than the browser's gesture counts: the text still reaches the
-// clipboard. Where the browser refuses (here: the page does not have the focus), the page says so.
+// clipboard, and later presses that copy nothing leave it so. Where the browser refuses, the page says so.
 async function longCopy(c) {
   const [a, b] = [cell(1, 1), cell(6, 4)];
   const { clip } = reference('long-copy', [...clickLines(TOOLS.copy), `move ${a.join(' ')}`, 'down',
@@ -158,20 +158,26 @@ async function longCopy(c) {
   await c.mouse('move', b, { buttons: 1 });
   await c.mouse('up', b);
   await c.actions.evaluate('kivrel.whenIdle()');
+  await c.click(TOOLS.pen);   // presses that copy nothing leave the clipboard as it was
+  await c.click(b);
   const text = Buffer.from(await c.actions.readClipboard(new URL(c.url).origin), 'utf8');
   if (!text.equals(clip)) problems.push(`the clipboard holds ${text.length} bytes, the desktop's ${clip.length}`);
 
-  await c.actions.focused(false);
+  // A browser that refuses every way of writing (as one may for a page it does not trust).
   await c.open();
+  await c.actions.evaluate(`(() => {
+    const refuse = () => Promise.reject(new DOMException('refused', 'NotAllowedError'));
+    Object.assign(navigator.clipboard, { write: refuse, writeText: refuse });
+    document.execCommand = () => false;
+  })()`);
   await c.click(TOOLS.copy);
   await c.mouse('down', a, { buttons: 1 });
   await c.mouse('move', b, { buttons: 1 });
   await c.mouse('up', b);
   const note = await c.actions.evaluate(
-    "[...document.querySelectorAll('.kivrel-note')].filter((n) => n.offsetParent).map((n) => n.textContent).join(' ')");
+    "[...document.querySelectorAll('.kivrel-note')].filter((n) => n.getClientRects().length).map((n) => n.textContent).join(' ')");
   console.log(`page_cases: a refused copy says: ${note || '(nothing)'}`);
   if (!/clipboard|クリップボード/i.test(note)) problems.push('a copy the browser refused went unsaid');
-  await c.actions.focused(true);
   return problems;
 }
 

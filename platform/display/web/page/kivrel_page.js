@@ -11,8 +11,8 @@ class TPage {
     this.desktop = desktop;
     this.queue = new TEventQueue();
     this.frames = new TWindowFrames(desktop, this.queue);
-    this.input = new TInputTranslation(this.frames, this.queue);
-    this.clipboardWriter = new TClipboardWriter(this.queue);
+    this.clipboardWriter = new TClipboardWriter(this.queue, (text) => this.note('kivrel-note', text));
+    this.input = new TInputTranslation(this.frames, this.queue, this.clipboardWriter);
     this.beeps = 0;
     this.input.attach(desktop);
   }

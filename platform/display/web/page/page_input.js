@@ -23,6 +23,17 @@ const VK_OF_KEY = { Shift: 0x10, Control: 0x11, Alt: 0x12, Enter: 0x0D, Backspac
                     Escape: 0x1B, ' ': 0x20 };
 const BROWSER_KEYS = new Set(['F5', 'F11', 'F12']);   // left to the browser
 
+// The most of one committed or composed text that reaches the program: more than any of its fields takes
+// (the character box takes one character), and few enough that the messages it becomes are handled at
+// once; a text pasted or committed by the megabyte is cut here, at a whole character, before it is queued.
+const TEXT_LIMIT = 256;
+
+function cutText(text) {
+  if (text.length <= TEXT_LIMIT) return text;
+  const end = TEXT_LIMIT - (/[\uD800-\uDBFF]/.test(text[TEXT_LIMIT - 1]) ? 1 : 0);   // not half a pair
+  return text.slice(0, end);
+}
+
 function virtualKey(e) {
   let m;
   if ((m = /^Key([A-Z])$/.exec(e.code))) return m[1].charCodeAt(0);
@@ -36,9 +47,10 @@ function virtualKey(e) {
 }
 
 class TInputTranslation {
-  constructor(frames, queue) {
+  constructor(frames, queue, clipboard) {
     this.frames = frames;
     this.queue = queue;
+    this.clipboard = clipboard;
     this.captured = 0;          // SetCapture
     this.pressed = 0;           // the surface a held button went down on
     this.held = 0;              // PointerEvent.buttons bits the program was told are down
@@ -75,6 +87,7 @@ class TInputTranslation {
     this.field.addEventListener('compositionstart', (e) => this.onComposition(e.data || ''));
     this.field.addEventListener('compositionupdate', (e) => this.onComposition(e.data || ''));
     this.field.addEventListener('compositionend', (e) => this.onCompositionEnd(e.data || ''));
+    this.field.addEventListener('beforeinput', (e) => this.onBeforeInput(e));
     this.field.addEventListener('input', (e) => this.onInput(e));
   }
 
@@ -134,7 +147,8 @@ class TInputTranslation {
   // Every pointer event is compared with the buttons the program knows are held: releases are reported
   // first, where the pointer was last seen (a release the page missed did not happen at this event's
   // place), then the moves, every sample the browser coalesced into this event, then the presses (a second
-  // button pressed during a drag comes as a pointermove).
+  // button pressed during a drag comes as a pointermove; a button pressed outside every window is not
+  // the program's).
   onPointer(e) {
     if (!this.queue.accepting()) return;
     if (e.pointerType === 'touch' && !e.isPrimary) return;
@@ -154,9 +168,10 @@ class TInputTranslation {
         if (target) this.queue.push(EV.MouseMove, this.pointerFields(sample, target));
       }
     }
+    const pressing = e.type === 'pointerdown' || (e.type === 'pointermove' && this.held);
     for (const dom of DOM_BUTTONS) {
       const bit = MASK_OF_DOM[dom];
-      if ((buttons & bit) && !(this.held & bit)) this.press(dom, e, onCanvas);
+      if (pressing && (buttons & bit) && !(this.held & bit)) this.press(dom, e, onCanvas);
     }
     this.last = this.pointAt(e);
   }
@@ -188,6 +203,7 @@ class TInputTranslation {
         this.capturedBy = { element: e.target, pointerId: e.pointerId };
       }
     }
+    if (dom === 0 && this.pressed) this.clipboard.pressed();   // a copy drag may end in a write
     this.held |= MASK_OF_DOM[dom];
     const windows = this.frames.windows;
     const to = (windows.has(this.captured) && this.captured) || this.pressed;
@@ -200,6 +216,7 @@ class TInputTranslation {
     const to = (windows.has(this.captured) && this.captured) || (windows.has(this.pressed) && this.pressed) ||
                this.under(at) || this.frames.focused;
     this.queue.push(this.EV.ButtonUp, { ...this.pointerFields(at, to), button: this.buttonOf(dom) });
+    if (dom === 0) this.clipboard.released();
     if (!this.held) {
       this.pressed = 0;
       const holder = this.capturedBy;
@@ -235,20 +252,30 @@ class TInputTranslation {
   }
 
   onComposition(text) {
+    text = cutText(text);
     this.justComposed = null;
     this.queue.push(this.EV.TextComposition, { surface: this.frames.focused, text, cursor: utf8Length(text) });
   }
 
   onCompositionEnd(text) {
+    text = cutText(text);
     this.queue.push(this.EV.TextComposition, { surface: this.frames.focused, text: '' });
     if (text) this.queue.push(this.EV.TextCommit, { surface: this.frames.focused, text });
     this.justComposed = text;
     this.field.value = '';
   }
 
+  // A text too long for the program is kept out of the field too: laid out there by the megabyte, it
+  // would hold the browser up for seconds before the page could cut it.
+  onBeforeInput(e) {
+    if (e.isComposing || !e.cancelable || !e.data || e.data.length <= TEXT_LIMIT) return;
+    e.preventDefault();
+    this.onInput(e);
+  }
+
   onInput(e) {
     if (e.isComposing) return;
-    const text = e.data || '';
+    const text = cutText(e.data || '');
     const repeated = this.justComposed !== null && text === this.justComposed;
     this.justComposed = null;
     if (text && !repeated && (e.inputType === 'insertText' || e.inputType === 'insertReplacementText'))

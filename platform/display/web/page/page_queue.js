@@ -37,6 +37,7 @@ class TEventQueue {
     this.events = [];           // waiting for the program
     this.waiting = null;        // resolves the program's wait
     this.idleWaiters = [];
+    this.workWaiters = [];
     this.clipboardWrites = Promise.resolve();   // awaited by whenIdle too
     this.status = null;         // the program's exit status once it has ended
     this.taken = '';
@@ -107,10 +108,19 @@ class TEventQueue {
     }).then(() => this.clipboardWrites);
   }
 
+  // Resolves once the program has handled what is queued now and waits again (or has ended).
+  afterWork() {
+    return new Promise((resolve) => {
+      this.workWaiters.push(resolve);
+      this.wakeIdle();
+    });
+  }
+
   wakeIdle() {
     if (!this.isIdle()) return;
-    const waiters = this.idleWaiters;
+    const waiters = [...this.workWaiters, ...this.idleWaiters];
     this.idleWaiters = [];
+    this.workWaiters = [];
     waiters.forEach((resolve) => resolve());
   }
 }
