@@ -33,9 +33,15 @@ class TChromiumActions {
   rest(after) { return atRest(this.browser, after); }
   evaluate(expression) { return this.browser.evaluate(expression); }
 
-  // The viewport's size and device pixels per CSS pixel (as browser zoom or another screen sets them).
-  viewport(width, height, ratio) {
-    return this.browser.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile: false });
+  // The viewport's size and device pixels per CSS pixel (as browser zoom or another screen sets them),
+  // and two frames for the page to follow. Headless Chromium's emulated ratio changes devicePixelRatio
+  // but sends the page neither the resize event nor the resolution query's change that a zoom or a move
+  // to another screen sends: the resize is sent here in the browser's place.
+  async viewport(width, height, ratio) {
+    const before = await this.evaluate('devicePixelRatio').catch(() => ratio);
+    await this.browser.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile: false });
+    if (before !== ratio) await this.evaluate("dispatchEvent(new Event('resize'))").catch(() => {});
+    await this.evaluate('new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)))');
   }
 
   // kind: move, down or up; buttons: those held after the event. Without wait, the event is only sent.

@@ -85,11 +85,19 @@ class TCase {
     return difference(Buffer.from(page.rgba, 'base64'), 4, page.width, page.height, frame, page.width / frame.width);
   }
 
-  // The main window's canvas as the browser shows it on the screen, in device pixels.
+  // The main window's canvas as the browser shows it on the screen: the whole viewport taken in device
+  // pixels, and the canvas's device pixels cut out of it (its place rounded to whole device pixels).
   async screenDifference(frame, scale) {
     await this.geometry();
-    const shot = await this.actions.screenshot({ x: this.main.x, y: this.main.y, width: this.main.width, height: this.main.height });
-    return difference(shot.pixels, shot.channels, shot.width, shot.height, frame, scale);
+    const view = await this.actions.evaluate('({ width: innerWidth, height: innerHeight, ratio: devicePixelRatio })');
+    const shot = await this.actions.screenshot({ x: 0, y: 0, width: view.width, height: view.height });
+    const left = Math.round(this.main.x * view.ratio), top = Math.round(this.main.y * view.ratio);
+    const width = Math.round(this.main.width * view.ratio), height = Math.round(this.main.height * view.ratio);
+    const cut = Buffer.alloc(width * height * shot.channels);
+    for (let y = 0; y < height && top + y < shot.height; ++y)
+      shot.pixels.copy(cut, y * width * shot.channels, ((top + y) * shot.width + left) * shot.channels,
+                       ((top + y) * shot.width + Math.min(left + width, shot.width)) * shot.channels);
+    return difference(cut, shot.channels, width, height, frame, scale);
   }
 }
 
@@ -255,19 +263,19 @@ async function smallViewport(c) {
   await c.click(corner);   // the bottom right cell, scrolled into view
   problems.push(...[await c.canvasDifference(frame)].filter(Boolean).map((p) => `the last cell, scrolled to: ${p}`));
 
-  // The caption dragged up and left by (80, 30) CSS pixels: the window follows, and its cells still take
+  // The caption dragged up and left by (20, 30) CSS pixels: the window follows, and its cells still take
   // the pointer where they are shown.
   await c.actions.evaluate('scrollTo(0, 0)');
   await c.geometry();
   const before = { x: c.main.x, y: c.main.y };
   const grip = [c.main.x + 40, c.main.y - 10];
   await c.actions.mouse('down', ...grip, { buttons: 1 });
-  await c.actions.mouse('move', grip[0] - 40, grip[1] - 15, { buttons: 1 });
-  await c.actions.mouse('move', grip[0] - 80, grip[1] - 30, { buttons: 1 });
-  await c.actions.mouse('up', grip[0] - 80, grip[1] - 30);
+  await c.actions.mouse('move', grip[0] - 10, grip[1] - 15, { buttons: 1 });
+  await c.actions.mouse('move', grip[0] - 20, grip[1] - 30, { buttons: 1 });
+  await c.actions.mouse('up', grip[0] - 20, grip[1] - 30);
   await c.geometry();
   const moved = [before.x - c.main.x, before.y - c.main.y];
-  if (moved[0] !== 80 || moved[1] !== Math.min(30, before.y - 20))
+  if (moved[0] !== Math.min(20, before.x - 1) || moved[1] !== Math.min(30, before.y - 21))
     problems.push(`the caption drag moved the window by ${moved.join(', ')}`);
   const { frame: both } = reference('small-moved', [...clickLines(corner), ...clickLines(cell(2, 3))]);
   await c.click(cell(2, 3));

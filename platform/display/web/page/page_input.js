@@ -56,7 +56,7 @@ class TInputTranslation {
     this.held = 0;              // PointerEvent.buttons bits the program was told are down
     this.textFor = 0;           // the surface whose text input is on
     this.justComposed = null;   // text committed at compositionend (an input event may repeat it)
-    this.last = { clientX: 0, clientY: 0 };   // where the pointer was last seen
+    this.last = { pageX: 0, pageY: 0 };   // where the pointer was last seen
     this.capturedBy = null;     // the canvas holding the pointer capture of a held press
     this.field = null;
   }
@@ -64,6 +64,7 @@ class TInputTranslation {
   get EV() { return this.queue.k.EV; }
 
   attach(desktop) {
+    this.frames.onRescale = () => { if (this.textFor) this.textInput(this.textFor, true, ...this.textArea); };
     this.field = document.createElement('textarea');
     this.field.className = 'kivrel-text-field';
     this.field.setAttribute('autocomplete', 'off');
@@ -97,6 +98,7 @@ class TInputTranslation {
 
   // The hidden field lies over the focused control, so the input method's window opens beside it.
   textInput(id, on, left, top, right, bottom) {
+    this.textArea = [left, top, right, bottom];
     const w = this.frames.windows.get(id);
     if (!on || !w) {
       if (this.textFor && (!id || this.textFor === id)) {
@@ -136,9 +138,11 @@ class TInputTranslation {
     if (id) this.queue.push(this.EV.FocusGained, { surface: id });
   }
 
+  // The page's screen is the desktop element at the document's top left: pointer places are taken in the
+  // document's coordinates (pageX), so they hold when the page is scrolled.
   pointerFields(e, surface) {
     const unit = this.frames.unit;
-    const screenX = Math.floor(e.clientX / unit), screenY = Math.floor(e.clientY / unit);
+    const screenX = Math.floor(e.pageX / unit), screenY = Math.floor(e.pageY / unit);
     const w = this.frames.windows.get(surface);
     return { surface, screenX, screenY, x: w ? screenX - w.x : 0, y: w ? screenY - w.y : 0,
              shift: e.shiftKey, control: e.ctrlKey, alt: e.altKey };
@@ -150,7 +154,7 @@ class TInputTranslation {
   // button pressed during a drag comes as a pointermove; a button pressed outside every window is not
   // the program's).
   onPointer(e) {
-    if (!this.queue.accepting()) return;
+    if (!this.queue.accepting() || this.frames.moving) return;   // a caption drag is the page's own
     if (e.pointerType === 'touch' && !e.isPrimary) return;
     const windows = this.frames.windows, EV = this.EV;
     const onCanvas = e.target instanceof HTMLCanvasElement && e.target.dataset.surface;
@@ -186,12 +190,12 @@ class TInputTranslation {
 
   under(e) {
     const unit = this.frames.unit;
-    return this.frames.surfaceAt(Math.floor(e.clientX / unit), Math.floor(e.clientY / unit));
+    return this.frames.surfaceAt(Math.floor(e.pageX / unit), Math.floor(e.pageY / unit));
   }
 
   // A pointer event's place and modifiers, kept as the last place the pointer was seen.
   pointAt(e) {
-    return { clientX: e.clientX, clientY: e.clientY, shiftKey: e.shiftKey, ctrlKey: e.ctrlKey, altKey: e.altKey };
+    return { pageX: e.pageX, pageY: e.pageY, shiftKey: e.shiftKey, ctrlKey: e.ctrlKey, altKey: e.altKey };
   }
 
   press(dom, e, onCanvas) {
