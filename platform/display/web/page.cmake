@@ -18,9 +18,12 @@ ExternalProject_Add(kivrel_host_tables
 set_source_files_properties(${KIVREL_GLYPH_TABLES} ${KIVREL_CP932_TABLES} PROPERTIES GENERATED TRUE)
 
 # C++ exceptions are caught in the page as on the desktop (a window that cannot grow keeps its pixels; no
-# memory at start ends the program with a message): emscripten leaves catching off unless asked.
-add_compile_options(-sDISABLE_EXCEPTION_CATCHING=0)
-add_link_options(-sDISABLE_EXCEPTION_CATCHING=0)
+# memory at start ends the program with a message), in the only two functions that catch one: emscripten
+# routes every call made where catching is on through a JavaScript wrapper, which Asyncify must also
+# treat as able to wait. Mangled names, as the compiler's pass matches them.
+set(kivrel_catching "-sEXCEPTION_CATCHING_ALLOWED=[main,_ZN3gdi8TSurface6ResizeEiij]")
+add_compile_options(${kivrel_catching})
+add_link_options(${kivrel_catching})
 
 add_subdirectory(model)
 add_subdirectory(platform)
@@ -37,8 +40,22 @@ set_target_properties(kivrel_page PROPERTIES OUTPUT_NAME kivrel SUFFIX .js RUNTI
 # ASYNCIFY: the program's waits for input (also inside modal loops) suspend it and return to the browser.
 # GLOBAL_BASE: the program's data, stack and heap start above 64 KiB, because the platform (as the
 # original did) takes a string pointer below 0x10000 for a resource number (MAKEINTRESOURCE).
+# ASYNCIFY_REMOVE: code that never waits, though Asyncify's analysis cannot tell, since it makes
+# indirect calls (every allocation calls the new handler through a pointer): the graphics layer and the
+# code page tables (they know no windows, so no wait can be under them), the C++ and C libraries, and
+# the web display's calls other than its wait. Instrumented, each would also run slower and make the
+# code larger (347 functions instrumented without the list, 139 with it).
+set(kivrel_no_wait "operator.new*" "operator.delete*" "gdi::*" "cp932::*" "std::*" "void.std::*" "__cxxabiv1::*"
+    "__cxa_*" "__dynamic_cast" "snprintf" "vsnprintf" "printf_core" "pop_arg" "pad" "out" "__fwritex"
+    "wsprintf*" "display::CurrentDisplay*" "display::TWebDisplay::Present*" "display::TWebDisplay::Send*"
+    "display::TWebDisplay::Create*" "display::TWebDisplay::Destroy*" "display::TWebDisplay::Set*"
+    "display::TWebDisplay::Move*" "display::TWebDisplay::Show*" "display::TWebDisplay::Raise*"
+    "display::TWebDisplay::Publish*" "display::TWebDisplay::Beep*" "display::TWebDisplay::Screen*"
+    "display::TWebDisplay::Take*")
+list(JOIN kivrel_no_wait "," kivrel_no_wait)
+target_link_options(kivrel_page PRIVATE "-sASYNCIFY_REMOVE=[${kivrel_no_wait}]")
 target_link_options(kivrel_page PRIVATE -sGLOBAL_BASE=65536 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
-                    -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sTOTAL_STACK=1048576)
+                    -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sTOTAL_STACK=1048576 $ENV{KIVREL_PAGE_LINK_EXTRA})
 
 # The hand-written part of the page: index.html copied, and the script's files bundled into one.
 set(kivrel_page_scripts page_queue.js page_frames.js page_clipboard.js page_input.js kivrel_page.js)

@@ -80,8 +80,24 @@ class TPage {
 }
 
 const page = new TPage(document.getElementById('desktop'));   // this script comes after the desktop element
+// The program's code, compiled while the page loaded (index.html), or fetched now; a server that does not
+// call it application/wasm gets it compiled from its bytes.
+function compileProgram() {
+  const bytes = () => fetch('kivrel.wasm', { credentials: 'same-origin' }).then((response) => {
+    if (!response.ok) throw new Error(`kivrel.wasm: ${response.status} ${response.statusText}`);
+    return response.arrayBuffer();
+  }).then((code) => WebAssembly.compile(code));
+  return (window.kivrelCode || Promise.reject(new Error('not compiled yet'))).catch(bytes);
+}
+
 window.Module = {
   kivrelPage: page,
+  instantiateWasm(imports, received) {
+    compileProgram()
+      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => received(instance, module)))
+      .catch((error) => page.failed(`the program's code could not be loaded (${error.message || error})`));
+    return {};
+  },
   print: (text) => console.log(text),
   printErr: (text) => console.error(text),
   onAbort: (what) => page.failed(what),
