@@ -5,7 +5,8 @@
 // loaded ROUNDS times in headless Chromium, alternating which comes first in each pair, served the same
 // way from 127.0.0.1 with the browser's cache off, so each load fetches and compiles everything again.
 // Prints "key value" lines, times in milliseconds; the ratio is the median of the per-pair ratios.
-//   node bench/page/page_figures.js PAGE_DIR FLOOR_DIR [ROUNDS]
+// With --plain the files are sent as they are, never their .gz or .br forms.
+//   node bench/page/page_figures.js PAGE_DIR FLOOR_DIR [ROUNDS] [--plain]
 'use strict';
 
 const fs = require('fs');
@@ -13,7 +14,8 @@ const path = require('path');
 const { TBrowser } = require('../../tests/web/cdp_pipe');
 const { serve, openPage } = require('../../tests/web/page_server');
 
-const [pageDir, floorDir, roundsText] = process.argv.slice(2);
+const [pageDir, floorDir, roundsText, plain] = process.argv.slice(2);
+const compressed = plain !== '--plain';
 const rounds = Number(roundsText || 15);
 
 const median = (values) => {
@@ -36,7 +38,7 @@ async function main() {
     if (gzip !== null) console.log(`${name}_gzip_bytes ${gzip}`);
     if (brotli !== null) console.log(`${name}_brotli_bytes ${brotli}`);
   }
-  const servers = [await serve(pageDir), await serve(floorDir)];
+  const servers = [await serve(pageDir, { compressed }), await serve(floorDir, { compressed })];
   const [pageUrl, floorUrl] = servers.map((s) => `http://127.0.0.1:${s.address().port}/`);
   const browser = await TBrowser.launch();
   const times = { page: [], floor: [] }, ratios = [];
@@ -65,6 +67,7 @@ async function main() {
     console.log(`${name}_first_frame_max_ms ${Math.max(...times[name]).toFixed(1)}`);
   }
   console.log(`page_first_frame_ratio ${median(ratios).toFixed(2)}`);
+  console.log(`page_encodings_sent ${Object.entries(servers[0].encodings).map(([e, n]) => `${e}:${n}`).join(',')}`);
   console.log(`page_first_frame_pairs ${rounds}`);
 }
 

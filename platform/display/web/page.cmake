@@ -73,6 +73,27 @@ add_custom_command(OUTPUT ${kivrel_page_dir}/kivrel_page.js
   VERBATIM)
 add_custom_target(kivrel_page_files ALL DEPENDS ${kivrel_page_dir}/index.html ${kivrel_page_dir}/kivrel_page.js)
 
+# Beside each file of the page and of the floor page, its .gz and .br forms (Debian's gzip and brotli).
+find_program(KIVREL_GZIP gzip REQUIRED)
+find_program(KIVREL_BROTLI brotli)
+if(NOT KIVREL_BROTLI)
+  message(FATAL_ERROR "brotli is not installed: the page's .br files are made with it (tools/deps.sh test installs it)")
+endif()
+function(kivrel_compressed target dir files)
+  set(outputs)
+  foreach(name IN LISTS files)
+    list(APPEND outputs ${dir}/${name}.gz ${dir}/${name}.br)
+  endforeach()
+  list(TRANSFORM files PREPEND ${dir}/ OUTPUT_VARIABLE inputs)
+  add_custom_command(OUTPUT ${outputs}
+    COMMAND ${CMAKE_COMMAND} -DDIR=${dir} -DGZIP=${KIVREL_GZIP} -DBROTLI=${KIVREL_BROTLI} "-DFILES=${files}"
+            -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/page_compress.cmake
+    DEPENDS ${inputs} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/page_compress.cmake
+    COMMENT "Compressing the files of ${dir}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${outputs})
+endfunction()
+
 # The floor page of the page's start-up benchmark (bench/page/floor), built with the same emscripten and
 # flags of the build type, in build/web/floor/.
 set(kivrel_floor_dir ${CMAKE_BINARY_DIR}/floor)
@@ -85,3 +106,10 @@ add_custom_command(OUTPUT ${kivrel_floor_dir}/index.html
   COMMENT "Copying the floor page's index.html"
   VERBATIM)
 add_custom_target(kivrel_floor_files ALL DEPENDS ${kivrel_floor_dir}/index.html)
+
+set_source_files_properties(${kivrel_page_dir}/kivrel.js ${kivrel_page_dir}/kivrel.wasm ${kivrel_floor_dir}/floor_page.js
+                            ${kivrel_floor_dir}/floor_page.wasm PROPERTIES GENERATED TRUE)
+kivrel_compressed(kivrel_page_compressed ${kivrel_page_dir} "index.html;kivrel_page.js;kivrel.js;kivrel.wasm")
+add_dependencies(kivrel_page_compressed kivrel_page kivrel_page_files)
+kivrel_compressed(kivrel_floor_compressed ${kivrel_floor_dir} "index.html;floor_page.js;floor_page.wasm")
+add_dependencies(kivrel_floor_compressed kivrel_floor_page kivrel_floor_files)
