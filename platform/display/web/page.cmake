@@ -38,15 +38,17 @@ add_executable(kivrel_page ${CMAKE_SOURCE_DIR}/app/main_web.cpp ${CMAKE_CURRENT_
 target_link_libraries(kivrel_page PRIVATE kivrel_app kivrel_web)
 set_target_properties(kivrel_page PROPERTIES OUTPUT_NAME kivrel SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${kivrel_page_dir})
 # ASYNCIFY: the program's waits for input (also inside modal loops) suspend it and return to the browser.
+# KIVREL_PAGE_LINK_EXTRA, from the environment when configuring: more link options for a look inside
+# (-sASYNCIFY_ADVISE=1 lists what Asyncify instruments and why; --profiling-funcs keeps function names).
 # GLOBAL_BASE: the program's data, stack and heap start above 64 KiB, because the platform (as the
 # original did) takes a string pointer below 0x10000 for a resource number (MAKEINTRESOURCE).
 # ASYNCIFY_REMOVE: code that never waits, though Asyncify's analysis cannot tell, since it makes
 # indirect calls (every allocation calls the new handler through a pointer): the graphics layer and the
 # code page tables (they know no windows, so no wait can be under them), the C++ and C libraries, and
 # the web display's calls other than its wait. Instrumented, each would also run slower and make the
-# code larger (347 functions instrumented without the list, 139 with it).
-set(kivrel_no_wait "operator.new*" "operator.delete*" "gdi::*" "cp932::*" "std::*" "void.std::*" "__cxxabiv1::*"
-    "__cxa_*" "__dynamic_cast" "snprintf" "vsnprintf" "printf_core" "pop_arg" "pad" "out" "__fwritex"
+# code larger (332 functions instrumented without the list, 171 with it).
+set(kivrel_no_wait "operator.new*" "gdi::*" "cp932::*" "std::*" "void.std::*" "__cxxabiv1::*"
+    "__cxa_*" "__dynamic_cast" "snprintf" "printf_core" "pop_arg" "pad" "out" "__fwritex"
     "wsprintf*" "display::CurrentDisplay*" "display::TWebDisplay::Present*" "display::TWebDisplay::Send*"
     "display::TWebDisplay::Create*" "display::TWebDisplay::Destroy*" "display::TWebDisplay::Set*"
     "display::TWebDisplay::Move*" "display::TWebDisplay::Show*" "display::TWebDisplay::Raise*"

@@ -3,7 +3,7 @@
 // Module.kivrelPage (web_page_calls.cpp), made of the window frames (page_frames.js), the input
 // translation (page_input.js), the event queue the program waits on (page_queue.js) and the clipboard
 // (page_clipboard.js); the bell; the notes the page shows when the program ends or stops.
-// Not a window manager: windows stay where the program puts them; the user cannot move or resize them.
+// Not a window manager: the user moves windows by their captions but cannot resize them.
 //   Last in one bundle with the page's other scripts (page.cmake).
 
 class TPage {
