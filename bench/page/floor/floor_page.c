@@ -10,9 +10,8 @@
 
 enum { WIDTH = 640, HEIGHT = 436 };
 
-EM_JS(void, floor_present, (const uint32_t* rgba, int width, int height), {
-    floorPage.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
-});
+EM_JS(void, floor_present, (const uint32_t* rgba, int width, int height),
+      { floorPage.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height); });
 
 int main(void) {
     uint32_t* frame = malloc(sizeof(uint32_t) * WIDTH * HEIGHT);

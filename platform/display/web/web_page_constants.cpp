@@ -17,19 +17,47 @@ struct TNamed {
     int Value;
 };
 
-#define KIVREL_KIND(name) {"EV." #name, static_cast<int>(TEventKind::name)}
-#define KIVREL_BUTTON(name) {"BUTTON." #name, static_cast<int>(TMouseButton::name)}
-#define KIVREL_FIELD(name) {"EF." #name, EF_##name}
+#define KIVREL_KIND(name) \
+    { "EV." #name, static_cast<int>(TEventKind::name) }
+#define KIVREL_BUTTON(name) \
+    { "BUTTON." #name, static_cast<int>(TMouseButton::name) }
+#define KIVREL_FIELD(name) \
+    { "EF." #name, EF_##name }
 const TNamed CONSTANTS[] = {
-    KIVREL_KIND(MouseMove),    KIVREL_KIND(ButtonDown),      KIVREL_KIND(ButtonUp),     KIVREL_KIND(KeyDown),
-    KIVREL_KIND(KeyUp),        KIVREL_KIND(TextCommit),      KIVREL_KIND(TextComposition),
-    KIVREL_KIND(CloseRequest), KIVREL_KIND(FocusGained),     KIVREL_KIND(FocusLost),    KIVREL_KIND(Resized),
-    KIVREL_KIND(Moved),        KIVREL_KIND(Exposed),         KIVREL_KIND(Quit),         KIVREL_BUTTON(Left),
-    KIVREL_BUTTON(Right),      KIVREL_BUTTON(Middle),        KIVREL_FIELD(KIND),        KIVREL_FIELD(SURFACE),
-    KIVREL_FIELD(X),           KIVREL_FIELD(Y),              KIVREL_FIELD(SCREEN_X),    KIVREL_FIELD(SCREEN_Y),
-    KIVREL_FIELD(BUTTON),      KIVREL_FIELD(KEY),            KIVREL_FIELD(REPEAT),      KIVREL_FIELD(ALT),
-    KIVREL_FIELD(SHIFT),       KIVREL_FIELD(CONTROL),        KIVREL_FIELD(CURSOR),      KIVREL_FIELD(WIDTH),
-    KIVREL_FIELD(HEIGHT),      KIVREL_FIELD(TEXT_BYTES),     KIVREL_FIELD(COUNT),
+    KIVREL_KIND(MouseMove),
+    KIVREL_KIND(ButtonDown),
+    KIVREL_KIND(ButtonUp),
+    KIVREL_KIND(KeyDown),
+    KIVREL_KIND(KeyUp),
+    KIVREL_KIND(TextCommit),
+    KIVREL_KIND(TextComposition),
+    KIVREL_KIND(CloseRequest),
+    KIVREL_KIND(FocusGained),
+    KIVREL_KIND(FocusLost),
+    KIVREL_KIND(Resized),
+    KIVREL_KIND(Moved),
+    KIVREL_KIND(Exposed),
+    KIVREL_KIND(Quit),
+    KIVREL_BUTTON(Left),
+    KIVREL_BUTTON(Right),
+    KIVREL_BUTTON(Middle),
+    KIVREL_FIELD(KIND),
+    KIVREL_FIELD(SURFACE),
+    KIVREL_FIELD(X),
+    KIVREL_FIELD(Y),
+    KIVREL_FIELD(SCREEN_X),
+    KIVREL_FIELD(SCREEN_Y),
+    KIVREL_FIELD(BUTTON),
+    KIVREL_FIELD(KEY),
+    KIVREL_FIELD(REPEAT),
+    KIVREL_FIELD(ALT),
+    KIVREL_FIELD(SHIFT),
+    KIVREL_FIELD(CONTROL),
+    KIVREL_FIELD(CURSOR),
+    KIVREL_FIELD(WIDTH),
+    KIVREL_FIELD(HEIGHT),
+    KIVREL_FIELD(TEXT_BYTES),
+    KIVREL_FIELD(COUNT),
 };
 #undef KIVREL_KIND
 #undef KIVREL_BUTTON
