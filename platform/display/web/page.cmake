@@ -47,6 +47,7 @@ set_target_properties(kivrel_page PROPERTIES OUTPUT_NAME kivrel SUFFIX .js RUNTI
 # code page tables (they know no windows, so no wait can be under them), the C++ and C libraries, and
 # the web display's calls other than its wait. Instrumented, each would also run slower and make the
 # code larger (332 functions instrumented without the list, 171 with it).
+separate_arguments(kivrel_link_extra UNIX_COMMAND "$ENV{KIVREL_PAGE_LINK_EXTRA}")
 set(kivrel_no_wait "operator.new*" "gdi::*" "cp932::*" "std::*" "void.std::*" "__cxxabiv1::*"
     "__cxa_*" "__dynamic_cast" "snprintf" "printf_core" "pop_arg" "pad" "out" "__fwritex"
     "wsprintf*" "display::CurrentDisplay*" "display::TWebDisplay::Present*" "display::TWebDisplay::Send*"
@@ -57,7 +58,7 @@ set(kivrel_no_wait "operator.new*" "gdi::*" "cp932::*" "std::*" "void.std::*" "_
 list(JOIN kivrel_no_wait "," kivrel_no_wait)
 target_link_options(kivrel_page PRIVATE "-sASYNCIFY_REMOVE=[${kivrel_no_wait}]")
 target_link_options(kivrel_page PRIVATE -sGLOBAL_BASE=65536 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
-                    -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sTOTAL_STACK=1048576 $ENV{KIVREL_PAGE_LINK_EXTRA})
+                    -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sTOTAL_STACK=1048576 ${kivrel_link_extra})
 
 # The hand-written part of the page: index.html copied, and the script's files bundled into one.
 set(kivrel_page_scripts page_queue.js page_frames.js page_clipboard.js page_input.js kivrel_page.js)
