@@ -74,8 +74,8 @@ class TInputTranslation {
     for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'])
       window.addEventListener(type, (e) => this.onPointer(e), true);
     window.addEventListener('contextmenu', (e) => e.preventDefault());
-    window.addEventListener('keydown', (e) => this.onKey(e, this.EV.KeyDown));
-    window.addEventListener('keyup', (e) => this.onKey(e, this.EV.KeyUp));
+    window.addEventListener('keydown', (e) => this.onKey(e, 'KeyDown'));
+    window.addEventListener('keyup', (e) => this.onKey(e, 'KeyUp'));
     window.addEventListener('lostpointercapture', (e) => {
       if (this.capturedBy && e.pointerId === this.capturedBy.pointerId) this.endPress();
     }, true);
@@ -98,7 +98,6 @@ class TInputTranslation {
 
   // The hidden field lies over the focused control, so the input method's window opens beside it.
   textInput(id, on, left, top, right, bottom) {
-    this.textArea = [left, top, right, bottom];
     const w = this.frames.windows.get(id);
     if (!on || !w) {
       if (this.textFor && (!id || this.textFor === id)) {
@@ -110,6 +109,7 @@ class TInputTranslation {
     }
     const unit = this.frames.unit;
     this.textFor = id;
+    this.textArea = [left, top, right, bottom];   // placed again when the scale changes
     const f = this.field;
     w.frame.appendChild(f);
     f.style.display = 'block';
@@ -161,6 +161,7 @@ class TInputTranslation {
     if (e.type === 'pointerdown' && !onCanvas && !this.held) return;   // outside every window
     const buttons = e.type === 'pointercancel' ? 0 : e.buttons;
     if (onCanvas || this.held || this.captured) e.preventDefault();
+    const pressing = e.type === 'pointerdown' || (e.type === 'pointermove' && this.held);
     for (const dom of DOM_BUTTONS) {
       const bit = MASK_OF_DOM[dom];
       if ((this.held & bit) && !(buttons & bit)) this.release(dom, e.type === 'pointerup' ? e : this.last);
@@ -172,7 +173,6 @@ class TInputTranslation {
         if (target) this.queue.push(EV.MouseMove, this.pointerFields(sample, target));
       }
     }
-    const pressing = e.type === 'pointerdown' || (e.type === 'pointermove' && this.held);
     for (const dom of DOM_BUTTONS) {
       const bit = MASK_OF_DOM[dom];
       if (pressing && (buttons & bit) && !(this.held & bit)) this.press(dom, e, onCanvas);
@@ -238,8 +238,9 @@ class TInputTranslation {
     for (const dom of DOM_BUTTONS) if (this.held & MASK_OF_DOM[dom]) this.release(dom, this.last);
   }
 
-  onKey(e, kind) {
+  onKey(e, kindName) {
     if (!this.queue.accepting() || e.isComposing || e.keyCode === 229) return;
+    const kind = this.EV[kindName];
     if (BROWSER_KEYS.has(e.key) || e.metaKey) return;
     const key = virtualKey(e);
     if (!key) return;
