@@ -114,7 +114,7 @@ class TInputTranslation {
     w.frame.appendChild(f);
     f.style.display = 'block';
     f.style.left = `${left * unit}px`;
-    f.style.top = `${top * unit + w.canvas.offsetTop}px`;
+    f.style.top = `${top * unit}px`;   // the canvas lies at the frame's top left
     f.style.width = `${Math.max(1, right - left) * unit}px`;
     f.style.height = `${Math.max(1, bottom - top) * unit}px`;
     f.value = '';
