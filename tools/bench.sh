@@ -75,6 +75,24 @@ kill "$xvfb" 2>/dev/null || true
 wait "$xvfb" 2>/dev/null || true
 trap - EXIT
 
+# ---- The page ----
+# Its cost per pointer move and its first frame against the floor page, in headless Chromium, when the
+# page can be built here (emscripten and chromium: tools/deps.sh test).
+if command -v emcc >/dev/null && command -v chromium >/dev/null && command -v node >/dev/null; then
+    echo "bench: building the page (preset web)"
+    if cmake --preset web >/dev/null && cmake --build --preset web >"$out/page_build.txt" 2>&1; then
+        echo "bench: the page's cost per move"
+        node bench/page/page_events.js "$root/build/web/page" 5 1000 >"$out/page_events.txt" 2>&1 ||
+            echo "bench: page_events failed (see $out/page_events.txt)"
+        echo "bench: the page's first frame against the floor page"
+        node bench/page/page_figures.js "$root/build/web/page" "$root/build/web/floor" 21 >"$out/page_figures.txt" 2>&1 ||
+            echo "bench: page_figures failed (see $out/page_figures.txt)"
+    else
+        echo "bench: the page did not build (see $out/page_build.txt)"
+    fi
+fi
+touch "$out/page_events.txt" "$out/page_figures.txt"
+
 # ---- The table ----
 echo "bench: done; raw outputs in $out"
 awk -v steps="$steps" -v outdir="$out" '
@@ -106,6 +124,7 @@ awk -v steps="$steps" -v outdir="$out" '
         us[$1] = $2; plain[$1] = $3; r[$1] = $4; allocs[$1] = $5; px[$1] = $6; bytes[$1] = $7; have[$1] = 1
     }
     FILENAME ~ /process.txt/ && $2 != "" { p[$1] = $2; have[$1] = 1 }
+    FILENAME ~ /page_(events|figures)/ && $2 != "" { pg[$1] = $2; have[$1] = 1 }
     FILENAME ~ /gdi_bench/ && /^BM_(Grid|Diagonal)Ratio/ { for (i = 1; i <= NF; i++) if ($i ~ /^ratio=/) { sub("ratio=", "", $i); g[$1] = $i } }
     END {
         print "| figure | measured | limit / target | ratio | met? |"
@@ -179,10 +198,30 @@ awk -v steps="$steps" -v outdir="$out" '
         row("bytes presented per pen step", sprintf("%d B (%d presents / %d steps)", p["pen_bytes_per_step"],
             p["pen_presents"], p["pen_steps"]), "<= 2048 B (two cells)", "-",
             met(p["pen_bytes_per_step"] <= 2048 && p["pen_presents"] > 0, "pen_bytes_per_step pen_presents"))
+        # The page in headless Chromium, moves sent at about 1,000 a second (bench/page/page_events.js).
+        split("pen line", pageTools, " ")
+        pageTarget["pen"] = 30; pageTarget["line"] = 60
+        for (i = 1; i <= 2; i++) {
+            t = pageTools[i]; k = "page_" t "_move_script_us"
+            row("page: script per " t " move (Chromium, " pg["page_moves_per_second"] " moves/s)",
+                sprintf("%.1f us (%.1f-%.1f; %.3f delivered per move sent, %.1f canvas puts a frame)", pg[k],
+                    pg["page_" t "_move_script_min_us"], pg["page_" t "_move_script_max_us"],
+                    pg["page_" t "_moves_delivered_per_sent"], pg["page_" t "_puts_per_frame"]),
+                sprintf("<= %d us, every move delivered", pageTarget[t]), "-",
+                met(pg[k] <= pageTarget[t] && pg["page_" t "_moves_delivered_per_sent"] >= 1, k))
+        }
+        row("page: first frame against the floor page (" pg["page_first_frame_pairs"] " pairs, cache off)",
+            sprintf("%.1f ms (floor %.1f ms)", pg["page_first_frame_ms"], pg["floor_first_frame_ms"]),
+            "<= 1.25 x floor page", sprintf("%.2f x floor", pg["page_first_frame_ratio"]),
+            met(pg["page_first_frame_ratio"] <= 1.25, "page_first_frame_ratio"))
+        row("page: bytes sent (as they are; gzip; brotli)", sprintf("%d; %d; %d B (floor %d; %d; %d B)",
+            pg["page_bytes"], pg["page_gzip_bytes"], pg["page_brotli_bytes"], pg["floor_bytes"],
+            pg["floor_gzip_bytes"], pg["floor_brotli_bytes"]), "-", "-", "-")
         row("gdi: 1000 cells TextOut", "-", "<= 3 x plain loop, same run", sprintf("%.2f x", g["BM_GridRatio"]),
             ("BM_GridRatio" in g) ? yes(g["BM_GridRatio"] <= 3) : "**not measured**")
         row("gdi: diagonal, 2-pixel pen, R2_NOT", "-", "plain loop, same run", sprintf("%.2f x", g["BM_DiagonalRatio"]), "-")
     }
-' "$out/app_figures.txt" "$out/process.txt" "$out/gdi_bench.txt" | tee "$out/table.md"
+' "$out/app_figures.txt" "$out/process.txt" "$out/gdi_bench.txt" "$out/page_events.txt" "$out/page_figures.txt" |
+    tee "$out/table.md"
 echo
 echo "date: $(date -u '+%Y-%m-%d %H:%M UTC'); machine: $(nproc) x $(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo), $(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo), $(uname -sr); load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)" | tee -a "$out/table.md"

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The page's figures: its size in bytes (every file of the folder) and the time from navigation to its
-// first frame (the first pixels put on a canvas), loaded ROUNDS times in headless Chromium from
-// 127.0.0.1 with the browser's cache off, so each load fetches and compiles everything again.
-// Prints "key value" lines, times in milliseconds.
-//   node bench/page/page_figures.js PAGE_DIR [ROUNDS]
+// The page's figures: its size in bytes (every file of the folder, and as its .gz and .br files would be
+// sent), and the time from navigation to its first frame (the first pixels put on a canvas) against the
+// floor page's (bench/page/floor: the least an emscripten page does to put one frame on a canvas), each
+// loaded ROUNDS times in headless Chromium, alternating which comes first in each pair, served the same
+// way from 127.0.0.1 with the browser's cache off, so each load fetches and compiles everything again.
+// Prints "key value" lines, times in milliseconds; the ratio is the median of the per-pair ratios.
+// With --plain the files are sent as they are, never their .gz or .br forms.
+//   node bench/page/page_figures.js PAGE_DIR FLOOR_DIR [ROUNDS] [--plain]
 'use strict';
 
 const fs = require('fs');
@@ -11,34 +14,61 @@ const path = require('path');
 const { TBrowser } = require('../../tests/web/cdp_pipe');
 const { serve, openPage } = require('../../tests/web/page_server');
 
-const [pageDir, roundsText] = process.argv.slice(2);
+const [pageDir, floorDir, roundsText, plain] = process.argv.slice(2);
+const compressed = plain !== '--plain';
 const rounds = Number(roundsText || 15);
 
+const median = (values) => {
+  const v = [...values].sort((a, b) => a - b), n = v.length;
+  return n % 2 ? v[(n - 1) / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+};
+
+// Bytes of the files a browser loads: as they are, and as a server sends their .gz and .br files.
+function sizes(dir) {
+  const files = fs.readdirSync(dir).filter((f) => !/\.(gz|br)$/.test(f));
+  const size = (f) => (fs.existsSync(path.join(dir, f)) ? fs.statSync(path.join(dir, f)).size : null);
+  const sum = (suffix) => files.reduce((total, f) => (total === null || size(f + suffix) === null ? null : total + size(f + suffix)), 0);
+  return { raw: sum(''), gzip: sum('.gz'), brotli: sum('.br') };
+}
+
 async function main() {
-  const bytes = fs.readdirSync(pageDir).reduce((sum, f) => sum + fs.statSync(path.join(pageDir, f)).size, 0);
-  console.log(`page_bytes ${bytes}`);
-  const server = await serve(pageDir);
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  for (const [name, dir] of [['page', pageDir], ['floor', floorDir]]) {
+    const { raw, gzip, brotli } = sizes(dir);
+    console.log(`${name}_bytes ${raw}`);
+    if (gzip !== null) console.log(`${name}_gzip_bytes ${gzip}`);
+    if (brotli !== null) console.log(`${name}_brotli_bytes ${brotli}`);
+  }
+  const servers = [await serve(pageDir, { compressed }), await serve(floorDir, { compressed })];
+  const [pageUrl, floorUrl] = servers.map((s) => `http://127.0.0.1:${s.address().port}/`);
   const browser = await TBrowser.launch();
-  const times = [];
+  const times = { page: [], floor: [] }, ratios = [];
   try {
     await browser.send('Network.enable');
     await browser.send('Network.setCacheDisabled', { cacheDisabled: true });
     await browser.send('Emulation.setDeviceMetricsOverride', { width: 1024, height: 768, deviceScaleFactor: 1, mobile: false });
-    await openPage(browser, url);   // the first load warms the browser itself, not counted
+    await openPage(browser, pageUrl);   // the first loads warm the browser itself, not counted
+    await openPage(browser, floorUrl);
     for (let i = 0; i < rounds; ++i) {
-      await openPage(browser, `${url}?round=${i}`);
-      times.push(await browser.evaluate('kivrel.firstFrameMs'));
+      const pair = {};
+      for (const name of i % 2 ? ['floor', 'page'] : ['page', 'floor']) {
+        await openPage(browser, `${name === 'page' ? pageUrl : floorUrl}?round=${i}`);
+        pair[name] = await browser.evaluate('kivrel.firstFrameMs');
+        times[name].push(pair[name]);
+      }
+      ratios.push(pair.page / pair.floor);
     }
   } finally {
     await browser.close();
-    server.close();
+    servers.forEach((s) => s.close());
   }
-  times.sort((a, b) => a - b);
-  const median = rounds % 2 ? times[(rounds - 1) / 2] : (times[rounds / 2 - 1] + times[rounds / 2]) / 2;
-  console.log(`page_first_frame_ms ${median.toFixed(1)}`);
-  console.log(`page_first_frame_min_ms ${times[0].toFixed(1)}`);
-  console.log(`page_first_frame_max_ms ${times[times.length - 1].toFixed(1)}`);
+  for (const name of ['page', 'floor']) {
+    console.log(`${name}_first_frame_ms ${median(times[name]).toFixed(1)}`);
+    console.log(`${name}_first_frame_min_ms ${Math.min(...times[name]).toFixed(1)}`);
+    console.log(`${name}_first_frame_max_ms ${Math.max(...times[name]).toFixed(1)}`);
+  }
+  console.log(`page_first_frame_ratio ${median(ratios).toFixed(2)}`);
+  console.log(`page_encodings_sent ${Object.entries(servers[0].encodings).map(([e, n]) => `${e}:${n}`).join(',')}`);
+  console.log(`page_first_frame_pairs ${rounds}`);
 }
 
 main().catch((error) => {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The two figures of the page beside the desktop's: the page's size in bytes and its first frame in
-# headless Chromium (page_figures.js), and the desktop program's first frame under a private Xvfb, fork
-# to pixels on the screen, as an ordinary user (bench/process/first_frame.c), in the same run.
+# The page's figures beside the desktop's: the page's size in bytes and its first frame in headless
+# Chromium against the floor page's (page_figures.js; the floor page is built beside the page, in
+# PAGE_DIR/../floor), and the desktop program's first frame under a private Xvfb, fork to pixels on the
+# screen, as an ordinary user (bench/process/first_frame.c), in the same run.
 # Usage: bench/page/page_figures.sh PAGE_DIR KIVREL OUT_DIR [ROUNDS]. Prints "key value" lines.
 set -euo pipefail
 page=$1
@@ -13,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
 
 echo "page: $rounds loads of the page in headless Chromium" >&2
-node "$here/page_figures.js" "$page" "$rounds"
+node "$here/page_figures.js" "$page" "$page/../floor" "$rounds"
 
 cc -O2 -Wall -Wextra "$here/../process/first_frame.c" -o "$out/first_frame" -lX11
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -br 3>"$out/displayfd" 2>"$out/xvfb.log" &

@@ -8,8 +8,14 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 
-// Answers the listening server; its port is server.address().port.
-function serve(folder) {
+// A file's compressed forms beside it, in the order a server prefers them, with the encoding each is.
+const COMPRESSED = [['.br', 'br'], ['.gz', 'gzip']];
+
+// Answers the listening server; its port is server.address().port. Like a static server with gzip_static
+// and brotli_static, it sends FILE.br or FILE.gz in place of FILE when the browser accepts that encoding
+// and the file is there (and the file itself otherwise, or always without compressed); server.encodings
+// counts what it sent.
+function serve(folder, { compressed = true } = {}) {
   const root = path.resolve(folder);
   const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm' };
   const server = http.createServer((request, response) => {
@@ -19,14 +25,21 @@ function serve(folder) {
       response.writeHead(403).end();
       return;
     }
-    fs.readFile(file, (error, data) => {
+    const accepted = (request.headers['accept-encoding'] || '').split(',').map((e) => e.trim().split(';')[0]);
+    const [suffix, encoding] = (compressed && COMPRESSED.find(([s, e]) => accepted.includes(e) && fs.existsSync(file + s))) ||
+                               ['', null];
+    fs.readFile(file + suffix, (error, data) => {
       if (error) {
         response.writeHead(404).end();
         return;
       }
-      response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' }).end(data);
+      const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', Vary: 'Accept-Encoding' };
+      if (encoding) headers['Content-Encoding'] = encoding;
+      server.encodings[encoding || 'identity'] = (server.encodings[encoding || 'identity'] || 0) + 1;
+      response.writeHead(200, headers).end(data);
     });
   });
+  server.encodings = {};
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 

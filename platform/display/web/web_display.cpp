@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/display/web/web_page_calls.h"
+#include "platform/display/web/web_page_constants.h"
 
 namespace display {
 
@@ -15,9 +16,39 @@ namespace {
 // 0x00RRGGBB to the bytes R, G, B, 255 as one little-endian word.
 inline uint32_t CanvasPixel(uint32_t p) { return 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF); }
 
+inline int Area(const RECT& r) { return (r.right - r.left) * (r.bottom - r.top); }
+
+// Two rectangles are put as one where their union covers at most this many pixels more than they do:
+// each put onto a canvas costs about as much as copying that many pixels.
+constexpr int MERGE_SLACK = 4096;
+
+// The dirty rectangles, clipped to the window, with neighbours merged (a line's rubber band comes as one
+// rectangle per 16-row band of the surface).
+void MergeRects(const std::vector<RECT>& dirty, int width, int height, std::vector<RECT>& out) {
+    out.clear();
+    for (const RECT& r : dirty) {
+        const RECT c{std::max<int16_t>(r.left, 0), std::max<int16_t>(r.top, 0),
+                     static_cast<int16_t>(std::min<int>(r.right, width)),
+                     static_cast<int16_t>(std::min<int>(r.bottom, height))};
+        if (c.left < c.right && c.top < c.bottom) out.push_back(c);
+    }
+    for (size_t i = 0; i < out.size(); ++i)
+        for (size_t j = i + 1; j < out.size(); ++j) {
+            const RECT u{std::min(out[i].left, out[j].left), std::min(out[i].top, out[j].top),
+                         std::max(out[i].right, out[j].right), std::max(out[i].bottom, out[j].bottom)};
+            if (Area(u) > Area(out[i]) + Area(out[j]) + MERGE_SLACK) continue;
+            out[i] = u;
+            out.erase(out.begin() + static_cast<std::ptrdiff_t>(j));
+            j = i;   // the grown rectangle may now take one passed over before
+        }
+}
+
 }   // namespace
 
-TWebDisplay::TWebDisplay() : scale(std::clamp(kivrel_page_scale(), 1, 8)) {}
+TWebDisplay::TWebDisplay() {
+    kivrel_page_constants(webpage::PageConstantsText().c_str());
+    scale = std::clamp(kivrel_page_scale(), 1, 8);
+}
 
 TWebDisplay::TWindowState* TWebDisplay::Find(TSurfaceId id) {
     auto it = windows.find(id);
@@ -63,16 +94,15 @@ void TWebDisplay::RaiseSurface(TSurfaceId id) {
     if (Find(id)) kivrel_page_raise(static_cast<int>(id));
 }
 
-// Each rectangle is converted into the scratch buffer, each pixel repeated scale x scale times, and put
-// on the canvas at once; the canvas keeps what it was given, so nothing else is sent.
+// Each rectangle (merged with its neighbours) is converted into the scratch buffer, each pixel repeated
+// scale x scale times, and put on the canvas at once; the canvas keeps what it was given, so nothing else
+// is sent.
 void TWebDisplay::Present(TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) {
     TWindowState* w = Find(id);
     if (!w) return;
-    for (const RECT& r : dirty) {
-        const int left = std::max<int>(r.left, 0), top = std::max<int>(r.top, 0);
-        const int right = std::min({static_cast<int>(r.right), pixels.Width(), w->Width});
-        const int bottom = std::min({static_cast<int>(r.bottom), pixels.Height(), w->Height});
-        if (left >= right || top >= bottom) continue;
+    MergeRects(dirty, std::min(pixels.Width(), w->Width), std::min(pixels.Height(), w->Height), merged);
+    for (const RECT& r : merged) {
+        const int left = r.left, top = r.top, right = r.right, bottom = r.bottom;
         const int outWidth = (right - left) * scale, outHeight = (bottom - top) * scale;
         rgba.resize(static_cast<size_t>(outWidth) * outHeight);
         uint32_t* out = rgba.data();

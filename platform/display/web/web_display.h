@@ -5,20 +5,28 @@
 //
 // Supports:
 //  [x] One canvas per surface at an integer device-pixel scale (the floor of devicePixelRatio, at least
-//      1), image smoothing off, so pixels stay as crisp as on the desktop; only dirty rectangles are sent.
+//      1), image smoothing off, so pixels stay as crisp as on the desktop; chosen again whenever the ratio
+//      changes (zoom, another screen: the page sends an exposure, and the scale is read again); only dirty
+//      rectangles are sent, neighbours merged into one put.
 //  [x] Windows placed where the program puts them on a "screen" the size of the browser's viewport;
 //      dialogs (the about box, message boxes) drawn as windows inside the page; every window has a
-//      caption bar with its title in the program's own font.
-//  [x] Pointer events with pointer capture: a drag that leaves the canvas (or the page) goes on.
+//      caption bar with its title in the program's own font, and moves by it (the program is told).
+//      The page scrolls when its windows do not fit the viewport.
+//  [x] Pointer events with pointer capture: a drag that leaves the canvas (or the page) goes on; every
+//      sample the browser coalesced reaches the program; a press the page can no longer see (blur, a
+//      hidden page, lost capture, pointercancel) ends as a release.
 //  [x] Keyboard as virtual keys (Shift, Control, Alt as their own keys; F4, Alt+Down, arrows, Return...).
 //  [x] Text and composition from the browser's input method through a hidden text field placed over
-//      the focused control while the window layer has text input on.
+//      the focused control while the window layer has text input on (a text is cut to 256 UTF-16 units).
 //  [x] Cursors from the program's own cursor shapes, as CSS cursors (inverting pixels show black).
-//  [x] Clipboard text through the browser's clipboard API (UTF-8, LF line endings, up to the first NUL).
+//  [x] Clipboard text through the browser's clipboard API (UTF-8, LF line endings, up to the first NUL),
+//      by a write begun at the press, so a long copy drag still reaches it; a refusal is said in the page.
 //  [x] The main loop driven by the browser: a wait for input suspends the program (Asyncify) until the
 //      page queues an event; nothing runs while idle.
+//  [x] The page's script takes the event kinds, buttons and event fields from this display at start
+//      (web_page_constants.cpp) and checks that each it needs came.
 // Does not:
-//  [ ] Let the user resize or move a window: the page keeps the size and place the program gives it.
+//  [ ] Let the user resize a window: the page keeps the size the program gives it.
 //  [ ] Read the clipboard of other programs: ReadClipboardText answers Unknown, so a paste in the page
 //      gives what the program itself copied.
 #pragma once
@@ -68,6 +76,7 @@ private:
     TSurfaceId nextId = 1;
     std::map<TSurfaceId, TWindowState> windows;
     std::vector<uint32_t> rgba;   // scratch of Present, SetCursor, SendTitle: pixels as a canvas takes them
+    std::vector<RECT> merged;     // scratch of Present: the rectangles put
     std::string text;             // scratch of TakeOneEvent
 };
 

@@ -2,6 +2,8 @@
 // The web display's input: events the page's script queued (pointer, keys, text, composition, focus,
 // close) taken one at a time, and the wait for the next one, which suspends the program until the page
 // queues an event, so an idle page runs nothing.
+#include <algorithm>
+
 #include "platform/display/web/web_display.h"
 #include "platform/display/web/web_page_calls.h"
 
@@ -42,6 +44,7 @@ bool TWebDisplay::TakeOneEvent(TEvent& e) {
     e.Cursor = f[EF_CURSOR];
     e.Width = f[EF_WIDTH];
     e.Height = f[EF_HEIGHT];
+    if (e.Kind == TEventKind::Exposed) scale = std::clamp(kivrel_page_scale(), 1, 8);   // the ratio changed
     if (f[EF_TEXT_BYTES] > 0) {
         text.resize(static_cast<size_t>(f[EF_TEXT_BYTES]) + 1);
         kivrel_page_take_text(text.data(), static_cast<int>(text.size()));

@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 // clang-format off
+EM_JS(void, kivrel_page_constants, (const char* text), { Module.kivrelPage.constants(UTF8ToString(text)); });
 EM_JS(int, kivrel_page_scale, (), { return Module.kivrelPage.scale(); });
 EM_JS(void, kivrel_page_screen_size, (int* width, int* height), {
     const size = Module.kivrelPage.screenSize();

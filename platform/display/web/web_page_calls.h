@@ -33,6 +33,7 @@ enum TEventField {
 }   // namespace display::webpage
 
 extern "C" {
+void kivrel_page_constants(const char* text);   // webpage::PageConstantsText(), before any other call
 int kivrel_page_scale();
 void kivrel_page_screen_size(int* width, int* height);
 void kivrel_page_create(int id, int x, int y, int width, int height, int dialog, int owner);
