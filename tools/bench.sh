@@ -101,7 +101,8 @@ else
     # The rounds as root and the session are still measured when nobody's are not.
     [ -z "$unreachable" ] ||
         not_measured "$user_keys" "the user nobody cannot reach $unreachable (a folder on the way is closed to others)"
-    export DISPLAY=":$(head -n1 "$fifo")"
+    DISPLAY=":$(head -n1 "$fifo")"
+    export DISPLAY
     bench/process/process_figures.sh "$build/app/kivrel" "$out/process" 41 >"$out/process.txt" ||
         not_measured "$process_keys" "the whole-process figures failed with status $? (see $out/process.txt)"
 fi

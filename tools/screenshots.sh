@@ -51,7 +51,8 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$session/displ
 pids+=($!)
 for _ in $(seq 100); do [ -s "$session/displayfd" ] && break; sleep 0.05; done
 [ -s "$session/displayfd" ] || { echo "screenshots: Xvfb did not start"; cat "$session/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$session/displayfd")"
+DISPLAY=":$(head -n1 "$session/displayfd")"
+export DISPLAY
 echo "screenshots: Xvfb on $DISPLAY"
 
 cat >"$session/session.sh" <<'SESSION'

@@ -5,13 +5,13 @@
 # installed by autopkgtest with the test's dependencies from the Debian archive. Needs root.
 # Usage: tests/debian/autopkgtest.sh [path/to/kivrel_<version>_<arch>.deb]
 set -u
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 source tests/debian/chroot_lib.bash
 [ "$(id -u)" = 0 ] || { echo "SKIP: the chroot runner needs root"; exit 77; }
 for c in autopkgtest debootstrap; do
     command -v $c >/dev/null || { echo "FAIL: $c is missing (tools/deps.sh test)"; exit 1; }
 done
-deb=${1:-$(ls build/deb/kivrel_*_*.deb 2>/dev/null | grep -v dbgsym | head -n1)}
+deb=${1:-$(find build/deb -maxdepth 1 -name 'kivrel_*_*.deb' 2>/dev/null | head -n1)}
 [ -f "$deb" ] || { echo "FAIL: no package; build it with tools/deb.sh"; exit 1; }
 chroot_base || exit 1
 out=$CHROOT_TOP/autopkgtest

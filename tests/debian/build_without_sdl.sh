@@ -4,7 +4,7 @@
 # the package, instead of building everything but the program. pkg-config is shown every module this
 # machine has except sdl2 (a folder of links to the other .pc files), as on a machine without libsdl2-dev.
 set -u
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 out="${KIVREL_TEST_OUT:-/tmp/kivrel-test-out}/build_without_sdl"
 rm -rf "$out"
 mkdir -p "$out/pc"

@@ -4,7 +4,7 @@
 # with tools/deps.sh in two ways (Mesa's drivers recommended after a comment line inside the field, the
 # test library without its <!nocheck> mark), naming each difference.
 set -u
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 fails=0
 out=$(bash tests/debian/control_matches_deps.sh) || { echo "$out"; echo "FAIL: the tree's control files disagree"; fails=1; }
 out=$(bash tests/debian/control_matches_deps.sh tests/debian/fixtures/control_disagrees) &&

@@ -7,7 +7,7 @@
 # stands for debhelper. Each field that differs is printed with what is missing on either side.
 # Usage: tests/debian/control_matches_deps.sh [CONTROL [TESTS_CONTROL [DEPS_SCRIPT]]]
 set -u
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 control=${1:-debian/control}
 tests_control=${2:-debian/tests/control}
 deps=${3:-tools/deps.sh}

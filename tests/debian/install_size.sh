@@ -7,11 +7,11 @@
 # 10 MB beyond its Depends. Needs root (chroot) and the Debian archive.
 # Usage: tests/debian/install_size.sh [path/to/kivrel_<version>_<arch>.deb]
 set -u
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 source tests/debian/chroot_lib.bash
 [ "$(id -u)" = 0 ] || { echo "SKIP: installing into a chroot needs root"; exit 77; }
 command -v debootstrap >/dev/null || { echo "FAIL: debootstrap is missing (tools/deps.sh test)"; exit 1; }
-deb=${1:-$(ls build/deb/kivrel_*_*.deb 2>/dev/null | grep -v dbgsym | head -n1)}
+deb=${1:-$(find build/deb -maxdepth 1 -name 'kivrel_*_*.deb' 2>/dev/null | head -n1)}
 [ -f "$deb" ] || { echo "FAIL: no package; build it with tools/deb.sh"; exit 1; }
 deb=$(readlink -f "$deb")
 chroot_base || exit 1

@@ -6,10 +6,10 @@
 # install; the installed program then runs from that root with nothing of the build tree. Under CPU load.
 # Usage: tests/debian/install_test.sh [path/to/kivrel_<version>_<arch>.deb]
 source "$(dirname "$0")/../e2e/e2e_lib.bash"
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 E2E_OUT=${E2E_OUT:-$PWD/build/deb/test-out}
 e2e_setup debian_install
-deb=${1:-$(ls build/deb/kivrel_*_*.deb 2>/dev/null | grep -v dbgsym | head -n1)}
+deb=${1:-$(find build/deb -maxdepth 1 -name 'kivrel_*_*.deb' 2>/dev/null | head -n1)}
 [ -f "$deb" ] || { echo "FAIL: no package; build it with tools/deb.sh"; exit 1; }
 echo "package: $deb"
 
@@ -122,8 +122,8 @@ e2e_start_xvfb
 declare -F e2e_start_load >/dev/null && e2e_start_load
 runs() {
     (cd / && exec "$root/usr/bin/kivrel") >"$E2E_DIR/kivrel.out" 2>"$E2E_DIR/kivrel.err" &
-    local pid=$! wid i
-    E2E_PIDS+=($pid)
+    local pid=$! wid
+    E2E_PIDS+=("$pid")
     wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n1)
     [ -n "$wid" ] || { echo "  no window"; cat "$E2E_DIR/kivrel.err"; return 1; }
     LC_ALL=C.UTF-8 xprop -id "$wid" _NET_WM_NAME | grep -q '"キブレル"' || { echo "  wrong title"; return 1; }
@@ -131,7 +131,7 @@ runs() {
     # The canvas is drawn: its grid of light cells is there, not an empty window.
     [ "$(convert "$E2E_DIR/window.png" -format '%k' info:)" -gt 2 ] || { echo "  a blank window"; return 1; }
     kill -TERM "$pid"
-    for i in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
     wait "$pid"
     local rc=$?
     [ $rc = 0 ] || { echo "  exit code $rc"; cat "$E2E_DIR/kivrel.err"; return 1; }

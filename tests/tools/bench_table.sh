@@ -4,7 +4,7 @@
 # missing or failed gives a "not measured" row with its reason, never a hidden row or a met limit, and
 # exit status 1.
 set -u
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 dir="${KIVREL_TEST_OUT:-/tmp/kivrel-test-out}/bench_table"
 rm -rf "$dir"
 mkdir -p "$dir"
