@@ -21,7 +21,7 @@ TComboBox* CharBoxOf(TToolPanel* panel) { return panel ? panel->CharBox : nullpt
 }   // namespace
 
 void TPictureWindow::SetupCharBox() {
-    TComboBox* box = CharBoxOf(ToolPanel);
+    TComboBox* box = CharBoxOf(toolPanel);
     if (!box) return;
     const HGLOBAL block = GlobalAlloc(GMEM_DDESHARE | GMEM_MOVEABLE, sizeof(IMESTRUCT));
     if (auto* request = static_cast<IMESTRUCT*>(GlobalLock(block))) {
@@ -37,7 +37,7 @@ void TPictureWindow::SetupCharBox() {
 }
 
 void TPictureWindow::FetchCurrentChar() {
-    TComboBox* box = CharBoxOf(ToolPanel);
+    TComboBox* box = CharBoxOf(toolPanel);
     if (!box) return;
     char buffer[3] = {};
     box->GetText(buffer, 3);
@@ -47,9 +47,9 @@ void TPictureWindow::FetchCurrentChar() {
     } else if (box->FindString(buffer, -1) < 0) {
         box->InsertString(buffer, 0);
     }
-    lstrcpy(CurrentChar, buffer);
+    lstrcpy(currentChar, buffer);
 }
 
 void TPictureWindow::ShowChar(LPCSTR s) {
-    if (TComboBox* box = CharBoxOf(ToolPanel)) box->SetText(s);
+    if (TComboBox* box = CharBoxOf(toolPanel)) box->SetText(s);
 }

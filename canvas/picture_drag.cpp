@@ -21,63 +21,63 @@ bool HasRectPreview(int16_t tool) {
 }   // namespace
 
 void TPictureWindow::PrepareDragDC() {
-    DragDC = GetDC(HWindow);
-    ExcludeClipRect(DragDC, CanvasRect.left, 0, CanvasRect.right, PanelHeight);   // the panel's strip
-    SelectObject(DragDC, NullBrush);
-    SelectObject(DragDC, DragPen);
-    SetROP2(DragDC, R2_NOT);
-    SelectObject(DragDC, Font);
-    SetTextColor(DragDC, GetSysColor(COLOR_WINDOWTEXT));
-    SetBkColor(DragDC, GetSysColor(COLOR_WINDOW));
+    dragDC = GetDC(HWindow);
+    ExcludeClipRect(dragDC, canvasRect.left, 0, canvasRect.right, panelHeight);   // the panel's strip
+    SelectObject(dragDC, NullBrush);
+    SelectObject(dragDC, dragPen);
+    SetROP2(dragDC, R2_NOT);
+    SelectObject(dragDC, font);
+    SetTextColor(dragDC, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dragDC, GetSysColor(COLOR_WINDOW));
 }
 
 void TPictureWindow::SetBrushChar() {
-    if (EraseMode)
-        BLANK_CELL.ToChar(BrushChar);
+    if (eraseMode)
+        BLANK_CELL.ToChar(brushChar);
     else
-        lstrcpy(BrushChar, CurrentChar);
+        lstrcpy(brushChar, currentChar);
 }
 
 void TPictureWindow::ErasePreview() {
     if (CurrentTool == TOOL_LINE)
-        DrawPreviewLine(LastPreview);
+        DrawPreviewLine(lastPreview);
     else if (HasRectPreview(CurrentTool))
-        DrawPreviewRect(LastPreview);
+        DrawPreviewRect(lastPreview);
 }
 
 // The release of the last drag never came (another window took the capture): take its preview off the
 // screen and give back its device context and any capture it still holds, drawing nothing.
 void TPictureWindow::EndUnfinishedDrag() {
     ErasePreview();
-    ReleaseDC(HWindow, DragDC);
-    DragDC = HDC();
+    ReleaseDC(HWindow, dragDC);
+    dragDC = HDC();
     if (GetCapture() == HWindow) ReleaseCapture();
-    Dragging = 0;
+    dragging = 0;
 }
 
 void TPictureWindow::WMLButtonDown(TMessage& msg) {
-    if (Dragging) EndUnfinishedDrag();
+    if (dragging) EndUnfinishedDrag();
     SetFocus(HWindow);
     FetchCurrentChar();
-    Anchor = PointCell(*this, msg);
+    anchor = PointCell(*this, msg);
     PrepareDragDC();
     SetBrushChar();
     if (CurrentTool == TOOL_PEN) {
-        PlotCell(Anchor.Col, Anchor.Row);
+        PlotCell(anchor.Col, anchor.Row);
     } else if (CurrentTool == TOOL_LINE) {
-        DrawPreviewLine(Anchor);
-        LastPreview = Anchor;
+        DrawPreviewLine(anchor);
+        lastPreview = anchor;
     } else if (HasRectPreview(CurrentTool)) {
-        DrawPreviewRect(Anchor);
-        LastPreview = Anchor;
+        DrawPreviewRect(anchor);
+        lastPreview = anchor;
     }
     DefWndProc(msg);
     SetCapture(HWindow);
-    Dragging = 1;
+    dragging = 1;
 }
 
 void TPictureWindow::WMMouseMove(TMessage& msg) {
-    if (!Dragging) return;
+    if (!dragging) return;
     const TCellPos cell = PointCell(*this, msg);
     DefWndProc(msg);
     SetBrushChar();
@@ -90,49 +90,49 @@ void TPictureWindow::WMMouseMove(TMessage& msg) {
 }
 
 void TPictureWindow::WMLButtonUp(TMessage& msg) {
-    if (!Dragging) return;
+    if (!dragging) return;
     const TCellPos cell = PointCell(*this, msg);
     SetBrushChar();
     // The preview always goes first: a cell drawn before it would be inverted again by the erasing stroke.
     ErasePreview();
     const PlotFn plot = MakePlotFn<&TPictureWindow::PlotCell>(this);
     switch (CurrentTool) {
-    case TOOL_LINE: PlotLine(Anchor.Col, Anchor.Row, cell.Col, cell.Row, plot); break;
-    case TOOL_FRAME: PlotFrame(Anchor.Col, Anchor.Row, cell.Col, cell.Row, plot); break;
-    case TOOL_BLOCK: PlotBlock(Anchor.Col, Anchor.Row, cell.Col, cell.Row, plot); break;
-    case TOOL_ELLIPSE: PlotEllipse(Anchor.Col, Anchor.Row, cell.Col, cell.Row, plot); break;
+    case TOOL_LINE: PlotLine(anchor.Col, anchor.Row, cell.Col, cell.Row, plot); break;
+    case TOOL_FRAME: PlotFrame(anchor.Col, anchor.Row, cell.Col, cell.Row, plot); break;
+    case TOOL_BLOCK: PlotBlock(anchor.Col, anchor.Row, cell.Col, cell.Row, plot); break;
+    case TOOL_ELLIPSE: PlotEllipse(anchor.Col, anchor.Row, cell.Col, cell.Row, plot); break;
     case TOOL_COPY: CopyToClipboard(cell); break;
     default: break;   // the pen plotted its cells at the press and at every move
     }
-    ReleaseDC(HWindow, DragDC);
-    DragDC = HDC();
+    ReleaseDC(HWindow, dragDC);
+    dragDC = HDC();
     ReleaseCapture();
-    Dragging = 0;
+    dragging = 0;
 }
 
 void TPictureWindow::DrawPreviewLine(TCellPos cell) {
-    const POINT from = CellCentre(Anchor);
+    const POINT from = CellCentre(anchor);
     const POINT to = CellCentre(cell);
-    MoveTo(DragDC, from.x, from.y);
-    LineTo(DragDC, to.x, to.y);
+    MoveTo(dragDC, from.x, from.y);
+    LineTo(dragDC, to.x, to.y);
 }
 
 void TPictureWindow::DrawPreviewRect(TCellPos cell) {
-    const POINT first = CellCentre(Anchor);
+    const POINT first = CellCentre(anchor);
     const POINT second = CellCentre(cell);
-    Rectangle(DragDC, first.x, first.y, second.x, second.y);
+    Rectangle(dragDC, first.x, first.y, second.x, second.y);
 }
 
 void TPictureWindow::MovePreviewLine(TCellPos cell) {
-    DrawPreviewLine(LastPreview);
+    DrawPreviewLine(lastPreview);
     DrawPreviewLine(cell);
-    LastPreview = cell;
+    lastPreview = cell;
 }
 
 void TPictureWindow::MovePreviewRect(TCellPos cell) {
-    DrawPreviewRect(LastPreview);
+    DrawPreviewRect(lastPreview);
     DrawPreviewRect(cell);
-    LastPreview = cell;
+    lastPreview = cell;
 }
 
 void TPictureWindow::CopyToClipboard(TCellPos cell) {
@@ -142,7 +142,7 @@ void TPictureWindow::CopyToClipboard(TCellPos cell) {
     const HGLOBAL block = GlobalAlloc(GMEM_DDESHARE, REGION_TEXT_SIZE);
     if (block) {
         if (auto* text = static_cast<char*>(GlobalLock(block))) {
-            Grid.RegionText(Anchor.Col, Anchor.Row, cell.Col, cell.Row, text);
+            grid.RegionText(anchor.Col, anchor.Row, cell.Col, cell.Row, text);
             GlobalUnlock(block);
             SetClipboardData(CF_TEXT, block);
         } else {

@@ -7,8 +7,8 @@
 #include "panel/panel_ids.h"
 
 HCURSOR TPictureWindow::CursorOfRule() const {
-    if (EraseMode && CurrentTool != TOOL_COPY) return Cursors[CURSOR_ERASE];
-    return Cursors[CurrentTool];
+    if (eraseMode && CurrentTool != TOOL_COPY) return cursors[CURSOR_ERASE];
+    return cursors[CurrentTool];
 }
 
 void TPictureWindow::WMNCHitTest(TMessage& msg) {
@@ -16,7 +16,7 @@ void TPictureWindow::WMNCHitTest(TMessage& msg) {
     if (msg.Result != HTCLIENT) return;
     POINT point{GET_X_LPARAM(msg.LParam), GET_Y_LPARAM(msg.LParam)};
     ScreenToClient(HWindow, &point);
-    if (!PtInRect(&CanvasRect, point))
+    if (!PtInRect(&canvasRect, point))
         msg.Result = HTNOWHERE;   // client area beyond the canvas takes no mouse input
 }
 
@@ -34,8 +34,8 @@ void TPictureWindow::WMKeyDown(TMessage& msg) {
     POINT point;
     GetCursorPos(&point);
     ScreenToClient(HWindow, &point);
-    if (CurrentTool != TOOL_COPY && (PtInRect(&CanvasRect, point) || Dragging)) SetCursor(Cursors[CURSOR_ERASE]);
-    EraseMode = 1;
+    if (CurrentTool != TOOL_COPY && (PtInRect(&canvasRect, point) || dragging)) SetCursor(cursors[CURSOR_ERASE]);
+    eraseMode = 1;
 }
 
 void TPictureWindow::WMKeyUp(TMessage& msg) {
@@ -43,16 +43,16 @@ void TPictureWindow::WMKeyUp(TMessage& msg) {
     POINT point;
     GetCursorPos(&point);
     ScreenToClient(HWindow, &point);
-    if (PtInRect(&CanvasRect, point) || Dragging) SetCursor(Cursors[CurrentTool]);
-    EraseMode = 0;
+    if (PtInRect(&canvasRect, point) || dragging) SetCursor(cursors[CurrentTool]);
+    eraseMode = 0;
 }
 
 void TPictureWindow::WMRButtonDown(TMessage& msg) {
     const TCellPos cell = CellFromPoint(GET_X_LPARAM(msg.LParam), GET_Y_LPARAM(msg.LParam));
     // Only during a captured drag can the point lie off the canvas; such a press picks nothing.
     if (cell.Col < 0 || cell.Col >= GRID_COLS || cell.Row < 0 || cell.Row >= GRID_ROWS) return;
-    Grid.Get(cell.Col, cell.Row).ToChar(BrushChar);
-    ShowChar(BrushChar);
+    grid.Get(cell.Col, cell.Row).ToChar(brushChar);
+    ShowChar(brushChar);
 }
 
 void TPictureWindow::WMPanelCommand(TMessage& msg) {

@@ -20,23 +20,23 @@ const TResponseTable<TPictureWindow> TPictureWindow::Responses = {
 
 TPictureWindow::TPictureWindow(TWindowsObject* parent, LPCSTR title) : TWindow(parent, title) {
     Attr.Style = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;   // no maximize box
-    BLANK_CELL.ToChar(BrushChar);
+    BLANK_CELL.ToChar(brushChar);
     for (int16_t col = 0; col < GRID_COLS; ++col)
-        for (int16_t row = 0; row < GRID_ROWS; ++row) Grid.Put(col, row, Cell::FromChar(BrushChar));
+        for (int16_t row = 0; row < GRID_ROWS; ++row) grid.Put(col, row, Cell::FromChar(brushChar));
     CurrentTool = TOOL_PEN;
-    Font = HFONT(GetStockObject(SYSTEM_FIXED_FONT));
+    font = HFONT(GetStockObject(SYSTEM_FIXED_FONT));
     const HINSTANCE module = ModuleInstance();
     for (int i = 0; i < CURSOR_COUNT; ++i) {
         char name[8];
         wsprintf(name, "CUR%d", i);
-        Cursors[i] = LoadCursor(module, name);
+        cursors[i] = LoadCursor(module, name);
     }
-    DragPen = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
-    EraseMode = 0;
-    Dragging = 0;
+    dragPen = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
+    eraseMode = 0;
+    dragging = 0;
 }
 
-TPictureWindow::~TPictureWindow() { DeleteObject(DragPen); }
+TPictureWindow::~TPictureWindow() { DeleteObject(dragPen); }
 
 HINSTANCE TPictureWindow::ModuleInstance() {
     TApplication* module = GetModule() ? GetModule() : GetApplicationObject();
@@ -54,85 +54,85 @@ void TPictureWindow::GetWindowClass(WNDCLASS& wc) {
 
 void TPictureWindow::SetupWindow() {
     HDC dc = GetDC(HWindow);
-    SelectObject(dc, Font);
+    SelectObject(dc, font);
     TEXTMETRIC metrics;
     GetTextMetrics(dc, &metrics);
     ReleaseDC(HWindow, dc);
 
-    CellHeight = metrics.tmHeight;
-    CharWidth = metrics.tmAveCharWidth;
-    HalfCellHeight = static_cast<int16_t>(metrics.tmHeight / 2);
-    CellWidth = static_cast<int16_t>(2 * CharWidth);
-    PanelHeight = static_cast<int16_t>(2 * GetSystemMetrics(SM_CYMENU));
+    cellHeight = metrics.tmHeight;
+    charWidth = metrics.tmAveCharWidth;
+    halfCellHeight = static_cast<int16_t>(metrics.tmHeight / 2);
+    cellWidth = static_cast<int16_t>(2 * charWidth);
+    panelHeight = static_cast<int16_t>(2 * GetSystemMetrics(SM_CYMENU));
 
-    ToolPanel = new TToolPanel(this, ID_TOOLPANEL, "", 0, 0, 80 * CharWidth + 1, PanelHeight, CharWidth);
-    if (!ToolPanel)
+    toolPanel = new TToolPanel(this, ID_TOOLPANEL, "", 0, 0, 80 * charWidth + 1, panelHeight, charWidth);
+    if (!toolPanel)
         Status = EM_INVALIDCHILD;   // a child that cannot be had: the framework reports the window as failed
     TWindow::SetupWindow();
 
     EnableWindow(HWindow, FALSE);
-    Attr.W = static_cast<int16_t>(2 * GetSystemMetrics(SM_CXFRAME) + 80 * CharWidth);
+    Attr.W = static_cast<int16_t>(2 * GetSystemMetrics(SM_CXFRAME) + 80 * charWidth);
     Attr.H = static_cast<int16_t>(GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME) +
-                                  25 * CellHeight + PanelHeight);
+                                  25 * cellHeight + panelHeight);
     SetWindowPos(HWindow, HWND(), 0, 0, Attr.W, Attr.H, SWP_NOZORDER | SWP_NOMOVE);
     EnableWindow(HWindow, TRUE);
 
-    CanvasRect = RECT{0, PanelHeight, static_cast<int16_t>(80 * CharWidth),
-                      static_cast<int16_t>(25 * CellHeight + PanelHeight)};
+    canvasRect = RECT{0, panelHeight, static_cast<int16_t>(80 * charWidth),
+                      static_cast<int16_t>(25 * cellHeight + panelHeight)};
     SetupCharBox();
 }
 
 void TPictureWindow::Paint(HDC dc, PAINTSTRUCT&) {
     SelectObject(dc, NullBrush);
-    Rectangle(dc, CanvasRect.left, CanvasRect.top, CanvasRect.right + 1, CanvasRect.bottom + 1);
-    SelectObject(dc, Font);
+    Rectangle(dc, canvasRect.left, canvasRect.top, canvasRect.right + 1, canvasRect.bottom + 1);
+    SelectObject(dc, font);
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
     for (int16_t col = 0; col < GRID_COLS; ++col)
         for (int16_t row = 0; row < GRID_ROWS; ++row) {
-            Grid.Get(col, row).ToChar(BrushChar);
+            grid.Get(col, row).ToChar(brushChar);
             const POINT origin = CellOrigin(TCellPos{col, row});
-            TextOut(dc, origin.x, origin.y, BrushChar, 2);
+            TextOut(dc, origin.x, origin.y, brushChar, 2);
         }
 }
 
 void TPictureWindow::PlotCell(int16_t col, int16_t row) {
     if (col < 0 || col > GRID_COLS - 1 || row < 0 || row > GRID_ROWS - 1) return;
-    Grid.Put(col, row, Cell::FromChar(BrushChar));
+    grid.Put(col, row, Cell::FromChar(brushChar));
     const POINT origin = CellOrigin(TCellPos{col, row});
-    TextOut(DragDC, origin.x, origin.y, BrushChar, 2);
+    TextOut(dragDC, origin.x, origin.y, brushChar, 2);
 }
 
 void TPictureWindow::ClearPicture() {
-    if (Dragging) EndUnfinishedDrag();   // its context would be lost under ours
-    DragDC = GetDC(HWindow);
-    SelectObject(DragDC, Font);
-    SetTextColor(DragDC, GetSysColor(COLOR_WINDOWTEXT));
-    SetBkColor(DragDC, GetSysColor(COLOR_WINDOW));
-    BLANK_CELL.ToChar(BrushChar);
+    if (dragging) EndUnfinishedDrag();   // its context would be lost under ours
+    dragDC = GetDC(HWindow);
+    SelectObject(dragDC, font);
+    SetTextColor(dragDC, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dragDC, GetSysColor(COLOR_WINDOW));
+    BLANK_CELL.ToChar(brushChar);
     for (int16_t col = 0; col < GRID_COLS; ++col)
         for (int16_t row = 0; row < GRID_ROWS; ++row) {
-            Grid.Put(col, row, BLANK_CELL);
+            grid.Put(col, row, BLANK_CELL);
             const POINT origin = CellOrigin(TCellPos{col, row});
-            TextOut(DragDC, origin.x, origin.y, BrushChar, 2);
+            TextOut(dragDC, origin.x, origin.y, brushChar, 2);
         }
-    ReleaseDC(HWindow, DragDC);
-    DragDC = HDC();
+    ReleaseDC(HWindow, dragDC);
+    dragDC = HDC();
 }
 
 TCellPos TPictureWindow::CellFromPoint(int16_t x, int16_t y) const {
     // 16-bit divisions truncating toward zero: no clamping, a point just left of or above the canvas
     // still gives column or row 0.
-    return TCellPos{static_cast<int16_t>(x / CellWidth),
-                    static_cast<int16_t>(static_cast<int16_t>(y - PanelHeight) / CellHeight)};
+    return TCellPos{static_cast<int16_t>(x / cellWidth),
+                    static_cast<int16_t>(static_cast<int16_t>(y - panelHeight) / cellHeight)};
 }
 
 POINT TPictureWindow::CellOrigin(TCellPos cell) const {
-    return POINT{static_cast<int16_t>(cell.Col * CellWidth),
-                 static_cast<int16_t>(cell.Row * CellHeight + PanelHeight)};
+    return POINT{static_cast<int16_t>(cell.Col * cellWidth),
+                 static_cast<int16_t>(cell.Row * cellHeight + panelHeight)};
 }
 
 POINT TPictureWindow::CellCentre(TCellPos cell) const {
-    return POINT{static_cast<int16_t>(cell.Col * CellWidth + CharWidth),
-                 static_cast<int16_t>(cell.Row * CellHeight + HalfCellHeight + PanelHeight)};
+    return POINT{static_cast<int16_t>(cell.Col * cellWidth + charWidth),
+                 static_cast<int16_t>(cell.Row * cellHeight + halfCellHeight + panelHeight)};
 }

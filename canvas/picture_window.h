@@ -4,6 +4,8 @@
 // the character box (picture_char_box.cpp).
 #pragma once
 
+#include <span>
+
 #include "model/cell_grid.h"
 #include "platform/framework/owl.h"
 
@@ -40,14 +42,41 @@ public:
     void WMLButtonUp(TMessage& msg);
     void WMPanelCommand(TMessage& msg);
 
-    // Stores BrushChar in one cell and draws it at once on DragDC; cells outside the grid are dropped.
-    void PlotCell(int16_t col, int16_t row);
-    void ClearPicture();
+    // The pixel/cell geometry, set up by SetupWindow.
     TCellPos CellFromPoint(int16_t x, int16_t y) const;
     POINT CellOrigin(TCellPos cell) const;   // the cell's text origin, its top-left corner
     POINT CellCentre(TCellPos cell) const;
 
-    // Rubber-band previews on DragDC; drawing the same stroke twice restores the screen.
+    // Read access for tests, benchmarks and fuzz targets; the program itself works on the fields.
+    const TCellGrid& Grid() const { return grid; }
+    int16_t EraseMode() const { return eraseMode; }
+    int16_t Dragging() const { return dragging; }
+    LPCSTR CurrentChar() const { return currentChar; }   // the character the last press drew with
+    TCellPos LastPreview() const { return lastPreview; }
+    TToolPanel* ToolPanel() const { return toolPanel; }
+    std::span<const HCURSOR, CURSOR_COUNT> Cursors() const { return cursors; }
+    HDC DragDC() const { return dragDC; }   // held from a press to its release
+    int16_t CellWidth() const { return cellWidth; }
+    int16_t CellHeight() const { return cellHeight; }
+    int16_t PanelHeight() const { return panelHeight; }
+    RECT CanvasRect() const { return canvasRect; }
+    // The one way in for tests: they lay out a picture cell by cell that would take many drags to draw,
+    // with cells no tool can draw (single-byte letters, NUL). Nothing is repainted.
+    TCellGrid& GridForTest() { return grid; }
+
+private:
+    HINSTANCE ModuleInstance();
+    void PrepareDragDC();
+    void SetBrushChar();            // BLANK_CELL in erase mode, else currentChar
+    void ErasePreview();            // the current tool's preview at lastPreview
+    void EndUnfinishedDrag();       // a press found the last drag never released
+    HCURSOR CursorOfRule() const;   // the erase cursor or the tool's
+
+    // Stores brushChar in one cell and draws it at once on dragDC; cells outside the grid are dropped.
+    void PlotCell(int16_t col, int16_t row);
+    void ClearPicture();
+
+    // Rubber-band previews on dragDC; drawing the same stroke twice restores the screen.
     void DrawPreviewLine(TCellPos cell);
     void DrawPreviewRect(TCellPos cell);
     void MovePreviewLine(TCellPos cell);
@@ -59,31 +88,24 @@ public:
     void FetchCurrentChar();
     void ShowChar(LPCSTR s);
 
-    TToolPanel* ToolPanel = nullptr;
-    HFONT Font;
-    HCURSOR Cursors[CURSOR_COUNT];
-    HPEN DragPen;
-    HDC DragDC;
-    int16_t CellHeight = 0;
-    int16_t HalfCellHeight = 0;
-    int16_t CharWidth = 0;
-    int16_t CellWidth = 0;
-    int16_t PanelHeight = 0;
-    RECT CanvasRect;
-    int16_t EraseMode = 0;
-    int16_t Dragging = 0;
-    TCellGrid Grid;
-    char CurrentChar[3] = {};
-    char BrushChar[3] = {};
-    TCellPos Anchor;
-    TCellPos LastPreview;
-
-private:
-    HINSTANCE ModuleInstance();
-    void PrepareDragDC();
-    void SetBrushChar();            // BLANK_CELL in erase mode, else CurrentChar
-    void ErasePreview();            // the current tool's preview at LastPreview
-    void EndUnfinishedDrag();       // a press found the last drag never released
-    HCURSOR CursorOfRule() const;   // the erase cursor or the tool's
     static const TResponseTable<TPictureWindow> Responses;
+
+    TToolPanel* toolPanel = nullptr;
+    HFONT font;
+    HCURSOR cursors[CURSOR_COUNT];
+    HPEN dragPen;
+    HDC dragDC;
+    int16_t cellHeight = 0;
+    int16_t halfCellHeight = 0;
+    int16_t charWidth = 0;
+    int16_t cellWidth = 0;
+    int16_t panelHeight = 0;
+    RECT canvasRect;
+    int16_t eraseMode = 0;
+    int16_t dragging = 0;
+    TCellGrid grid;
+    char currentChar[3] = {};
+    char brushChar[3] = {};
+    TCellPos anchor;
+    TCellPos lastPreview;
 };

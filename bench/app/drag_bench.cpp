@@ -57,7 +57,7 @@ TStepTotals MeasureSteps(benchmark::State& state, const TDragCase& c, F&& plainS
 
 void RunDragStep(benchmark::State& state, const TDragCase& c) {
     StartDrag(c);
-    if (!MainWindow().Dragging) {
+    if (!MainWindow().Dragging()) {
         state.SkipWithError("the press did not start a drag");
         return;
     }
@@ -81,7 +81,7 @@ void RunDragStep(benchmark::State& state, const TDragCase& c) {
             plain.Invert(atB);
         }
     });
-    const bool plotted = MainWindow().Grid.Get(c.A.Col, c.A.Row) == Cell::FromChar(MainWindow().BrushChar);
+    const bool plotted = MainWindow().Grid().Get(c.A.Col, c.A.Row) == Cell::FromChar(MainWindow().CurrentChar());
     EndDrag();
     if (c.Tool == TOOL_PEN && !plotted) {
         state.SkipWithError("the pen did not plot its cell");

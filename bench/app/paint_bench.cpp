@@ -27,7 +27,7 @@ std::vector<POINT> AllCellOrigins() {
 }
 
 void InvalidateEveryWindow() {
-    const HWND panel = MainWindow().ToolPanel->HWindow;
+    const HWND panel = MainWindow().ToolPanel()->HWindow;
     InvalidateRect(MainWindow().HWindow, nullptr, TRUE);
     InvalidateRect(panel, nullptr, TRUE);
     for (HWND c = GetWindow(panel, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) InvalidateRect(c, nullptr, TRUE);

@@ -58,9 +58,9 @@ void RunRelease(benchmark::State& state, const char* name, int16_t tool) {
     Pump();
 
     const std::vector<TCellPos> cells = ShapeCells(tool);
-    const Cell drawn = Cell::FromChar(MainWindow().BrushChar);
+    const Cell drawn = Cell::FromChar(MainWindow().CurrentChar());
     if (preview.empty() || cells.empty() ||
-        !(MainWindow().Grid.Get(cells.front().Col, cells.front().Row) == drawn)) {
+        !(MainWindow().Grid().Get(cells.front().Col, cells.front().Row) == drawn)) {
         state.SkipWithError("the drag did not draw the shape");
         return;
     }

@@ -67,7 +67,7 @@ void TProgramSession::PointAt(HWND window, int x, int y) {
 // Moves the pointer; a session that must not quit keeps it off the quit button.
 void TProgramSession::MoveTo(int screenX, int screenY) {
     TPictureWindow* w = Main();
-    HWND quit = w && w->ToolPanel ? GetDlgItem(w->ToolPanel->HWindow, ID_QUIT) : HWND();
+    HWND quit = w && w->ToolPanel() ? GetDlgItem(w->ToolPanel()->HWindow, ID_QUIT) : HWND();
     if (Options.NoQuit && quit) {
         RECT r;
         GetWindowRect(quit, &r);
@@ -78,7 +78,7 @@ void TProgramSession::MoveTo(int screenX, int screenY) {
 
 void TProgramSession::ClickControl(int id) {
     TPictureWindow* w = Main();
-    HWND control = w && w->ToolPanel ? GetDlgItem(w->ToolPanel->HWindow, id) : HWND();
+    HWND control = w && w->ToolPanel() ? GetDlgItem(w->ToolPanel()->HWindow, id) : HWND();
     if (!control) return;
     RECT r;
     GetClientRect(control, &r);
@@ -106,7 +106,7 @@ bool TProgramSession::NextEvent() {
     }
     case 3: MoveTo(a * 4 + (b & 3), b * 3); break;   // anywhere on the screen
     case 4: {                                        // over a panel control
-        HWND control = w->ToolPanel ? GetDlgItem(w->ToolPanel->HWindow, Pick(CONTROLS, a)) : HWND();
+        HWND control = w->ToolPanel() ? GetDlgItem(w->ToolPanel()->HWindow, Pick(CONTROLS, a)) : HWND();
         if (control) PointAt(control, b % 40 - 4, (b >> 4) * 3 - 4);
         break;
     }
@@ -179,14 +179,14 @@ bool TProgramSession::NextEvent() {
 void TProgramSession::CheckState() {
     TPictureWindow* w = Main();
     if (!w || !w->HWindow) return;
-    FUZZ_CHECK(w->Dragging == 0 || w->Dragging == 1);
-    if (w->Dragging == 1) {
+    FUZZ_CHECK(w->Dragging() == 0 || w->Dragging() == 1);
+    if (w->Dragging() == 1) {
         FUZZ_CHECK(GetCapture() == w->HWindow);
-        FUZZ_CHECK(Options.FaultsInjected || (w->DragDC && user::OpenDCCount() == 1));
+        FUZZ_CHECK(Options.FaultsInjected || (w->DragDC() && user::OpenDCCount() == 1));
     } else {
         FUZZ_CHECK(GetCapture() != w->HWindow);
     }
-    FUZZ_CHECK(user::OpenDCCount() == (w->Dragging == 1 && w->DragDC ? 1 : 0));
+    FUZZ_CHECK(user::OpenDCCount() == (w->Dragging() == 1 && w->DragDC() ? 1 : 0));
     if (!Started) {
         Started = true;
         Objects = gdi::LiveObjectCount();
@@ -198,7 +198,7 @@ void TProgramSession::CheckState() {
     FUZZ_CHECK(gdi::LiveDCCount() <= Dcs + 2);
     FUZZ_CHECK(user::LiveWindowCount() <= Windows + 12);      // the about box, an error box, their controls
     FUZZ_CHECK(user::LiveGlobalBlockCount() <= Blocks + 2);   // the clipboard's text block
-    if (CheckAfterRelease && w->Dragging == 0 && !Options.FaultsInjected) FUZZ_CHECK(CanvasShowsGrid());
+    if (CheckAfterRelease && w->Dragging() == 0 && !Options.FaultsInjected) FUZZ_CHECK(CanvasShowsGrid());
     CheckAfterRelease = false;
 }
 
@@ -209,14 +209,14 @@ bool TProgramSession::CanvasShowsGrid() {
     const gdi::TSurface* frame = Screen.SurfacePixels(MainSurface());
     if (!main || !frame) return false;
     TPictureWindow& w = *main;
-    HWND box = w.ToolPanel && w.ToolPanel->CharBox ? w.ToolPanel->CharBox->HWindow : HWND();
+    HWND box = w.ToolPanel() && w.ToolPanel()->CharBox ? w.ToolPanel()->CharBox->HWindow : HWND();
     if (!user::CompositionText().empty() || (box && SendMessage(box, CB_GETDROPPEDSTATE, 0, 0))) return true;
-    const int width = GRID_COLS * w.CellWidth, height = GRID_ROWS * w.CellHeight;   // the cells only
-    const gdi::TSurface picture = harness::GridPicture(w.Grid, w.CellWidth, w.CellHeight);
+    const int width = GRID_COLS * w.CellWidth(), height = GRID_ROWS * w.CellHeight();   // the cells only
+    const gdi::TSurface picture = harness::GridPicture(w.Grid(), w.CellWidth(), w.CellHeight());
     int mismatches = 0;
-    for (int y = 0; y < height && y + w.PanelHeight < frame->Height(); ++y)
+    for (int y = 0; y < height && y + w.PanelHeight() < frame->Height(); ++y)
         for (int x = 0; x < width && x < frame->Width(); ++x)
-            mismatches += frame->At(x, y + w.PanelHeight) != picture.At(x, y);
+            mismatches += frame->At(x, y + w.PanelHeight()) != picture.At(x, y);
     return mismatches == 0;
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The display in use by the window layer: set by the program (SDL) or by a test. This is the only global
-// of the display boundary.
+// The display in use by the window layer: set by the program (SDL on the desktop, the page's display in
+// the browser) or by a test. This is the only global of the display boundary.
 #include <cstdio>
 #include <cstdlib>
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The display boundary: the one narrow interface through which the window layer shows its top-level
-// windows and receives input. Two implementations: display/sdl (a real desktop) and display/headless (in
-// memory, driven by tests). Nothing above this interface knows SDL; nothing below it knows windows.
+// windows and receives input. Three implementations: display/sdl (a real desktop), display/headless (in
+// memory, driven by tests) and display/web (a browser page, built with emscripten). Nothing above this
+// interface knows SDL or the page; nothing below it knows windows.
 #pragma once
 
 #include <cstdint>

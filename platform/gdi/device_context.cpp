@@ -1,31 +1,27 @@
 // SPDX-License-Identifier: MIT
 // Device contexts: a table of drawing states bound to surfaces, the window layer's calls to make and
-// drop them, object selection and the simple attributes (colours, modes). No drawing here.
+// drop them, object selection and the simple attributes (colours, modes). No drawing here. The table
+// lives in the layer's state (graphics_state.h).
 #include "platform/gdi/device_context.h"
 
-#include <array>
+#include "platform/gdi/graphics_state.h"
 
 namespace gdi {
 
 namespace {
 
-constexpr int INDEX_BITS = 10;
-constexpr int TABLE_SIZE = 1 << INDEX_BITS;
 constexpr RECT EVERYTHING{-32768, -32768, 32767, 32767};
-
-std::array<TDeviceContext, TABLE_SIZE> contexts;
-int liveContexts = 0;
-int nextSlot = 1;
 
 }   // namespace
 
 TDeviceContext* LookupDC(HDC dc) {
-    int index = dc.Value & (TABLE_SIZE - 1);
-    uint8_t generation = static_cast<uint8_t>(dc.Value >> INDEX_BITS);
+    int index = dc.Value & (HANDLE_SLOTS - 1);
+    uint8_t generation = static_cast<uint8_t>(dc.Value >> HANDLE_INDEX_BITS);
     if (index == 0) return nullptr;
-    TDeviceContext& c = contexts[index];
-    if (!c.Live || c.Generation != generation) return nullptr;
-    return &c;
+    // As a pointer from the table's start: the compiler then folds the table's place in the state into
+    // one address, as when the table stood alone (a reference here costs two instructions per lookup).
+    TDeviceContext* c = State().Contexts.Slots.data() + index;
+    return c->Live && c->Generation == generation ? c : nullptr;
 }
 
 void RecomputeClip(TDeviceContext& dc) {
@@ -36,10 +32,11 @@ void RecomputeClip(TDeviceContext& dc) {
 // Walks back from the newest slot and stops once every live context was seen: contexts are short-lived,
 // so the live ones are few and recent, and the table (128 KiB) is not read through at every DeleteObject.
 bool IsSelectedAnywhere(HGDIOBJ h) {
+    const TContextTable& table = State().Contexts;
     int seen = 0;
-    for (int n = 0, i = nextSlot; n < TABLE_SIZE && seen < liveContexts; ++n) {
-        i = i > 1 ? i - 1 : TABLE_SIZE - 1;
-        const TDeviceContext& c = contexts[i];
+    for (int n = 0, i = table.Next; n < HANDLE_SLOTS && seen < table.Live; ++n) {
+        i = i > 1 ? i - 1 : HANDLE_SLOTS - 1;
+        const TDeviceContext& c = table.Slots[i];
         if (!c.Live) continue;
         ++seen;
         if (c.Pen.Value == h.Value || c.Brush.Value == h.Value || c.Font.Value == h.Value) return true;
@@ -48,13 +45,14 @@ bool IsSelectedAnywhere(HGDIOBJ h) {
 }
 
 HDC CreateSurfaceDC(TSurface* surface, POINT origin, const TRegion& clip) {
-    for (int n = 0; n < TABLE_SIZE - 1; ++n) {
-        int i = nextSlot;
-        nextSlot = nextSlot + 1 < TABLE_SIZE ? nextSlot + 1 : 1;
-        if (contexts[i].Live) continue;
+    TContextTable& table = State().Contexts;
+    for (int n = 0; n < HANDLE_SLOTS - 1; ++n) {
+        int i = table.Next;
+        table.Next = table.Next + 1 < HANDLE_SLOTS ? table.Next + 1 : 1;
+        if (table.Slots[i].Live) continue;
         TDeviceContext c;
         c.Live = true;
-        c.Generation = contexts[i].Generation;
+        c.Generation = table.Slots[i].Generation;
         c.Surface = surface;
         c.Origin = origin;
         c.Visible = clip;
@@ -63,9 +61,9 @@ HDC CreateSurfaceDC(TSurface* surface, POINT origin, const TRegion& clip) {
         c.Brush = HBRUSH(GetStockObject(WHITE_BRUSH));
         c.Font = HFONT(GetStockObject(SYSTEM_FONT));
         RecomputeClip(c);
-        contexts[i] = c;
-        ++liveContexts;
-        return HDC(static_cast<WORD>((c.Generation << INDEX_BITS) | i));
+        table.Slots[i] = c;
+        ++table.Live;
+        return HDC(static_cast<WORD>((c.Generation << HANDLE_INDEX_BITS) | i));
     }
     return HDC();
 }
@@ -76,7 +74,7 @@ void DeleteSurfaceDC(HDC dc) {
     uint8_t generation = static_cast<uint8_t>((c->Generation + 1) & 0x3F);
     *c = TDeviceContext{};
     c->Generation = generation;
-    --liveContexts;
+    --State().Contexts.Live;
 }
 
 bool IsValidDC(HDC dc) { return LookupDC(dc) != nullptr; }
@@ -93,7 +91,7 @@ TSurface* SurfaceOf(HDC dc) {
     return c ? c->Surface : nullptr;
 }
 
-int LiveDCCount() { return liveContexts; }
+int LiveDCCount() { return State().Contexts.Live; }
 
 }   // namespace gdi
 

@@ -1,40 +1,15 @@
 // SPDX-License-Identifier: MIT
-// System colours and metrics. The colours are the platform's default scheme for 16-colour VGA displays
-// (its display-driver kit's recommended defaults); the metrics are those of a 640 x 480 VGA screen.
+// System colours and metrics. The colours start as the platform's default scheme for 16-colour VGA
+// displays (graphics_state.h, where they live); the metrics are those of a 640 x 480 VGA screen.
 #include <array>
 
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/sys_color_hook.h"
+#include "platform/gdi/graphics_state.h"
 #include "platform/gdi/test_overrides.h"
 
+using gdi::State;
+
 namespace {
-
-constexpr std::array<COLORREF, COLOR_COUNT> DEFAULT_COLOURS = {
-    RGB(192, 192, 192),   // COLOR_SCROLLBAR
-    RGB(128, 128, 0),     // COLOR_BACKGROUND (desktop)
-    RGB(0, 0, 128),       // COLOR_ACTIVECAPTION
-    RGB(255, 255, 255),   // COLOR_INACTIVECAPTION
-    RGB(255, 255, 255),   // COLOR_MENU
-    RGB(255, 255, 255),   // COLOR_WINDOW
-    RGB(0, 0, 0),         // COLOR_WINDOWFRAME
-    RGB(0, 0, 0),         // COLOR_MENUTEXT
-    RGB(0, 0, 0),         // COLOR_WINDOWTEXT
-    RGB(255, 255, 255),   // COLOR_CAPTIONTEXT
-    RGB(192, 192, 192),   // COLOR_ACTIVEBORDER
-    RGB(192, 192, 192),   // COLOR_INACTIVEBORDER
-    RGB(255, 255, 255),   // COLOR_APPWORKSPACE
-    RGB(0, 0, 128),       // COLOR_HIGHLIGHT
-    RGB(255, 255, 255),   // COLOR_HIGHLIGHTTEXT
-    RGB(192, 192, 192),   // COLOR_BTNFACE
-    RGB(128, 128, 128),   // COLOR_BTNSHADOW
-    RGB(128, 128, 128),   // COLOR_GRAYTEXT: the VGA driver's solid grey; the scheme's 192 would vanish on the face
-    RGB(0, 0, 0),         // COLOR_BTNTEXT
-    RGB(0, 0, 0),         // COLOR_INACTIVECAPTIONTEXT
-    RGB(255, 255, 255),   // COLOR_BTNHIGHLIGHT
-};
-
-std::array<COLORREF, COLOR_COUNT> colours = DEFAULT_COLOURS;
-gdi::TSysColorHook colourHook = nullptr;
 
 constexpr std::array<int, SM_COUNT> DEFAULT_METRICS = [] {
     std::array<int, SM_COUNT> m{};
@@ -75,41 +50,37 @@ constexpr std::array<int, SM_COUNT> DEFAULT_METRICS = [] {
     return m;
 }();
 
-std::array<int, SM_COUNT> metricOverride = [] {
-    std::array<int, SM_COUNT> m{};
-    m.fill(-1);
-    return m;
-}();
-
 }   // namespace
 
 COLORREF GetSysColor(int index) {
     if (index < 0 || index >= COLOR_COUNT) return 0;
-    return colours[index];
+    return State().System.Colours[index];
 }
 
 void SetSysColors(int count, const int* indices, const COLORREF* values) {
     if (count <= 0 || indices == nullptr || values == nullptr) return;
+    gdi::TSystemSettings& system = State().System;
     for (int i = 0; i < count; ++i)
-        if (indices[i] >= 0 && indices[i] < COLOR_COUNT) colours[indices[i]] = values[i] & 0xFFFFFF;
-    if (colourHook) colourHook();
+        if (indices[i] >= 0 && indices[i] < COLOR_COUNT) system.Colours[indices[i]] = values[i] & 0xFFFFFF;
+    if (system.ColourHook) system.ColourHook();
 }
 
 int GetSystemMetrics(int index) {
     if (index < 0 || index >= SM_COUNT) return 0;
-    return metricOverride[index] >= 0 ? metricOverride[index] : DEFAULT_METRICS[index];
+    const int overridden = State().System.MetricOverrides[index];
+    return overridden >= 0 ? overridden : DEFAULT_METRICS[index];
 }
 
 namespace gdi {
 
-void SetSysColorHook(TSysColorHook hook) { colourHook = hook; }
+void SetSysColorHook(TSysColorHook hook) { State().System.ColourHook = hook; }
 
 void SetSystemMetricForTest(int index, int value) {
-    if (index >= 0 && index < SM_COUNT) metricOverride[index] = value;
+    if (index >= 0 && index < SM_COUNT) State().System.MetricOverrides[index] = value;
 }
 
-void ResetSystemMetricsForTest() { metricOverride.fill(-1); }
+void ResetSystemMetricsForTest() { State().System.MetricOverrides = NO_METRIC_OVERRIDES; }
 
-void ResetSysColorsForTest() { colours = DEFAULT_COLOURS; }
+void ResetSysColorsForTest() { State().System.Colours = DEFAULT_SYS_COLOURS; }
 
 }   // namespace gdi

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The dialog manager's own state, shared by its files: the record of each dialog window (its procedure, its
-// end, the control that had the focus) and the creation of a dialog from a template held as data.
-// Internal to platform/user.
+// What the dialog manager's files share: each dialog window's record (its procedure, its end, the control
+// that had the focus; TDialogState, kept in the layer's state, layer_records.h) and the creation of a
+// dialog from a template held as data. Internal to platform/user.
 #pragma once
 
 #include "platform/user/dialogs.h"

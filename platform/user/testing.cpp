@@ -22,10 +22,9 @@ void ResetForTest() {
         if (!c->System) RemoveClass(c);
     ReleaseControlColourBrush();
     // Then the whole state at once: every table, the clipboard, global memory, modules, faults, input;
-    // and the graphics layer's test overrides of colours and metrics.
+    // and the graphics layer's beneath it (objects, contexts, colours, metrics, the colour hook).
     s = TState{};
-    gdi::ResetSysColorsForTest();
-    gdi::ResetSystemMetricsForTest();
+    gdi::ResetForTest();
 }
 
 }   // namespace user

@@ -20,8 +20,9 @@ bool LoopEndedIdle();
 // Starts a test clean: destroys every window (through the display, if one is still set), unregisters the
 // program's classes (deleting their brushes) and releases the control brush, then replaces the layer's
 // whole state (State(), window_state.h) with a fresh one: the queue, focus, capture, keys, the
-// clipboard, global blocks, modules, controls, fault switches and text input all start anew. The
-// graphics layer's colours and metrics go back to their defaults.
+// clipboard, global blocks, modules, controls, fault switches and text input all start anew. Then the
+// graphics layer's whole state is replaced too (gdi::ResetForTest): its objects and contexts, colours
+// and metrics.
 void ResetForTest();
 int LiveModuleCount();
 

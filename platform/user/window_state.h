@@ -22,7 +22,7 @@ struct TClass {
     WNDCLASS Info;
     std::string Name;   // as registered (compared case-blind)
     std::string MenuName;
-    bool System = false;   // registered by the layer itself; survives ResetForTest
+    bool System = false;   // registered by the layer itself: UnregisterClass refuses it
 };
 
 struct TWnd {

@@ -86,20 +86,20 @@ TEST_F(CharBox, TypedCharacterIsDrawnAndJoinsTheListAtTheTop) {
             std::vector<std::string> want = Presets();
             want.insert(want.begin(), "\x81\x9A");
             EXPECT_EQ(Items(Box()), want);
-            EXPECT_EQ(Main().Grid.Get(3, 3), STAR);
+            EXPECT_EQ(Main().Grid().Get(3, 3), STAR);
             EXPECT_TRUE(CanvasShowsGrid("star"));
             DragCells({{4, 3}});   // a second press leaves the list as it is
         },
         [this] {
             EXPECT_EQ(Box().GetCount(), 13);
-            EXPECT_EQ(Main().Grid.Get(4, 3), STAR);
+            EXPECT_EQ(Main().Grid().Get(4, 3), STAR);
             TypeIntoBox("");   // emptied: falls back to the newest typed character
         },
         [this] {
             DragCells({{5, 3}});
         },
         [this] {
-            EXPECT_EQ(Main().Grid.Get(5, 3), STAR);
+            EXPECT_EQ(Main().Grid().Get(5, 3), STAR);
             EXPECT_EQ(TextOf(Box()), "\x81\x9A");
             EXPECT_EQ(Box().GetCount(), 13);
         },
@@ -125,14 +125,14 @@ TEST_F(CharBox, TextsWithASingleByteFirstAreReplacedByItemZero) {
         steps.push_back([&] { TypeIntoBox(c.Typed); });
         steps.push_back([&] {
             EXPECT_EQ(TextOf(Box()), c.Shown) << c.Name;
-            Main().Grid.Put(8, 8, Cell{0x84, 0xAA});
+            Main().GridForTest().Put(8, 8, Cell{0x84, 0xAA});
             DragCells({{8, 8}});
         });
         steps.push_back([&] {
-            EXPECT_EQ(Main().Grid.Get(8, 8), (Cell{0x81, 0x9C})) << c.Name;
+            EXPECT_EQ(Main().Grid().Get(8, 8), (Cell{0x81, 0x9C})) << c.Name;
             EXPECT_EQ(TextOf(Box()), "\x81\x9C") << c.Name;
             EXPECT_EQ(Items(Box()), Presets()) << c.Name << ": nothing added";
-            EXPECT_STREQ(Main().CurrentChar, "\x81\x9C");
+            EXPECT_STREQ(Main().CurrentChar(), "\x81\x9C");
         });
     }
     EXPECT_EQ(Run(steps), 0);
@@ -152,7 +152,7 @@ TEST_F(CharBox, FirstByteRuleAtItsBoundaries) {
     std::vector<TStep> steps;
     for (const TCase& c : cases) {
         steps.push_back([&] {
-            Main().Grid.Put(30, 20, c.Picked);
+            Main().GridForTest().Put(30, 20, c.Picked);
             PointAtCell(30, 20);
             RightClick();
         });
@@ -162,11 +162,11 @@ TEST_F(CharBox, FirstByteRuleAtItsBoundaries) {
             char item[3] = {};
             Box().GetString(item, 0);
             if (c.Kept) {
-                EXPECT_EQ(Main().Grid.Get(31, 20), c.Picked) << std::hex << first;
+                EXPECT_EQ(Main().Grid().Get(31, 20), c.Picked) << std::hex << first;
                 EXPECT_EQ(Cell::FromChar(item), c.Picked) << std::hex << first;
             } else {
                 EXPECT_NE(Cell::FromChar(item), c.Picked) << std::hex << first << ": not added";
-                EXPECT_EQ(Main().Grid.Get(31, 20), Cell::FromChar(item)) << std::hex << first;
+                EXPECT_EQ(Main().Grid().Get(31, 20), Cell::FromChar(item)) << std::hex << first;
                 EXPECT_EQ(TextOf(Box()), std::string(item)) << std::hex << first;
             }
         });
@@ -194,7 +194,7 @@ TEST_F(CharBox, ChosenFromTheListIsDrawnAndTheListStays) {
             DragCells({{1, 1}, {6, 1}});
         },
         [this] {
-            for (int16_t col = 1; col <= 6; ++col) EXPECT_EQ(Main().Grid.Get(col, 1), (Cell{0x84, 0xAA})) << col;
+            for (int16_t col = 1; col <= 6; ++col) EXPECT_EQ(Main().Grid().Get(col, 1), (Cell{0x84, 0xAA})) << col;
             EXPECT_EQ(Items(Box()), Presets());
             char item[3] = {};
             Box().GetString(item, 1);

@@ -67,11 +67,11 @@ TEST_F(Clipboard, DesktopGetsUtf8LinesUpToTheFirstNul) {
     const int result = Run({
         [&] {
             TPictureWindow& w = Main();
-            w.Grid.Put(5, 5, Cell{0x84, 0xAA});   // ━
-            w.Grid.Put(6, 5, Cell{0x84, 0xAB});   // ┃
-            w.Grid.Put(5, 6, Cell{0x81, 0x9A});   // ★
-            w.Grid.Put(6, 6, Cell{0x81, 0x9C});   // ●
-            w.Grid.Put(9, 9, Cell{0x41, 0x00});   // a single-byte letter and a NUL
+            w.GridForTest().Put(5, 5, Cell{0x84, 0xAA});   // ━
+            w.GridForTest().Put(6, 5, Cell{0x84, 0xAB});   // ┃
+            w.GridForTest().Put(5, 6, Cell{0x81, 0x9A});   // ★
+            w.GridForTest().Put(6, 6, Cell{0x81, 0x9C});   // ●
+            w.GridForTest().Put(9, 9, Cell{0x41, 0x00});   // a single-byte letter and a NUL
             InvalidateRect(w.HWindow, nullptr, TRUE);
             SelectTool(TOOL_COPY);
         },
@@ -124,7 +124,7 @@ TEST_F(Clipboard, FailuresHandOverNothingAndKeepNoBlock) {
             EXPECT_EQ(IsClipboardFormatAvailable(CF_TEXT), !c.Emptied) << c.Name;
             // A failed hand-over frees its block; an emptied clipboard freed the old one.
             EXPECT_EQ(user::LiveGlobalBlockCount(), *blocks - (c.Emptied ? 1 : 0)) << c.Name;
-            EXPECT_EQ(Main().Dragging, 0);
+            EXPECT_EQ(Main().Dragging(), 0);
             EXPECT_TRUE(CanvasShowsGrid(c.Name));
         });
     }

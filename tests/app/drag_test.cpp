@@ -55,7 +55,7 @@ TEST_P(DragEveryTool, GridHoldsTheShapeAndTheScreenAFreshPaint) {
              TPictureWindow& w = Main();
              const TCellPos anchor = seen(gesture.Cells.front());
              const TCellPos end = seen(gesture.Cells.back());
-             EXPECT_EQ(w.Dragging, 0);
+             EXPECT_EQ(w.Dragging(), 0);
              EXPECT_EQ(GetCapture(), HWND());
              EXPECT_EQ(user::OpenDCCount(), 0) << "the drag's device context was released";
              TCellGrid expected;
@@ -64,7 +64,7 @@ TEST_P(DragEveryTool, GridHoldsTheShapeAndTheScreenAFreshPaint) {
              } else {
                  expected = WithShape(expected, tool, anchor, end, CIRCLE);
              }
-             EXPECT_EQ(0, memcmp(w.Grid.Bytes, expected.Bytes, sizeof expected.Bytes));
+             EXPECT_EQ(0, memcmp(w.Grid().Bytes, expected.Bytes, sizeof expected.Bytes));
              EXPECT_TRUE(CanvasShowsGrid("after_release"));
              if (tool == TOOL_COPY) {
                  char text[REGION_TEXT_SIZE];
@@ -98,10 +98,10 @@ TEST_F(Drag, PreviewShowsDuringTheDragAndGoesAtTheRelease) {
         },
         [&] {
             TPictureWindow& w = Main();
-            EXPECT_EQ(w.Dragging, 1);
+            EXPECT_EQ(w.Dragging(), 1);
             EXPECT_EQ(GetCapture(), w.HWindow);
             EXPECT_EQ(GetFocus(), w.HWindow);
-            EXPECT_EQ(w.LastPreview, (TCellPos{8, 6}));
+            EXPECT_EQ(w.LastPreview(), (TCellPos{8, 6}));
             // The rubber band inverts the canvas along the rectangle between the two centres (a pen two
             // pixels wide), and nothing inside it; the grid is untouched so far.
             const POINT a = w.CellCentre(TCellPos{2, 2});
@@ -119,7 +119,7 @@ TEST_F(Drag, PreviewShowsDuringTheDragAndGoesAtTheRelease) {
             EXPECT_TRUE(changedNear((a.x + b.x) / 2, a.y, false)) << "top edge";
             EXPECT_TRUE(changedNear((a.x + b.x) / 2, b.y, false)) << "bottom edge";
             EXPECT_EQ(now.At((a.x + b.x) / 2, (a.y + b.y) / 2), idle->At((a.x + b.x) / 2, (a.y + b.y) / 2));
-            EXPECT_EQ(w.Grid.Get(2, 2), BLANK_CELL);
+            EXPECT_EQ(w.Grid().Get(2, 2), BLANK_CELL);
             PointAtCell(8, 6);   // the same cell again: erased and drawn again, the picture stays
         },
         [&] {
@@ -134,12 +134,12 @@ TEST_F(Drag, PreviewShowsDuringTheDragAndGoesAtTheRelease) {
         },
         [&] {
             const TPictureWindow& w = Main();
-            EXPECT_EQ(w.LastPreview.Row, -2);
-            const RECT strip{0, 0, w.CanvasRect.right, w.PanelHeight};
+            EXPECT_EQ(w.LastPreview().Row, -2);
+            const RECT strip{0, 0, w.CanvasRect().right, w.PanelHeight()};
             EXPECT_TRUE(SameSurface(Region(Frame(), strip), Region(*dragging, strip), "strip"))
                 << "nothing drawn on the panel";
             const POINT a = w.CellCentre(TCellPos{2, 2});
-            EXPECT_NE(Frame().At(a.x, w.PanelHeight + 2), idle->At(a.x, w.PanelHeight + 2))
+            EXPECT_NE(Frame().At(a.x, w.PanelHeight() + 2), idle->At(a.x, w.PanelHeight() + 2))
                 << "the band below it shows";
             Release();
         },
@@ -159,9 +159,9 @@ TEST_F(Drag, MovesAndReleasesWithoutAPressChangeNothing) {
         },
         [&] {
             const TPictureWindow& w = Main();
-            EXPECT_EQ(w.Dragging, 0);
+            EXPECT_EQ(w.Dragging(), 0);
             EXPECT_TRUE(SameSurface(Frame(), *before, "untouched"));
-            EXPECT_TRUE(w.Grid.Get(4, 4) == BLANK_CELL && w.Grid.Get(9, 9) == BLANK_CELL);
+            EXPECT_TRUE(w.Grid().Get(4, 4) == BLANK_CELL && w.Grid().Get(9, 9) == BLANK_CELL);
         },
     });
     EXPECT_EQ(result, 0);
@@ -172,7 +172,7 @@ TEST_F(Drag, ShiftHalfWayThroughAPenDragErasesFromTheNextMove) {
     const int result = Run(Join({
         {[&] {
              TPictureWindow& w = Main();
-             for (int16_t col = 0; col < GRID_COLS; ++col) w.Grid.Put(col, 2, bar);
+             for (int16_t col = 0; col < GRID_COLS; ++col) w.GridForTest().Put(col, 2, bar);
              InvalidateRect(w.HWindow, nullptr, TRUE);
          },
          [&] {
@@ -190,8 +190,8 @@ TEST_F(Drag, ShiftHalfWayThroughAPenDragErasesFromTheNextMove) {
          [&] {
              const TPictureWindow& w = Main();
              const Cell want[] = {bar, bar, CIRCLE, CIRCLE, CIRCLE, BLANK_CELL, BLANK_CELL, CIRCLE, bar};
-             for (int16_t col = 0; col < 9; ++col) EXPECT_EQ(w.Grid.Get(col, 2), want[col]) << col;
-             EXPECT_EQ(w.EraseMode, 0);
+             for (int16_t col = 0; col < 9; ++col) EXPECT_EQ(w.Grid().Get(col, 2), want[col]) << col;
+             EXPECT_EQ(w.EraseMode(), 0);
              EXPECT_TRUE(CanvasShowsGrid("shift_pen"));
          }},
         ExpectFreshPaint("shift_pen"),
@@ -217,7 +217,7 @@ TEST_F(Drag, AfterALostReleaseTheNextPressOrClearEndsTheOldDragCleanly) {
              },
              [&] {
                  ReleaseCapture();
-                 EXPECT_EQ(Main().Dragging, 1);
+                 EXPECT_EQ(Main().Dragging(), 1);
                  EXPECT_EQ(user::OpenDCCount(), 1);
                  if (clear)
                      ClickControl(ID_CLEAR);
@@ -226,12 +226,12 @@ TEST_F(Drag, AfterALostReleaseTheNextPressOrClearEndsTheOldDragCleanly) {
              },
              [&] {
                  const TPictureWindow& w = Main();
-                 EXPECT_EQ(w.Dragging, 0) << clear;
+                 EXPECT_EQ(w.Dragging(), 0) << clear;
                  EXPECT_EQ(user::OpenDCCount(), 0) << clear << ": every device context was released";
                  EXPECT_EQ(GetCapture(), HWND()) << clear;
                  const TCellGrid expected =
                      clear ? TCellGrid() : WithShape(TCellGrid(), TOOL_FRAME, {10, 10}, {12, 12}, CIRCLE);
-                 EXPECT_EQ(0, memcmp(w.Grid.Bytes, expected.Bytes, sizeof expected.Bytes)) << clear;
+                 EXPECT_EQ(0, memcmp(w.Grid().Bytes, expected.Bytes, sizeof expected.Bytes)) << clear;
                  EXPECT_TRUE(CanvasShowsGrid(clear ? "cleared" : "second_drag"));
              }},
             ExpectFreshPaint(clear ? "cleared" : "second_drag"),
@@ -254,7 +254,7 @@ TEST_F(Drag, EveryPressMovesTheFocusAndRereadsTheBox) {
         },
         [&] {
             EXPECT_EQ(GetFocus(), Main().HWindow);
-            EXPECT_STREQ(Main().CurrentChar, "\x84\xAB");
+            EXPECT_STREQ(Main().CurrentChar(), "\x84\xAB");
         },
     });
     EXPECT_EQ(result, 0);

@@ -34,27 +34,29 @@ TEST_F(Layout, MeasurementsComeFromTheFixedFontAndTheMenuBar) {
         TEXTMETRIC tm;
         GetTextMetrics(dc, &tm);
         ReleaseDC(w.HWindow, dc);
-        EXPECT_EQ(w.CellHeight, tm.tmHeight);
-        EXPECT_EQ(w.CharWidth, tm.tmAveCharWidth);
-        EXPECT_EQ(w.HalfCellHeight, tm.tmHeight / 2);
-        EXPECT_EQ(w.CellWidth, 2 * tm.tmAveCharWidth);
-        EXPECT_EQ(w.CellHeight, 16);   // the 16-dot font: every double-byte character is a 16 x 16 cell
-        EXPECT_EQ(w.CellWidth, 16);
-        EXPECT_EQ(w.PanelHeight, 2 * GetSystemMetrics(SM_CYMENU));
-        const RECT canvas{0, w.PanelHeight, 640, static_cast<int16_t>(w.PanelHeight + 400)};
-        EXPECT_EQ(w.CanvasRect.left, canvas.left);
-        EXPECT_EQ(w.CanvasRect.top, canvas.top);
-        EXPECT_EQ(w.CanvasRect.right, canvas.right);
-        EXPECT_EQ(w.CanvasRect.bottom, canvas.bottom);
+        EXPECT_EQ(w.CellHeight(), tm.tmHeight);
+        // A cell's centre: one half-width character in, half the font's height down.
+        const POINT centre = w.CellCentre(TCellPos{0, 0});
+        EXPECT_EQ(centre.x, tm.tmAveCharWidth);
+        EXPECT_EQ(centre.y, w.PanelHeight() + tm.tmHeight / 2);
+        EXPECT_EQ(w.CellWidth(), 2 * tm.tmAveCharWidth);
+        EXPECT_EQ(w.CellHeight(), 16);   // the 16-dot font: every double-byte character is a 16 x 16 cell
+        EXPECT_EQ(w.CellWidth(), 16);
+        EXPECT_EQ(w.PanelHeight(), 2 * GetSystemMetrics(SM_CYMENU));
+        const RECT canvas{0, w.PanelHeight(), 640, static_cast<int16_t>(w.PanelHeight() + 400)};
+        EXPECT_EQ(w.CanvasRect().left, canvas.left);
+        EXPECT_EQ(w.CanvasRect().top, canvas.top);
+        EXPECT_EQ(w.CanvasRect().right, canvas.right);
+        EXPECT_EQ(w.CanvasRect().bottom, canvas.bottom);
 
         // The client area holds the panel strip above the 40 x 25 cells and nothing more.
         RECT client;
         GetClientRect(w.HWindow, &client);
         EXPECT_EQ(client.right, 640);
-        EXPECT_EQ(client.bottom, w.PanelHeight + 400);
+        EXPECT_EQ(client.bottom, w.PanelHeight() + 400);
         EXPECT_EQ(w.Attr.W, 2 * GetSystemMetrics(SM_CXFRAME) + 640);
         EXPECT_EQ(w.Attr.H,
-                  GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME) + 400 + w.PanelHeight);
+                  GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME) + 400 + w.PanelHeight());
         EXPECT_EQ(GetWindowLong(w.HWindow, GWL_STYLE) & ~(WS_VISIBLE | WS_CLIPSIBLINGS),
                   static_cast<LONG>(0x00CE0000));
         EXPECT_TRUE(IsWindowEnabled(w.HWindow));
@@ -147,13 +149,13 @@ TEST_F(Layout, CellFromPointTruncatesTowardZeroWithoutClamping) {
         const TPictureWindow& w = Main();
         for (const TCase& c : cases) {
             const TCellPos cell =
-                w.CellFromPoint(static_cast<int16_t>(c.X), static_cast<int16_t>(c.Y + w.PanelHeight));
+                w.CellFromPoint(static_cast<int16_t>(c.X), static_cast<int16_t>(c.Y + w.PanelHeight()));
             EXPECT_EQ(cell.Col, c.Col) << c.X;
             EXPECT_EQ(cell.Row, c.Row) << c.Y;
         }
         const POINT centre = w.CellCentre(TCellPos{3, 2});
         EXPECT_EQ(centre.x, 3 * 16 + 8);
-        EXPECT_EQ(centre.y, 2 * 16 + 8 + w.PanelHeight);
+        EXPECT_EQ(centre.y, 2 * 16 + 8 + w.PanelHeight());
     }});
     EXPECT_EQ(result, 0);
 }
@@ -163,16 +165,16 @@ TEST_F(Layout, AFreshWindowIsBlankAndPaintsExactlyItsGrid) {
         {[this] {
             TPictureWindow& w = Main();
             for (int16_t col = 0; col < GRID_COLS; ++col)
-                for (int16_t row = 0; row < GRID_ROWS; ++row) ASSERT_EQ(w.Grid.Get(col, row), BLANK_CELL);
+                for (int16_t row = 0; row < GRID_ROWS; ++row) ASSERT_EQ(w.Grid().Get(col, row), BLANK_CELL);
             EXPECT_EQ(CurrentTool, TOOL_PEN);
-            EXPECT_EQ(w.EraseMode, 0);
-            EXPECT_EQ(w.Dragging, 0);
+            EXPECT_EQ(w.EraseMode(), 0);
+            EXPECT_EQ(w.Dragging(), 0);
             EXPECT_TRUE(CanvasShowsGrid("blank"));
             // Cells put straight into the grid show at the next paint, each at its place.
-            w.Grid.Put(0, 0, Cell{0x84, 0xAA});     // ━
-            w.Grid.Put(39, 24, Cell{0x81, 0x9C});   // ●
-            w.Grid.Put(20, 12, Cell{0x8E, 0xCA});   // 写
-            w.Grid.Put(1, 0, Cell{0x41, 0x42});     // two single-byte letters
+            w.GridForTest().Put(0, 0, Cell{0x84, 0xAA});     // ━
+            w.GridForTest().Put(39, 24, Cell{0x81, 0x9C});   // ●
+            w.GridForTest().Put(20, 12, Cell{0x8E, 0xCA});   // 写
+            w.GridForTest().Put(1, 0, Cell{0x41, 0x42});     // two single-byte letters
             InvalidateRect(w.HWindow, nullptr, TRUE);
         }},
         {[this] { EXPECT_TRUE(CanvasShowsGrid("painted")); }},
@@ -182,59 +184,63 @@ TEST_F(Layout, AFreshWindowIsBlankAndPaintsExactlyItsGrid) {
 
 TEST_F(Layout, EnlargedWindowShowsTheFrameLinesAndTheWorkspaceBeyond) {
     const int result = Run(Join({
-        {[this] { Display->Resize(MainSurface(), 700, Main().PanelHeight + 450); }},
+        {[this] { Display->Resize(MainSurface(), 700, Main().PanelHeight() + 450); }},
         {[this] {
             const TPictureWindow& w = Main();
             const gdi::TSurface frame = Frame();
             EXPECT_TRUE(CanvasShowsGrid("enlarged"));   // with the frame's right and bottom lines
             const uint32_t black = 0;
-            for (int y = w.PanelHeight; y <= w.PanelHeight + 400; ++y) ASSERT_EQ(frame.At(640, y), black) << y;
-            for (int x = 0; x <= 640; ++x) ASSERT_EQ(frame.At(x, w.PanelHeight + 400), black) << x;
+            for (int y = w.PanelHeight(); y <= w.PanelHeight() + 400; ++y) ASSERT_EQ(frame.At(640, y), black) << y;
+            for (int x = 0; x <= 640; ++x) ASSERT_EQ(frame.At(x, w.PanelHeight() + 400), black) << x;
             const uint32_t workspace = gdi::PixelOf(GetSysColor(COLOR_APPWORKSPACE));
-            EXPECT_EQ(frame.At(641, w.PanelHeight + 10), workspace);
-            EXPECT_EQ(frame.At(699, w.PanelHeight + 449), workspace);
-            EXPECT_EQ(frame.At(10, w.PanelHeight + 401), workspace);
+            EXPECT_EQ(frame.At(641, w.PanelHeight() + 10), workspace);
+            EXPECT_EQ(frame.At(699, w.PanelHeight() + 449), workspace);
+            EXPECT_EQ(frame.At(10, w.PanelHeight() + 401), workspace);
             // The panel keeps its place and size.
             RECT panel;
             GetClientRect(Panel().HWindow, &panel);
             EXPECT_EQ(panel.right, 641);
-            EXPECT_EQ(panel.bottom, w.PanelHeight);
+            EXPECT_EQ(panel.bottom, w.PanelHeight());
         }},
     }));
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(Layout, PlotCellStoresAndDrawsOnlyCellsOfTheGrid) {
+// The pen dragged to every side of the grid and beyond it (the capture holds the pointer): only the
+// grid's cells are stored, and drawn at once; nothing is drawn beyond the grid.
+TEST_F(Layout, PenStoresAndDrawsOnlyCellsOfTheGrid) {
     struct TCase {
-        int16_t Col, Row;
+        TCellPos Cell;
         bool Stored;
     };
-    const TCase cases[] = {{39, 24, true}, {0, 0, true},   {40, 0, false},
-                           {-1, 5, false}, {3, 25, false}, {0, -1, false}};
-    const Cell bar{0x84, 0xAA};   // ━
+    const TCase cases[] = {{{39, 24}, true}, {{0, 0}, true},   {{40, 0}, false},
+                           {{-1, 5}, false}, {{3, 25}, false}, {{0, -1}, false}};
+    // A cell's top-left corner lies in the cell on either side of zero (the division truncates toward it).
+    auto pointAtCorner = [this](TCellPos cell) {
+        const POINT p = Main().CellOrigin(cell);
+        EXPECT_EQ(Main().CellFromPoint(p.x, p.y), cell);
+        PointAt(Main().HWindow, p.x, p.y);
+    };
+    const Cell star = Cell::FromChar("\x81\x9C");   // ●, the first character of the box
     auto before = std::make_shared<gdi::TSurface>(1, 1);
     const int result = Run(Join({
-        {[this] { Display->Resize(MainSurface(), 700, Main().PanelHeight + 450); }},   // cells beyond would show
+        {[this] { Display->Resize(MainSurface(), 700, Main().PanelHeight() + 450); }},   // cells beyond would show
         {[&] {
-            TPictureWindow& w = Main();
-            *before = Frame();
-            w.DragDC = GetDC(w.HWindow);
-            SelectObject(w.DragDC, w.Font);
-            SetTextColor(w.DragDC, GetSysColor(COLOR_WINDOWTEXT));
-            SetBkColor(w.DragDC, GetSysColor(COLOR_WINDOW));
-            bar.ToChar(w.BrushChar);
-            for (const TCase& c : cases) w.PlotCell(c.Col, c.Row);
-            ReleaseDC(w.HWindow, w.DragDC);
-            w.DragDC = HDC();
-            TCellGrid expected;
-            for (const TCase& c : cases)
-                if (c.Stored) expected.Put(c.Col, c.Row, bar);
-            EXPECT_EQ(0, memcmp(w.Grid.Bytes, expected.Bytes, sizeof expected.Bytes));
+            pointAtCorner(cases[0].Cell);
+            Press();
         }},
         {[&] {
-            EXPECT_TRUE(CanvasShowsGrid("plotted"));   // drawn at once
-            // Nothing is drawn beyond the grid: above it, right of it or below it.
-            const int16_t ph = Main().PanelHeight;
+            *before = Frame();   // the focus has come to the canvas
+            for (size_t i = 1; i < std::size(cases); ++i) pointAtCorner(cases[i].Cell);
+            Release();
+        }},
+        {[&] {
+            TCellGrid expected;
+            for (const TCase& c : cases)
+                if (c.Stored) expected.Put(c.Cell.Col, c.Cell.Row, star);
+            EXPECT_EQ(0, memcmp(Main().Grid().Bytes, expected.Bytes, sizeof expected.Bytes));
+            EXPECT_TRUE(CanvasShowsGrid("plotted"));   // drawn at once: nothing was invalidated
+            const int16_t ph = Main().PanelHeight();
             const gdi::TSurface frame = Frame();
             for (const RECT r : {RECT{0, 0, 700, ph}, RECT{641, ph, 700, static_cast<int16_t>(ph + 450)},
                                  RECT{0, static_cast<int16_t>(ph + 401), 700, static_cast<int16_t>(ph + 450)}})

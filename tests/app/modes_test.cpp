@@ -57,7 +57,7 @@ struct TCommandSpy {
 }
 
 bool ShowsAnyToolCursor(const display::THeadlessDisplay& d, const TPictureWindow& w) {
-    for (HCURSOR c : w.Cursors)
+    for (HCURSOR c : w.Cursors())
         if (Shows(d, c, "")) return true;
     return false;
 }
@@ -71,10 +71,10 @@ TEST_F(Modes, EachToolShowsItsCursorOverTheCanvasAndTheArrowBeyondIt) {
             PointAtCell(10 + tool, 10);
         });
         steps.push_back(
-            [this, tool] { EXPECT_TRUE(Shows(*Display, Main().Cursors[tool], "the tool's cursor")) << tool; });
+            [this, tool] { EXPECT_TRUE(Shows(*Display, Main().Cursors()[tool], "the tool's cursor")) << tool; });
     }
-    steps.push_back([this] { Display->Resize(MainSurface(), 760, Main().PanelHeight + 480); });
-    steps.push_back([this] { PointAt(Main().HWindow, 700, Main().PanelHeight + 100); });
+    steps.push_back([this] { Display->Resize(MainSurface(), 760, Main().PanelHeight() + 480); });
+    steps.push_back([this] { PointAt(Main().HWindow, 700, Main().PanelHeight() + 100); });
     steps.push_back([this] {
         EXPECT_FALSE(ShowsAnyToolCursor(*Display, Main())) << "beyond the canvas";
         // A click of either button there does nothing.
@@ -84,48 +84,48 @@ TEST_F(Modes, EachToolShowsItsCursorOverTheCanvasAndTheArrowBeyondIt) {
     });
     steps.push_back([this] {
         const TPictureWindow& w = Main();
-        EXPECT_EQ(w.Dragging, 0);
+        EXPECT_EQ(w.Dragging(), 0);
         EXPECT_NE(GetFocus(), w.HWindow);
-        EXPECT_EQ(0, memcmp(w.Grid.Bytes, TCellGrid().Bytes, sizeof w.Grid.Bytes));
+        EXPECT_EQ(0, memcmp(w.Grid().Bytes, TCellGrid().Bytes, sizeof w.Grid().Bytes));
         char text[3] = {};
         Box().GetText(text, 3);
         EXPECT_STREQ(text, "\x81\x9C");
         PointAtCell(5, 5);   // back over the canvas
     });
-    steps.push_back([this] { EXPECT_TRUE(Shows(*Display, Main().Cursors[TOOL_COPY], "the copy cursor")); });
+    steps.push_back([this] { EXPECT_TRUE(Shows(*Display, Main().Cursors()[TOOL_COPY], "the copy cursor")); });
     EXPECT_EQ(Run(steps), 0);
 }
 
 TEST_F(Modes, ShiftShowsTheEraseCursorExceptForTheCopyTool) {
     const int result = Run({
-        [this] { ClickAt(Main().HWindow, 8, Main().PanelHeight + 8); },   // the focus comes to the canvas
+        [this] { ClickAt(Main().HWindow, 8, Main().PanelHeight() + 8); },   // the focus comes to the canvas
         [this] { Display->KeyDown(VK_SHIFT); },
         [this] {
-            EXPECT_EQ(Main().EraseMode, 1);
-            EXPECT_TRUE(Shows(*Display, Main().Cursors[CURSOR_ERASE], "the erase cursor"));
+            EXPECT_EQ(Main().EraseMode(), 1);
+            EXPECT_TRUE(Shows(*Display, Main().Cursors()[CURSOR_ERASE], "the erase cursor"));
             Display->KeyDown(VK_SHIFT, true);   // held: the same again
         },
         [this] {
-            EXPECT_EQ(Main().EraseMode, 1);
+            EXPECT_EQ(Main().EraseMode(), 1);
             Display->KeyUp(VK_SHIFT);
         },
         [this] {
-            EXPECT_EQ(Main().EraseMode, 0);
-            EXPECT_TRUE(Shows(*Display, Main().Cursors[TOOL_PEN], "the pen cursor"));
+            EXPECT_EQ(Main().EraseMode(), 0);
+            EXPECT_TRUE(Shows(*Display, Main().Cursors()[TOOL_PEN], "the pen cursor"));
             SelectTool(TOOL_COPY);
         },
-        [this] { ClickAt(Main().HWindow, 8, Main().PanelHeight + 8); },
+        [this] { ClickAt(Main().HWindow, 8, Main().PanelHeight() + 8); },
         [this] {
-            EXPECT_TRUE(Shows(*Display, Main().Cursors[TOOL_COPY], "the copy cursor"));
+            EXPECT_TRUE(Shows(*Display, Main().Cursors()[TOOL_COPY], "the copy cursor"));
             Display->KeyDown(VK_SHIFT);
         },
         [this] {
-            EXPECT_EQ(Main().EraseMode, 1) << "erase mode is on for every tool";
-            EXPECT_TRUE(Shows(*Display, Main().Cursors[TOOL_COPY], "the copy cursor under Shift"));
+            EXPECT_EQ(Main().EraseMode(), 1) << "erase mode is on for every tool";
+            EXPECT_TRUE(Shows(*Display, Main().Cursors()[TOOL_COPY], "the copy cursor under Shift"));
             PointAtCell(20, 20);
         },
         [this] {
-            EXPECT_TRUE(Shows(*Display, Main().Cursors[TOOL_COPY], "the copy cursor under Shift, moved"));
+            EXPECT_TRUE(Shows(*Display, Main().Cursors()[TOOL_COPY], "the copy cursor under Shift, moved"));
             Display->KeyUp(VK_SHIFT);
         },
     });
@@ -134,16 +134,16 @@ TEST_F(Modes, ShiftShowsTheEraseCursorExceptForTheCopyTool) {
 
 TEST_F(Modes, ShiftOverThePanelChangesTheCursorOnlyOnEnteringTheCanvas) {
     const int result = Run({
-        [this] { ClickAt(Main().HWindow, 8, Main().PanelHeight + 8); },
+        [this] { ClickAt(Main().HWindow, 8, Main().PanelHeight() + 8); },
         [this] { PointAt(Panel().HWindow, 3 * Panel().ButtonWidth + 5, 5); },   // over the panel's face
         [this] { Display->KeyDown(VK_SHIFT); },
         [this] {
-            EXPECT_EQ(Main().EraseMode, 1);
+            EXPECT_EQ(Main().EraseMode(), 1);
             EXPECT_FALSE(ShowsAnyToolCursor(*Display, Main()));
             PointAtCell(3, 3);
         },
         [this] {
-            EXPECT_TRUE(Shows(*Display, Main().Cursors[CURSOR_ERASE], "the erase cursor"));
+            EXPECT_TRUE(Shows(*Display, Main().Cursors()[CURSOR_ERASE], "the erase cursor"));
             Display->KeyUp(VK_SHIFT);
         },
     });
@@ -160,12 +160,12 @@ TEST_F(Modes, ShiftReleasedDuringADragOutsideTheWindowBringsTheToolCursorBack) {
             PointAtCell(-8, -8);   // outside the window, still captured
         },
         [this] {
-            EXPECT_TRUE(Shows(*Display, Main().Cursors[CURSOR_ERASE], "the erase cursor"));
+            EXPECT_TRUE(Shows(*Display, Main().Cursors()[CURSOR_ERASE], "the erase cursor"));
             Display->KeyUp(VK_SHIFT);
         },
         [this] {
-            EXPECT_EQ(Main().EraseMode, 0);
-            EXPECT_TRUE(Shows(*Display, Main().Cursors[TOOL_LINE], "the line cursor"));
+            EXPECT_EQ(Main().EraseMode(), 0);
+            EXPECT_TRUE(Shows(*Display, Main().Cursors()[TOOL_LINE], "the line cursor"));
             Release();
         },
     });
@@ -177,33 +177,33 @@ TEST_F(Modes, ShiftReleasedInTheCharacterBoxLeavesEraseModeOn) {
     const int result = Run({
         [&] {
             TPictureWindow& w = Main();
-            w.Grid.Put(4, 4, bar);
-            w.Grid.Put(5, 5, bar);
+            w.GridForTest().Put(4, 4, bar);
+            w.GridForTest().Put(5, 5, bar);
             InvalidateRect(w.HWindow, nullptr, TRUE);
-            ClickAt(w.HWindow, 300, w.PanelHeight + 300);   // focus to the canvas
+            ClickAt(w.HWindow, 300, w.PanelHeight() + 300);   // focus to the canvas
         },
         [&] {
-            EXPECT_EQ(Main().Grid.Get(18, 18), CIRCLE);
+            EXPECT_EQ(Main().Grid().Get(18, 18), CIRCLE);
             Display->KeyDown(VK_SHIFT);
             ClickAt(Box().HWindow, 6, 6);   // the focus goes into the box
             Display->KeyUp(VK_SHIFT);       // and the release with it
         },
         [&] {
-            EXPECT_EQ(Main().EraseMode, 1);
+            EXPECT_EQ(Main().EraseMode(), 1);
             DragCells({{4, 4}, {5, 5}});   // the next drag erases
         },
         [&] {
             const TPictureWindow& w = Main();
-            EXPECT_EQ(w.Grid.Get(4, 4), BLANK_CELL);
-            EXPECT_EQ(w.Grid.Get(5, 5), BLANK_CELL);
+            EXPECT_EQ(w.Grid().Get(4, 4), BLANK_CELL);
+            EXPECT_EQ(w.Grid().Get(5, 5), BLANK_CELL);
             Display->KeyDown(VK_SHIFT);   // pressed and released with the focus on the window
             Display->KeyUp(VK_SHIFT);
         },
         [&] {
-            EXPECT_EQ(Main().EraseMode, 0);
+            EXPECT_EQ(Main().EraseMode(), 0);
             DragCells({{6, 6}});
         },
-        [&] { EXPECT_EQ(Main().Grid.Get(6, 6), CIRCLE); },
+        [&] { EXPECT_EQ(Main().Grid().Get(6, 6), CIRCLE); },
     });
     EXPECT_EQ(result, 0);
 }
@@ -225,18 +225,18 @@ TEST_F(Modes, PickPutsTheCellIntoTheBox) {
             EXPECT_EQ(start, 0);
             EXPECT_EQ(end, 2);
             EXPECT_EQ(box.GetCount(), 12);
-            EXPECT_STREQ(Main().CurrentChar, "") << "the pick does not change the drawing character";
-            Main().Grid.Put(9, 9, Cell{0x84, 0xAA});
+            EXPECT_STREQ(Main().CurrentChar(), "") << "the pick does not change the drawing character";
+            Main().GridForTest().Put(9, 9, Cell{0x84, 0xAA});
             DragCells({{9, 9}});   // draws the ideographic space and adds it at the top
         },
         [&] {
             TComboBox& box = Box();
-            EXPECT_EQ(Main().Grid.Get(9, 9), BLANK_CELL);
+            EXPECT_EQ(Main().Grid().Get(9, 9), BLANK_CELL);
             EXPECT_EQ(box.GetCount(), 13);
             char item[3] = {};
             box.GetString(item, 0);
             EXPECT_STREQ(item, "\x81\x40");
-            Main().Grid.Put(2, 3, thick);
+            Main().GridForTest().Put(2, 3, thick);
             PointAtCell(2, 3);
             RightClick();
         },
@@ -250,7 +250,7 @@ TEST_F(Modes, PickPutsTheCellIntoTheBox) {
         },
         [&] {
             EXPECT_EQ(Box().GetCount(), 13);
-            EXPECT_EQ(Main().Grid.Get(12, 3), thick);
+            EXPECT_EQ(Main().Grid().Get(12, 3), thick);
         },
     });
     EXPECT_EQ(result, 0);
@@ -260,7 +260,7 @@ TEST_F(Modes, PickDuringADragChangesTheBoxNotTheDrag) {
     const int result = Run({
         [&] { SelectTool(TOOL_LINE); },
         [&] {
-            Main().Grid.Put(20, 5, Cell{0x84, 0xAA});   // ━
+            Main().GridForTest().Put(20, 5, Cell{0x84, 0xAA});   // ━
             PointAtCell(2, 10);
             Press();
             PointAtCell(3, 10);
@@ -283,10 +283,10 @@ TEST_F(Modes, PickDuringADragChangesTheBoxNotTheDrag) {
             EXPECT_STREQ(text, "\x84\xAA");
             const TCellGrid expected = WithShape(TCellGrid(), TOOL_LINE, {2, 10}, {6, 10}, CIRCLE);
             for (int16_t col = 2; col <= 6; ++col)
-                EXPECT_EQ(w.Grid.Get(col, 10), expected.Get(col, 10))
+                EXPECT_EQ(w.Grid().Get(col, 10), expected.Get(col, 10))
                     << "the drag goes on with its start's character";
-            EXPECT_EQ(w.Grid.Get(20, 5), (Cell{0x84, 0xAA}));
-            EXPECT_EQ(w.Dragging, 0);
+            EXPECT_EQ(w.Grid().Get(20, 5), (Cell{0x84, 0xAA}));
+            EXPECT_EQ(w.Dragging(), 0);
         },
     });
     EXPECT_EQ(result, 0);
@@ -300,18 +300,18 @@ TEST_F(Modes, ClearBlanksTheCanvasAndOtherCommandsDoNothing) {
              DragCells({{2, 2}, {30, 20}});
          },
          [this] {
-             ASSERT_EQ(Main().Grid.Get(10, 10), CIRCLE);
+             ASSERT_EQ(Main().Grid().Get(10, 10), CIRCLE);
              EXPECT_TRUE(CanvasShowsGrid("block"));
              ClickControl(ID_CLEAR);
          },
          [this] {
              const TPictureWindow& w = Main();
-             EXPECT_EQ(0, memcmp(w.Grid.Bytes, TCellGrid().Bytes, sizeof w.Grid.Bytes));
+             EXPECT_EQ(0, memcmp(w.Grid().Bytes, TCellGrid().Bytes, sizeof w.Grid().Bytes));
              EXPECT_TRUE(CanvasShowsGrid("cleared"));
              EXPECT_EQ(user::OpenDCCount(), 0);
              EXPECT_TRUE(TCommandSpy::Saw(PC_CLEAR));
              EXPECT_EQ(TCommandSpy::Paints, 0) << "drawn at once, without a paint message";
-             Main().Grid.Put(1, 1, CIRCLE);
+             Main().GridForTest().Put(1, 1, CIRCLE);
              InvalidateRect(Main().HWindow, nullptr, TRUE);
          },
          [this] {
@@ -319,9 +319,9 @@ TEST_F(Modes, ClearBlanksTheCanvasAndOtherCommandsDoNothing) {
              const int16_t tool = CurrentTool;
              for (WPARAM code : {PC_CHARBOX, WPARAM(0), WPARAM(201), WPARAM(999)})
                  SendMessage(w.HWindow, WM_PANELCOMMAND, code, 0);
-             EXPECT_EQ(w.Grid.Get(1, 1), CIRCLE);
+             EXPECT_EQ(w.Grid().Get(1, 1), CIRCLE);
              EXPECT_EQ(CurrentTool, tool);
-             EXPECT_EQ(w.EraseMode, 0);
+             EXPECT_EQ(w.EraseMode(), 0);
              // Typing into the box and opening its list notify the panel, and nothing changes here.
              TypeIntoBox("A");
              Box().ShowList();
@@ -330,7 +330,7 @@ TEST_F(Modes, ClearBlanksTheCanvasAndOtherCommandsDoNothing) {
              Box().HideList();
              EXPECT_TRUE(TCommandSpy::Saw(PC_CHARBOX)) << "the box's notices reach the main window";
              TCommandSpy::Remove(Main().HWindow);
-             EXPECT_EQ(Main().Grid.Get(1, 1), CIRCLE);
+             EXPECT_EQ(Main().Grid().Get(1, 1), CIRCLE);
              EXPECT_TRUE(IsWindow(Main().HWindow));
          }},
         ExpectFreshPaint("commands"),

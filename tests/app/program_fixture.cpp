@@ -151,7 +151,7 @@ TPictureWindow& TProgramTest::Main() {
     return *window;
 }
 
-TToolPanel& TProgramTest::Panel() { return *Main().ToolPanel; }
+TToolPanel& TProgramTest::Panel() { return *Main().ToolPanel(); }
 TComboBox& TProgramTest::Box() { return *Panel().CharBox; }
 HWND TProgramTest::Child(int id) { return harness::PanelControl(Main(), id); }
 
@@ -224,18 +224,19 @@ gdi::TSurface TProgramTest::Region(const gdi::TSurface& frame, RECT r) {
 }
 
 gdi::TSurface TProgramTest::GridPicture(const TCellGrid& grid) {
-    return harness::GridPicture(grid, Main().CellWidth, Main().CellHeight);
+    return harness::GridPicture(grid, Main().CellWidth(), Main().CellHeight());
 }
 
 ::testing::AssertionResult TProgramTest::CanvasShowsGrid(const std::string& tag) {
     // The cells and the frame's right and bottom lines, as far as the client area shows them.
     const TPictureWindow& w = Main();
     const gdi::TSurface frame = Frame();
-    const gdi::TSurface picture = GridPicture(w.Grid);
+    const gdi::TSurface picture = GridPicture(w.Grid());
     const int16_t width = static_cast<int16_t>(std::min(picture.Width(), frame.Width()));
-    const int16_t height = static_cast<int16_t>(std::min(picture.Height(), frame.Height() - w.PanelHeight));
-    return SameSurface(Region(frame, RECT{0, w.PanelHeight, width, static_cast<int16_t>(w.PanelHeight + height)}),
-                       Region(picture, RECT{0, 0, width, height}), tag);
+    const int16_t height = static_cast<int16_t>(std::min(picture.Height(), frame.Height() - w.PanelHeight()));
+    return SameSurface(
+        Region(frame, RECT{0, w.PanelHeight(), width, static_cast<int16_t>(w.PanelHeight() + height)}),
+        Region(picture, RECT{0, 0, width, height}), tag);
 }
 
 void TProgramTest::InvalidateAll() {

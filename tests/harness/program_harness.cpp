@@ -53,7 +53,7 @@ display::TSurfaceId MainSurface(display::THeadlessDisplay& screen) {
 }
 
 HWND PanelControl(const TPictureWindow& main, int id) {
-    return main.ToolPanel ? GetDlgItem(main.ToolPanel->HWindow, id) : HWND();
+    return main.ToolPanel() ? GetDlgItem(main.ToolPanel()->HWindow, id) : HWND();
 }
 
 void PointAt(display::THeadlessDisplay& screen, HWND window, int x, int y) {

@@ -179,16 +179,16 @@ TEST(FaultInjection, DragWithoutADeviceContextStoresCellsThatShowAtTheNextPaint)
         TPictureWindow* w = s.Main();
         if (index == press) user::InjectFault(TFault::GetDC, 0);
         if (index == press + 1) {
-            EXPECT_EQ(w->Dragging, 1);
-            EXPECT_FALSE(w->DragDC);
+            EXPECT_EQ(w->Dragging(), 1);
+            EXPECT_FALSE(w->DragDC());
             EXPECT_EQ(GetCapture(), w->HWindow);
             ++checks;
         }
         if (index == after) {
             for (int16_t col = 2; col <= 5; ++col)
                 for (int16_t row = 2; row <= 5; ++row)
-                    EXPECT_EQ(w->Grid.Get(col, row), Cell::FromChar(w->CurrentChar)) << col << "," << row;
-            EXPECT_NE(w->Grid.Get(2, 2), BLANK_CELL);
+                    EXPECT_EQ(w->Grid().Get(col, row), Cell::FromChar(w->CurrentChar())) << col << "," << row;
+            EXPECT_NE(w->Grid().Get(2, 2), BLANK_CELL);
             EXPECT_FALSE(s.CanvasShowsGrid()) << "the cells were drawn without a device context";
             EXPECT_EQ(GetCapture(), HWND());
             InvalidateRect(w->HWindow, nullptr, TRUE);
@@ -223,7 +223,7 @@ TEST(FaultInjection, InputMethodRequestIsSkippedWhenItsBlockCannotBeHad) {
         };
         options.BeforeEvent = [&](TProgramSession& s, int index) {
             if (index == 0) {
-                EXPECT_EQ(user::ImeOpenFor(s.Main()->ToolPanel->CharBox->HWindow), c.Open) << c.Name;
+                EXPECT_EQ(user::ImeOpenFor(s.Main()->ToolPanel()->CharBox->HWindow), c.Open) << c.Name;
                 checked = true;
             }
         };
@@ -267,7 +267,7 @@ TEST(FaultInjection, AboutBoxThatCannotBeMadeGivesTheErrorBoxAndYesCarriesOn) {
                 ++checks;
             }
             if (index == about + 1 + EventIndex(answer + after) - 1) {
-                EXPECT_EQ(s.Main()->Grid.Get(6, 5), Cell::FromChar(s.Main()->CurrentChar)) << c.Name;
+                EXPECT_EQ(s.Main()->Grid().Get(6, 5), Cell::FromChar(s.Main()->CurrentChar())) << c.Name;
                 ++checks;
             }
         };
@@ -291,7 +291,7 @@ TEST(FaultInjection, CursorThatCannotBeLoadedLeavesANullHandleAndDrawingGoesOn) 
         options.BeforeRun = [&](HINSTANCE) { user::InjectFault(TFault::LoadCursor, n); };
         options.BeforeEvent = [&](TProgramSession& s, int index) {
             if (index == 0)
-                for (HCURSOR c : s.Main()->Cursors) nulls += !c;
+                for (HCURSOR c : s.Main()->Cursors()) nulls += !c;
         };
         FuzzInputName = "LoadCursor failing at request " + std::to_string(n);
         TSessionResult result = script::Run(events, options);
@@ -353,7 +353,7 @@ TEST(FaultInjection, StartUpWithoutADeviceContextForTheFont) {
         options.BeforeRun = [&](HINSTANCE) { user::InjectFault(TFault::GetDC, 0); };
         options.BeforeEvent = [&](TProgramSession& s, int index) {
             if (index == 0) {
-                EXPECT_EQ(s.Main()->CellWidth, 0);
+                EXPECT_EQ(s.Main()->CellWidth(), 0);
             }
         };
         FuzzInputName = "GetDC fails in the main window's set-up";

@@ -33,9 +33,9 @@
 //  [x] Cursors from AND/XOR masks, scaled, cached per shape; the arrow is the desktop's own.
 //  [x] Clipboard text (UTF-8, LF line endings, up to the first NUL) published, and read back from
 //      whichever program holds the clipboard now; the bell through X11 when present.
+//  [x] Text still on the clipboard at exit handed to the desktop's clipboard manager (X11), within 1 s.
 // Does not:
 //  [ ] Invert the screen under a cursor: SDL has no XOR cursor on X11; those pixels show opaque black.
-//  [x] Text still on the clipboard at exit handed to the desktop's clipboard manager (X11), within 1 s.
 //  [ ] Show a top-level surface without giving it the focus (SDL focuses every window it shows), nor
 //      offer popup surfaces: a drop-down list is composed into its owner's framebuffer.
 //  [ ] Remove the maximize box of a resizable window on Wayland (SDL tells xdg-shell only size limits).

@@ -19,7 +19,8 @@
 //      page queues an event; nothing runs while idle.
 // Does not:
 //  [ ] Let the user resize or move a window: the page keeps the size and place the program gives it.
-//  [ ] Read the clipboard of other programs (the program never asks for it).
+//  [ ] Read the clipboard of other programs: ReadClipboardText answers Unknown, so a paste in the page
+//      gives what the program itself copied.
 #pragma once
 
 #include <cstdint>

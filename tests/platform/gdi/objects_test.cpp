@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Graphics objects and contexts behind handles: defaults of a fresh context, SelectObject returning
-// the previous object, DeleteObject's rules, stale handles refused, and the live-object counts.
+// the previous object, DeleteObject's rules, stale handles refused, the live-object counts, and the
+// layer's reset.
 #include "pixel_check.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/live_counts.h"
 #include "platform/gdi/surface_dc.h"
+#include "platform/gdi/sys_color_hook.h"
+#include "platform/gdi/test_overrides.h"
 
 namespace {
 
@@ -148,6 +151,45 @@ TEST(Objects, SelectedBrushIsRefusedUntilItsContextGoes) {
     EXPECT_EQ(gdi::LiveObjectCount(), live);
     EXPECT_FALSE(SelectObject(first, brush)) << "a deleted brush cannot be selected";
     gdi::DeleteSurfaceDC(first);
+}
+
+int resetHookCalls = 0;
+
+// The reset takes every piece of the layer's state back at once, and gives back the stock objects a
+// blank table would lose.
+TEST(Objects, ResetForTestStartsTheWholeLayerAnew) {
+    gdi::TSurface s(4, 1, 0x123456);
+    HDC old = gditest::WholeSurfaceDC(s);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+    SelectObject(old, pen);
+    const int indices[] = {COLOR_WINDOW};
+    const COLORREF colours[] = {RGB(1, 2, 3)};
+    SetSysColors(1, indices, colours);
+    gdi::SetSystemMetricForTest(SM_CYMENU, 15);
+    gdi::SetSysColorHook([] { ++resetHookCalls; });
+
+    gdi::ResetForTest();
+    EXPECT_EQ(gdi::LiveObjectCount(), 0);
+    EXPECT_EQ(gdi::LiveDCCount(), 0);
+    EXPECT_FALSE(gdi::IsValidDC(old));
+    EXPECT_FALSE(DeleteObject(pen)) << "the pen went with the table";
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
+    EXPECT_EQ(GetSystemMetrics(SM_CYMENU), 18);
+    SetSysColors(1, indices, colours);
+    EXPECT_EQ(resetHookCalls, 0) << "no hook after the reset";
+    gdi::ResetSysColorsForTest();
+
+    // A context made now starts from the stock objects, and they draw.
+    HDC dc = gditest::WholeSurfaceDC(s);
+    EXPECT_EQ(SelectObject(dc, HPEN(GetStockObject(WHITE_PEN))), HPEN(GetStockObject(BLACK_PEN)));
+    MoveTo(dc, 0, 0);
+    LineTo(dc, 4, 0);
+    EXPECT_EQ(s.At(2, 0), 0xFFFFFFu);
+    RECT r{0, 0, 1, 1};
+    EXPECT_TRUE(FillRect(dc, &r, HBRUSH(GetStockObject(BLACK_BRUSH))));
+    EXPECT_EQ(s.At(0, 0), 0u);
+    gdi::DeleteSurfaceDC(dc);
+    EXPECT_EQ(gdi::LiveDCCount(), 0);
 }
 
 }   // namespace
