@@ -17,7 +17,7 @@ mkdir -p "${2:-docs}"
 out=$(readlink -f "${2:-docs}")
 scenario=$PWD/tools/screenshot_scenario.txt
 [ -x "$program" ] || { echo "screenshots: no program at $program (build it first)"; exit 1; }
-for c in Xvfb xdotool xmodmap xwininfo xclip import ibus-daemon dbus-launch; do
+for c in Xvfb xdotool xmodmap xwininfo xclip import compare ibus-daemon dbus-launch; do
     command -v "$c" >/dev/null || { echo "screenshots: $c is missing (tools/deps.sh test)"; exit 1; }
 done
 [ -e /usr/share/ibus/component/mozc.xml ] || { echo "screenshots: ibus-mozc is missing (tools/deps.sh test)"; exit 1; }
@@ -107,7 +107,26 @@ while read -r verb a b; do
     sleep 0.05
 done <"$SESSION/scenario.txt"
 sleep 1
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "png:$shots/screenshot.png"
+shot() { import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "png:$1"; }
+shot "$shots/screenshot.png"
+# The screen must be what the program drew: minimized and shown again, the window shows its whole surface
+# anew (the display presents it all on an expose), and that must equal what was on the screen before.
+if [ -n "${wm:-}" ]; then
+    viewable() { xwininfo -id "$window" | grep -q 'Map State: IsViewable'; }
+    xdotool windowminimize "$window"
+    for _ in $(seq 50); do viewable || break; sleep 0.1; done
+    viewable && fail "the window manager did not minimize the window"
+    xdotool windowactivate "$window" 2>/dev/null
+    for _ in $(seq 50); do viewable && break; sleep 0.1; done
+    viewable || fail "the window did not come back after being minimized"
+    sleep 1
+    read -r X Y WIDTH HEIGHT < <(client "$window")
+    shot "$shots/exposed.png"
+    differ=$(compare -metric AE "$shots/screenshot.png" "$shots/exposed.png" "$shots/stale.png" 2>&1 >/dev/null)
+    [ "$differ" = 0 ] ||
+        fail "$differ pixels on the screen were not what the program had drawn (shown again after an expose): see stale.png"
+    echo "screenshots: minimized and shown again, the window shows the same pixels"
+fi
 
 # The table read back: the copy tool over its cells, the desktop clipboard against what was drawn.
 cell() { echo "$((X + 16 * $1 + 8)) $((Y + 44 + 16 * $2))"; }
@@ -138,7 +157,7 @@ for _ in $(seq 50); do
 done
 [ -n "$box" ] || fail "the about box did not open"
 sleep 1
-import -window root -crop "$((WIDTH + 8))x$((HEIGHT + 28))+$((X - 4))+$((Y - 24))" "png:$shots/about.png"
+import -window root -crop "$((WIDTH + 8))x$((HEIGHT + 28))+$((X - 4))+$((Y - 24))" +repage "png:$shots/about.png"
 xdotool key Escape
 sleep 0.5
 xdotool mousemove $((X + 20)) $((Y + 18)) click 1   # 終
@@ -154,7 +173,7 @@ chmod 755 "$session" "$session/session.sh" "$session/kivrel"
 run=(env -i PATH="$PATH" HOME="$session/home" DISPLAY="$DISPLAY" SESSION="$session" LANG=C.UTF-8)
 [ "$(id -u)" = 0 ] && run=(setpriv --reuid=nobody --regid=nogroup --clear-groups "${run[@]}")
 if ! timeout 300 "${run[@]}" bash "$session/session.sh"; then
-    cp "$session/home/ibus.log" "$session/home/kivrel.err" "$session/shots/"* "$out/" 2>/dev/null || true
+    cp "$session/home/ibus.log" "$session/home/kivrel.err" "$session/shots/"*.png "$out/" 2>/dev/null || true
     echo "screenshots: failed (what there was is in $out)"
     exit 1
 fi
