@@ -46,8 +46,14 @@ fi
 deb=$(ls "$out"/kivrel_"$version"_*.deb)
 changes=$(ls "$out"/kivrel_"$version"_*.changes)
 
+# A build asked to keep its symbols (nostrip) is not one to upload: lintian's one tag for that is let be.
+suppress=()
+if [[ " ${DEB_BUILD_OPTIONS:-} " == *" nostrip "* ]]; then
+    suppress=(--suppress-tags unstripped-binary-or-object)
+    echo "deb: nostrip: lintian's unstripped-binary-or-object is not counted"
+fi
 echo "deb: lintian --pedantic $changes (source and binaries)"
-lintian --pedantic --display-info --display-experimental --fail-on error,warning,info,pedantic \
+lintian --pedantic --display-info --display-experimental --fail-on error,warning,info,pedantic "${suppress[@]}" \
     "$changes" 2>&1 | grep -vx 'running with root privileges is not recommended!' >"$out/lintian.log" || true
 if [ -s "$out/lintian.log" ]; then
     cat "$out/lintian.log"
