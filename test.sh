@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Builds Kivrel and runs every test: the formatting check, the whole suite, then the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package (built, lintian, installed into a
-# clean root and started), the page built with emscripten and tested in headless Chromium, a valgrind
-# memcheck of the long sessions, then each fuzz target for a short fixed time.
+# clean root and started; as root also installed into a minimal Debian system, and its autopkgtest), the
+# page built with emscripten and tested in headless Chromium, a valgrind memcheck of the long sessions,
+# then each fuzz target for a short fixed time.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh test
@@ -23,9 +24,16 @@ cmake --build --preset asan
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan
 
-echo "test: the Debian package: built from the tree, checked by lintian, installed into a clean root and started"
+echo "test: the Debian package: source and binary built from the tree, checked by lintian --pedantic, installed into a clean root and started"
 tools/deb.sh
 bash tests/debian/install_test.sh
+if [ "$(id -u)" = 0 ]; then
+  echo "test: the package installed into a minimal Debian system, and its autopkgtest there (build/chroot)"
+  bash tests/debian/install_size.sh
+  bash tests/debian/autopkgtest.sh
+else
+  echo "test: not root: the installs into a minimal Debian system and the autopkgtest are not run"
+fi
 
 if command -v emcc >/dev/null && command -v chromium >/dev/null; then
   echo "test: building the page (build/web) and testing it in headless Chromium against the desktop"

@@ -1,8 +1,11 @@
 # SPDX-License-Identifier: MIT
-# Installs the build into a scratch prefix and checks what a desktop needs there: the program (stripped),
-# its menu entry, its icons (PNG files of the right sizes), its manual page and its AppStream metainfo.
-# Run by CTest:
-#   cmake -DBUILD_DIR=<build> -DPREFIX=<scratch prefix> -DAPP_ID=<AppStream id> -P tools/check_install.cmake
+# Installs the build into a scratch prefix and checks what a desktop needs there: the program (stripped
+# unless STRIP is off), its menu entry, its icons (PNG files of the right sizes), its manual page and its
+# AppStream metainfo.
+# STRIP says whether the install strips (KIVREL_INSTALL_STRIP): when it is off, as in the package build
+# where dh_strip strips later, the program is accepted as it was built. Run by CTest:
+#   cmake -DBUILD_DIR=<build> -DPREFIX=<scratch prefix> -DAPP_ID=<AppStream id> -DSTRIP=ON|OFF
+#         -P tools/check_install.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
@@ -17,7 +20,7 @@ execute_process(COMMAND readelf -S -W ${PREFIX}/bin/kivrel OUTPUT_VARIABLE secti
 if(NOT rc EQUAL 0 OR NOT sections MATCHES "\\.text")
   message(FATAL_ERROR "readelf cannot read bin/kivrel (${rc})")
 endif()
-if(sections MATCHES "\\.(symtab|debug_[a-z]+)")
+if(STRIP AND sections MATCHES "\\.(symtab|debug_[a-z]+)")
   message(FATAL_ERROR "bin/kivrel is not stripped: it has a .${CMAKE_MATCH_1} section")
 endif()
 foreach(file share/man/man1/kivrel.1 share/metainfo/${APP_ID}.metainfo.xml)
@@ -55,4 +58,9 @@ foreach(size 16 24 32 48 64 128 256)
     message(FATAL_ERROR "${icon} is not a ${size}x${size} RGBA PNG (header ${header})")
   endif()
 endforeach()
-message(STATUS "install layout in ${PREFIX}: stripped program, menu entry, icons, manual page and metainfo present")
+if(STRIP)
+  set(program "stripped program")
+else()
+  set(program "program (not stripped: the packager strips)")
+endif()
+message(STATUS "install layout in ${PREFIX}: ${program}, menu entry, icons, manual page and metainfo present")

@@ -5,31 +5,59 @@
 # apt-get line to run and fails.
 # Usage: tools/deps.sh build|package|test
 #   build    what building and running the program needs (./run.sh)
-#   package  that, and what building its Debian package needs (tools/deb.sh)
+#   package  that, and what building and checking its Debian package needs (tools/deb.sh)
 #   test     all of that, and what the tests, benchmarks and CI checks need (./test.sh)
+# tools/deps.sh list NAME prints one of the lists below, one package a line, and installs nothing.
+# These lists are the only ones: debian/control and debian/tests/control must name the same packages
+# (tests/debian/control_matches_deps.sh checks it).
 set -euo pipefail
 
-# Run-time needs beyond the build's: on Wayland, window frames come from libdecor's plugin, and the
-# window surface is a texture drawn through EGL and OpenGL ES (Mesa's software driver where no GPU is).
-build_pkgs=(g++ cmake make pkg-config libsdl2-dev libfreetype-dev libpng-dev xfonts-shinonome xfonts-unifont
-            libdecor-0-plugin-1-cairo libegl1 libgles2 libgl1-mesa-dri)
-package_pkgs=(dpkg-dev debhelper)
-# The real desktop parts of the end-to-end tests: window managers (metacity, xfwm4, openbox), a clipboard
-# manager (xfsettingsd of xfce4-settings, on a session bus of dbus-daemon), a Wayland compositor (weston)
-# and its clipboard reader (wl-clipboard); and the checks of the package, metainfo and desktop entry.
-test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip x11-apps x11-utils x11-xserver-utils
-           imagemagick clang clang-format libclang-rt-14-dev valgrind libx11-dev libxfixes-dev ibus ibus-mozc dbus-x11
-           metacity xfwm4 openbox xfce4-settings dbus-daemon weston wl-clipboard
-           lintian appstream desktop-file-utils strace emscripten chromium brotli)
+# Building the program: Build-Depends, with g++ and make from build-essential.
+build_depends=(g++ cmake make pkg-config libsdl2-dev libfreetype-dev libpng-dev xfonts-shinonome xfonts-unifont)
+# The unit suite, also run at package build time: Build-Depends marked <!nocheck>.
+check_depends=(libgtest-dev libgmock-dev appstream desktop-file-utils)
+# Named by hand in the package's Depends: libX11, which the program opens itself at run time.
+run_depends=(libx11-6)
+# Run-time needs on Wayland, opened by SDL itself: window frames from libdecor's plugin, and the window
+# surface drawn as a texture through EGL and OpenGL ES (the package's Recommends), on Mesa's drivers,
+# which every Wayland desktop has and the software-only tests here need (its Suggests).
+run_recommends=(libdecor-0-plugin-1-cairo libegl1 libgles2)
+run_suggests=(libgl1-mesa-dri)
+# Building and checking the package (tools/deb.sh).
+package_tools=(dpkg-dev debhelper lintian)
+# What the package's autopkgtest needs beside the package (debian/tests/control); the end-to-end tests
+# need them as well.
+autopkgtest_depends=(xvfb xauth xdotool)
+# The rest of the tests: the real desktop parts of the end-to-end tests: window managers (metacity,
+# xfwm4, openbox), a clipboard manager (xfsettingsd of xfce4-settings, on a session bus of dbus-daemon),
+# a Wayland compositor (weston) and its clipboard reader (wl-clipboard); the benchmarks; the minimal
+# system the package is installed into and the autopkgtest runner (debootstrap, autopkgtest).
+test_tools=(libbenchmark-dev xclip x11-apps x11-utils x11-xserver-utils
+            imagemagick clang clang-format libclang-rt-14-dev valgrind libx11-dev libxfixes-dev ibus ibus-mozc dbus-x11
+            metacity xfwm4 openbox xfce4-settings dbus-daemon weston wl-clipboard
+            strace emscripten chromium brotli debootstrap autopkgtest)
 # The commands the builds run, each with the package that provides it.
 commands=(c++:g++ cmake:cmake make:make pkg-config:pkg-config)
 
+if [ "${1:-}" = list ]; then
+    case ${2:-} in
+      build_depends|check_depends|run_depends|run_recommends|run_suggests|package_tools|autopkgtest_depends|test_tools)
+        declare -n list=$2
+        printf '%s\n' "${list[@]}"
+        exit 0 ;;
+      *) echo "usage: tools/deps.sh list build_depends|check_depends|run_depends|run_recommends|run_suggests|package_tools|autopkgtest_depends|test_tools" >&2
+         exit 2 ;;
+    esac
+fi
+
 level=${1:-build}
-pkgs=("${build_pkgs[@]}")
+pkgs=("${build_depends[@]}" "${run_depends[@]}" "${run_recommends[@]}" "${run_suggests[@]}")
+package=("${package_tools[@]}")
 case $level in
   build) ;;
-  package) pkgs+=("${package_pkgs[@]}"); commands+=(dpkg-buildpackage:dpkg-dev dh:debhelper) ;;
-  test) pkgs+=("${package_pkgs[@]}" "${test_pkgs[@]}"); commands+=(dpkg-buildpackage:dpkg-dev dh:debhelper) ;;
+  package) pkgs+=("${package[@]}"); commands+=(dpkg-buildpackage:dpkg-dev dh:debhelper lintian:lintian) ;;
+  test) pkgs+=("${package[@]}" "${check_depends[@]}" "${autopkgtest_depends[@]}" "${test_tools[@]}")
+        commands+=(dpkg-buildpackage:dpkg-dev dh:debhelper lintian:lintian) ;;
   *) echo "usage: tools/deps.sh build|package|test" >&2; exit 2 ;;
 esac
 

@@ -6,10 +6,10 @@
 # install; the installed program then runs from that root with nothing of the build tree. Under CPU load.
 # Usage: tests/debian/install_test.sh [path/to/kivrel_<version>_<arch>.deb]
 source "$(dirname "$0")/../e2e/e2e_lib.bash"
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 E2E_OUT=${E2E_OUT:-$PWD/build/deb/test-out}
 e2e_setup debian_install
-deb=${1:-$(ls build/deb/kivrel_*_*.deb 2>/dev/null | grep -v dbgsym | head -n1)}
+deb=${1:-$(find build/deb -maxdepth 1 -name 'kivrel_*_*.deb' 2>/dev/null | head -n1)}
 [ -f "$deb" ] || { echo "FAIL: no package; build it with tools/deb.sh"; exit 1; }
 echo "package: $deb"
 
@@ -24,6 +24,25 @@ names_dependency() {   # names_dependency PACKAGE: PACKAGE is one of the comma-s
 }
 e2e_check "Depends names the SDL2 library" names_dependency libsdl2-2.0-0
 e2e_check "Depends names libX11, which the program opens itself" names_dependency libx11-6
+# The C++ run time as Debian links it: a fix to libstdc++6 reaches the program without a rebuild.
+cxx_runtime_shared() {
+    dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/bin/kivrel >"$E2E_DIR/kivrel.bin" || return 1
+    readelf -d "$E2E_DIR/kivrel.bin" | grep -q 'NEEDED.*\[libstdc++\.so\.6\]' || { echo "  libstdc++ is linked in"; return 1; }
+    names_dependency libstdc++6
+}
+e2e_check "the program links libstdc++ dynamically and depends on libstdc++6" cxx_runtime_shared
+# Built-Using: the source packages of the fonts the glyph tables were rendered from, at the versions
+# installed here (the package was built on this machine).
+built_using() {
+    local field p want
+    field=$(dpkg-deb --field "$deb" Built-Using)
+    echo "  Built-Using: $field"
+    for p in xfonts-shinonome xfonts-unifont; do
+        want=$(dpkg-query -W -f='${source:Package} (= ${source:Version})' "$p") || return 1
+        tr ',' '\n' <<<"$field" | sed 's/^ *//' | grep -qxF "$want" || { echo "  no $want"; return 1; }
+    done
+}
+e2e_check "Built-Using names the font packages' sources at their versions" built_using
 # Every shared library the program links, by the package that holds it here.
 links_declared() {
     local lib path owner bad=0
@@ -84,19 +103,27 @@ has_files() {
 }
 e2e_check "the program, manual page, menu entry, metainfo and the seven icon sizes are installed" has_files
 stripped() { ! readelf -S -W "$root/usr/bin/kivrel" | grep -Eq '\.(symtab|debug_)'; }
-e2e_check "the installed program is stripped" stripped
-version_matches() {
-    [ "$(env -u DISPLAY "$root/usr/bin/kivrel" --version)" = "kivrel $(dpkg-deb --field "$deb" Version)" ]
+# DEB_BUILD_OPTIONS=nostrip (passed on by tools/deb.sh) keeps the symbols in the program.
+if [[ " ${DEB_BUILD_OPTIONS:-} " == *" nostrip "* ]]; then
+    unstripped() { ! stripped; }
+    e2e_check "the installed program keeps its symbols (nostrip)" unstripped
+else
+    e2e_check "the installed program is stripped" stripped
+fi
+version_matches() {   # the package's version without the Debian revision (1.02-1: 1.02)
+    local v
+    v=$(dpkg-deb --field "$deb" Version)
+    [ "$(env -u DISPLAY "$root/usr/bin/kivrel" --version)" = "kivrel ${v%-*}" ]
 }
-e2e_check "the installed program's --version is the package's version" version_matches
+e2e_check "the installed program's --version is the package's upstream version" version_matches
 
 # ---- Start the installed program ----
 e2e_start_xvfb
 declare -F e2e_start_load >/dev/null && e2e_start_load
 runs() {
     (cd / && exec "$root/usr/bin/kivrel") >"$E2E_DIR/kivrel.out" 2>"$E2E_DIR/kivrel.err" &
-    local pid=$! wid i
-    E2E_PIDS+=($pid)
+    local pid=$! wid
+    E2E_PIDS+=("$pid")
     wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n1)
     [ -n "$wid" ] || { echo "  no window"; cat "$E2E_DIR/kivrel.err"; return 1; }
     LC_ALL=C.UTF-8 xprop -id "$wid" _NET_WM_NAME | grep -q '"キブレル"' || { echo "  wrong title"; return 1; }
@@ -104,7 +131,7 @@ runs() {
     # The canvas is drawn: its grid of light cells is there, not an empty window.
     [ "$(convert "$E2E_DIR/window.png" -format '%k' info:)" -gt 2 ] || { echo "  a blank window"; return 1; }
     kill -TERM "$pid"
-    for i in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
     wait "$pid"
     local rc=$?
     [ $rc = 0 ] || { echo "  exit code $rc"; cat "$E2E_DIR/kivrel.err"; return 1; }
