@@ -11,8 +11,10 @@ set -euo pipefail
 
 # Run-time needs beyond the build's: on Wayland, window frames come from libdecor's plugin, and the
 # window surface is a texture drawn through EGL and OpenGL ES (Mesa's software driver where no GPU is).
-build_pkgs=(g++ cmake make pkg-config libsdl2-dev libfreetype-dev libpng-dev xfonts-shinonome xfonts-unifont
-            libdecor-0-plugin-1-cairo libegl1 libgles2 libgl1-mesa-dri)
+# libX11's and libxcb's headers give the types of the X calls the program makes itself (it opens both at run
+# time, so it links neither).
+build_pkgs=(g++ cmake make pkg-config libsdl2-dev libx11-dev libxcb1-dev libfreetype-dev libpng-dev
+            xfonts-shinonome xfonts-unifont libdecor-0-plugin-1-cairo libegl1 libgles2 libgl1-mesa-dri)
 package_pkgs=(dpkg-dev debhelper)
 # The real desktop parts of the end-to-end tests: window managers (metacity, xfwm4, openbox), a clipboard
 # manager (xfsettingsd of xfce4-settings, on a session bus of dbus-daemon), a Wayland compositor (weston)

@@ -195,6 +195,10 @@ bool FirstLineOf(const TPasteText& paste, size_t room, std::string& out, bool& c
         return true;
     }
     for (size_t at = 0; at < end;) {
+        if (out.size() >= room) {   // full: the rest is not the field's to judge
+            cut = true;
+            return true;
+        }
         size_t n = std::min(Utf8Length(static_cast<unsigned char>(text[at])), end - at);
         std::string bytes;
         if (!ToCp932(text.substr(at, n), bytes) || bytes.empty()) return false;

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The clipboard against careless and hostile X clients (kivrel_x11_hostile), with the machine loaded.
 # While kivrel owns CLIPBOARD: requestors that vanish, that name no property (the obsolete form, answered on
-# the target's own name), MULTIPLE lists good and malformed, TARGETS; kivrel answers each as ICCCM says
-# and goes on. Pastes into the character box from owners that never answer, answer late or end on the
+# the target's own name), MULTIPLE lists good and malformed, TARGETS, a client that kills the clipboard's
+# owner; kivrel answers each as ICCCM says and goes on. Pastes into the character box from owners that never answer, answer late or end on the
 # request (the program goes on meanwhile; a paste that cannot come beeps and changes nothing, and kivrel
 # never takes the clipboard for it), that send INCR, only STRING or only COMPOUND_TEXT, or several lines;
 # the middle button pastes the primary selection. At exit: another program's silent clipboard is left
@@ -137,10 +137,23 @@ case_multiple_malformed() {
     done
     alive && clipboard_is "●　"
 }
+# The owner of the clipboard killed (XKillClient): that is the clipboard's own connection, not the program's.
+case_owner_killed() {
+    serving || return 1
+    local owner
+    owner=$("$H" owner clipboard)
+    [ "$owner" != 0x0 ] || { echo "  nobody owns the clipboard"; return 1; }
+    xdotool windowkill "$owner"
+    sleep 0.5
+    alive || return 1
+    draw_and_copy 4 4
+    clipboard_is "●　"
+}
 e2e_check "requestors that vanish at once: kivrel goes on serving" case_vanish
 e2e_check "requests that name no property are answered on the target's name" case_no_property
 e2e_check "MULTIPLE: each pair converted or refused" case_multiple
 e2e_check "malformed MULTIPLE lists are refused, kivrel goes on" case_multiple_malformed
+e2e_check "the clipboard's owner killed by another client: kivrel goes on and copies again" case_owner_killed
 
 # ---- Pastes from other programs' owners.
 # paste_lands MODE TEXT EXPECTED: an owner in MODE holds TEXT; Ctrl+V in the emptied box; once the field
