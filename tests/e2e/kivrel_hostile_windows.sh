@@ -3,7 +3,9 @@
 # kivrel's windows in the hands of other X clients, with the machine loaded: a synthetic ConfigureNotify
 # (6000 x 6000, 32767 x 32767) sizes nothing and allocates nothing; the main window destroyed by another
 # client ends kivrel as a close does, the about box destroyed closes it; the main window unmapped and
-# mapped again (with the focus handed back to it while unmapped), reparented into another client's window (which then ends), or stripped of its properties.
+# mapped again (with the focus handed back to it while unmapped), reparented into another client's window
+# (which then ends), stripped of its properties, or sent selection requests and drops that name windows
+# and atoms that are not there.
 # Each case ends in the normal quit (status 0, nothing on stderr), never in an X error.
 source "$(dirname "$0")/e2e_lib.bash"
 source "$(dirname "$0")/e2e_desktop.bash"
@@ -107,6 +109,14 @@ case_reparented() {
     kill "$parent_pid"   # its windows go, and kivrel's with them
     ended_cleanly 3
 }
+# Events sent straight to the main window: selection requests from a requestor that is gone, with no or
+# unknown properties and targets; drag-and-drop messages naming a gone source and atoms that do not exist.
+case_events_sent_to_the_window() {
+    start_kivrel sent || return 1
+    "$H" send-requests "$WID" >/dev/null && "$H" send-drops "$WID" >/dev/null || return 1
+    sleep 0.5
+    alive && quit
+}
 case_properties_deleted() {
     start_kivrel properties || return 1
     local p
@@ -126,4 +136,5 @@ e2e_check "the about box destroyed by another client: it closes, kivrel goes on"
 e2e_check "the main window unmapped by another client: kivrel goes on" case_unmapped
 e2e_check "the main window reparented into a window that then goes: the normal quit" case_reparented
 e2e_check "the main window's properties deleted: kivrel goes on" case_properties_deleted
+e2e_check "selection requests and drops sent to the main window: kivrel goes on" case_events_sent_to_the_window
 e2e_finish

@@ -22,6 +22,10 @@
 //   configure WINDOW W H       a synthetic ConfigureNotify (XSendEvent) saying WINDOW is W x H
 //   bells                      prints "bell" for each bell rung on the server (XKB bell notifications)
 //   window                     maps an 800 x 600 window of its own, prints its id, and lives until ended
+//   send-requests WINDOW       sends WINDOW itself (XSendEvent) selection requests from a requestor that is
+//                              gone, with no property and unknown targets, and a SelectionNotify
+//   send-drops WINDOW          sends WINDOW drag-and-drop messages from a source that is gone, naming
+//                              atoms that do not exist
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -395,6 +399,71 @@ int Bells() {
     }
 }
 
+// Events any client may send any window: what the window's owner makes of them is its own affair.
+int SendRequests(Window to) {
+    Window gone = NewWindow();
+    XDestroyWindow(d, gone);
+    const Atom bogus = 0x1E240;   // no such atom
+    const Atom targets[] = {A("UTF8_STRING"), A("TARGETS"), bogus};
+    for (Atom target : targets) {
+        for (Atom property : {static_cast<Atom>(None), A("KIVREL_TEST"), bogus}) {
+            XEvent e{};
+            e.xselectionrequest.type = SelectionRequest;
+            e.xselectionrequest.owner = to;
+            e.xselectionrequest.requestor = gone;
+            e.xselectionrequest.selection = A("CLIPBOARD");
+            e.xselectionrequest.target = target;
+            e.xselectionrequest.property = property;
+            XSendEvent(d, to, False, NoEventMask, &e);
+        }
+    }
+    XEvent n{};
+    n.xselection.type = SelectionNotify;
+    n.xselection.requestor = to;
+    n.xselection.selection = A("CLIPBOARD");
+    n.xselection.target = A("UTF8_STRING");
+    n.xselection.property = bogus;
+    XSendEvent(d, to, False, NoEventMask, &n);
+    XSync(d, False);
+    Say("sent");
+    return 0;
+}
+
+void DropMessage(Window to, Atom type, long a, long b, long c, long d3, long e4) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = to;
+    e.xclient.message_type = type;
+    e.xclient.format = 32;
+    const long data[] = {a, b, c, d3, e4};
+    for (int i = 0; i < 5; ++i) e.xclient.data.l[i] = data[i];
+    XSendEvent(d, to, False, NoEventMask, &e);
+}
+
+int SendDrops(Window to) {
+    Window source = NewWindow();
+    const long bogus = 0x1E240;   // no such atom
+    DropMessage(to, A("XdndEnter"), static_cast<long>(source), 5L << 24, bogus, bogus + 1, 0);
+    DropMessage(to, A("XdndEnter"), static_cast<long>(source), (5L << 24) | 1, 0, 0, 0);   // a type list
+    DropMessage(to, A("XdndPosition"), static_cast<long>(source), 0, (100 << 16) | 100, CurrentTime, bogus);
+    XSync(d, False);
+    XDestroyWindow(d, source);
+    DropMessage(to, A("XdndPosition"), static_cast<long>(source), 0, (100 << 16) | 100, CurrentTime, bogus);
+    DropMessage(to, A("XdndDrop"), static_cast<long>(source), 0, CurrentTime, 0, 0);
+    DropMessage(to, A("XdndLeave"), static_cast<long>(source), 0, 0, 0, 0);
+    XSync(d, False);
+    Say("sent");
+    return 0;
+}
+
+int PrintOwner(const char* which) {
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx",
+                  XGetSelectionOwner(d, std::strcmp(which, "primary") ? A("CLIPBOARD") : XA_PRIMARY));
+    Say(id);
+    return 0;
+}
+
 int OwnWindow() {
     Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 800, 600, 0, 0, 0);
     XSelectInput(d, w, StructureNotifyMask);
@@ -416,36 +485,33 @@ int main(int argc, char** argv) {
         return 1;
     }
     XSetErrorHandler(IgnoreErrors);
-    const std::string mode = argc > 1 ? argv[1] : "";
+    struct TMode {
+        const char* Name;
+        int MinArgs, MaxArgs;   // after the mode
+        int (*Run)(char** args);
+    };
+    static const TMode modes[] = {
+        {"vanish", 1, 1, [](char** a) { return Vanish(std::atoi(a[0])); }},
+        {"ask", 1, 2, [](char** a) { return Ask(a[0], a[1] != nullptr); }},
+        {"multiple", 0, 0, [](char**) { return Multiple(); }},
+        {"multiple-bad", 1, 1, [](char** a) { return MultipleBad(a[0]); }},
+        {"own", 3, 3, [](char** a) { return Own(a[0], a[1], a[2]); }},
+        {"owner", 1, 1, [](char** a) { return PrintOwner(a[0]); }},
+        {"flood", 1, 1, [](char** a) { return Flood(std::atoi(a[0])); }},
+        {"manager-flood", 1, 1, [](char** a) { return ManagerFlood(std::atoi(a[0])); }},
+        {"configure", 3, 3,
+         [](char** a) { return Configure(std::strtoul(a[0], nullptr, 0), std::atoi(a[1]), std::atoi(a[2])); }},
+        {"bells", 0, 0, [](char**) { return Bells(); }},
+        {"window", 0, 0, [](char**) { return OwnWindow(); }},
+        {"send-requests", 1, 1, [](char** a) { return SendRequests(std::strtoul(a[0], nullptr, 0)); }},
+        {"send-drops", 1, 1, [](char** a) { return SendDrops(std::strtoul(a[0], nullptr, 0)); }},
+    };
     int rc = 2;
-    if (mode == "vanish" && argc == 3)
-        rc = Vanish(std::atoi(argv[2]));
-    else if (mode == "ask" && (argc == 3 || argc == 4))
-        rc = Ask(argv[2], argc == 4);
-    else if (mode == "multiple" && argc == 2)
-        rc = Multiple();
-    else if (mode == "multiple-bad" && argc == 3)
-        rc = MultipleBad(argv[2]);
-    else if (mode == "own" && argc == 5)
-        rc = Own(argv[2], argv[3], argv[4]);
-    else if (mode == "owner" && argc == 3) {
-        char id[32];
-        std::snprintf(id, sizeof id, "0x%lx",
-                      XGetSelectionOwner(d, std::strcmp(argv[2], "primary") ? A("CLIPBOARD") : XA_PRIMARY));
-        Say(id);
-        rc = 0;
-    } else if (mode == "manager-flood" && argc == 3)
-        rc = ManagerFlood(std::atoi(argv[2]));
-    else if (mode == "flood" && argc == 3)
-        rc = Flood(std::atoi(argv[2]));
-    else if (mode == "configure" && argc == 5)
-        rc = Configure(std::strtoul(argv[2], nullptr, 0), std::atoi(argv[3]), std::atoi(argv[4]));
-    else if (mode == "bells" && argc == 2)
-        rc = Bells();
-    else if (mode == "window" && argc == 2)
-        rc = OwnWindow();
-    else
-        std::fprintf(stderr, "usage: see the top of tests/e2e/x11_hostile.cpp\n");
+    const int given = argc - 2;
+    for (const TMode& m : modes)
+        if (argc >= 2 && std::strcmp(argv[1], m.Name) == 0 && given >= m.MinArgs && given <= m.MaxArgs)
+            rc = m.Run(argv + 2);
+    if (rc == 2) std::fprintf(stderr, "usage: see the top of tests/e2e/x11_hostile.cpp\n");
     XCloseDisplay(d);
     return rc;
 }

@@ -43,7 +43,10 @@ bool X11Info(SDL_Window* window, SDL_SysWMinfo& info) {
 
 }   // namespace
 
+// Also turns SDL's drag and drop off before any window is made, so no window offers to take drops.
 void TSdlDisplay::StartOwnEvents() {
+    for (Uint32 type : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE})
+        SDL_EventState(type, SDL_DISABLE);
     if (!ownEventType) {
         const Uint32 type = SDL_RegisterEvents(1);
         ownEventType = type == static_cast<Uint32>(-1) ? 0 : type;
@@ -79,6 +82,7 @@ bool TSdlDisplay::IsGone(SDL_Window* window) {
 void TSdlDisplay::PublishClipboardText(const std::string& utf8) {
     published = sdlconvert::DesktopClipboardText(utf8);
     if (OnX11() && sdlx11::PublishClipboard(published)) return;
+    sdlx11::SetSdlServesSelections(true);
     SDL_SetClipboardText(published.c_str());
 }
 
