@@ -16,3 +16,6 @@ int FuzzControls(const uint8_t* data, size_t size);
 // The whole program (WinMain and its message loop) in the headless display over any sequence of user
 // events.
 int FuzzProgram(const uint8_t* data, size_t size);
+
+// The X selection rules of the clipboard on a server in memory, fed by hostile requestors and owners.
+int FuzzSelection(const uint8_t* data, size_t size);

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(shapes controls program)   # every target that is built (see fuzz/CMakeLists.txt)
+[ ${#targets[@]} -gt 0 ] || targets=(shapes controls program selection)   # every target that is built (see fuzz/CMakeLists.txt)
 build=build/fuzz
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 
@@ -24,8 +24,8 @@ for t in "${targets[@]}"; do
   mkdir -p "$build/corpus-new/$t" "$build/crashes/$t"
   echo "fuzz: $t for ${seconds}s (corpus fuzz/$t/corpus)"
   log="$build/$t.log"
-  case $t in   # the longest input: 32 shapes of 9 bytes; about 300 steps or user events of 3 bytes
-    shapes) maxlen=288 ;; controls) maxlen=900 ;; *) maxlen=900 ;;
+  case $t in   # the longest input: 32 shapes of 9 bytes; about 300 steps or user events of 3 bytes; 400 steps of the clipboard
+    shapes) maxlen=288 ;; controls) maxlen=900 ;; selection) maxlen=1200 ;; *) maxlen=900 ;;
   esac
   if ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
      "$build/fuzz/${t}_fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 -max_len=$maxlen \

@@ -55,10 +55,11 @@ enum class TEventKind {
     CloseRequest,      // the desktop asks to close Surface
     FocusGained,       // Surface got the keyboard focus of the desktop
     FocusLost,
-    Resized,   // Width, Height: new client size of Surface
-    Moved,     // X, Y: new screen position of Surface's client area
-    Exposed,   // Surface must be presented again whole
-    Quit,      // the desktop session ends
+    Resized,         // Width, Height: new client size of Surface
+    Moved,           // X, Y: new screen position of Surface's client area
+    Exposed,         // Surface must be presented again whole
+    Quit,            // the desktop session ends
+    ClipboardText,   // the answer to RequestClipboardText: Selection, Answer and (for Text) Text as UTF-8
 };
 
 enum class TMouseButton { Left, Right, Middle };
@@ -70,11 +71,15 @@ enum class TNext {
     NoMore,    // none will ever come: the message loop ends (a scripted display at the end of its script)
 };
 
-// What the desktop's clipboard holds now (another program may have copied since the program published).
+// The desktop's selections a program can read: the clipboard, and (on X11) the primary selection, the text
+// last selected anywhere, which the middle button pastes.
+enum class TSelection { Clipboard, Primary };
+
+// What a selection held when it was read (another program may have copied since the program published).
 enum class TDesktopText {
-    Unknown,   // the display cannot tell: the window layer keeps its own clipboard
-    Text,      // text, handed over as UTF-8
-    NoText,    // no text (empty, or only other kinds of data)
+    Text,     // text, handed over as UTF-8
+    NoText,   // no text (no owner, empty, or only other kinds of data)
+    Failed,   // the owner did not answer within a bounded time, or went away: nothing is known
 };
 
 struct TEvent {
@@ -89,6 +94,8 @@ struct TEvent {
     std::string Text;
     int Cursor = 0;
     int Width = 0, Height = 0;
+    TSelection Selection = TSelection::Clipboard;   // ClipboardText
+    TDesktopText Answer = TDesktopText::NoText;     // ClipboardText
 };
 
 class IDisplay {
@@ -119,7 +126,10 @@ public:
     virtual void SetCapture(TSurfaceId id) = 0;                                // 0 releases
     virtual void SetTextInput(TSurfaceId id, bool on, const RECT& area) = 0;   // area in surface coordinates
     virtual void PublishClipboardText(const std::string& utf8) = 0;
-    virtual TDesktopText ReadClipboardText(std::string&) { return TDesktopText::Unknown; }
+    // Asks for the text a selection holds now, without waiting for its owner: the answer comes later as one
+    // ClipboardText event (never within this call), within a bounded time however the owner behaves. False
+    // when the display cannot read the desktop's selections: the window layer keeps its own clipboard.
+    virtual bool RequestClipboardText(TSelection) { return false; }
     virtual void Beep() = 0;
     virtual void ScreenSize(int& width, int& height) = 0;
 };

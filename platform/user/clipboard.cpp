@@ -2,13 +2,15 @@
 // The clipboard: one window has it open at a time; it owns the blocks handed to it and frees them when
 // they are replaced or emptied. When it closes after new CF_TEXT was set, the text (up to its first NUL)
 // is published to the desktop as UTF-8 with LF line ends; bytes with no Unicode form become U+FFFD.
-// A clipboard emptied and closed without text empties the desktop's clipboard. When the program asks for
-// CF_TEXT after another program has copied, the desktop's text (in code page 932, CR LF line ends) takes
-// the place of what the clipboard held; text with a character that has no code-page-932 form is refused
-// with a beep, and the clipboard then holds no text.
+// A clipboard emptied and closed without text empties the desktop's clipboard. A paste into a field asks
+// the display for the desktop's selection and goes on without waiting: when the answer comes, the fields
+// waiting for it get the text, and for the clipboard, after another program has copied, the desktop's text
+// (in code page 932, CR LF line ends, or none when a character has no code-page-932 form) takes the place
+// of what the clipboard held. A read that failed changes nothing and each waiting field beeps.
 #include <cstring>
 #include <map>
 
+#include "platform/user/control_private.h"
 #include "platform/user/faults.h"
 #include "platform/user/window_state.h"
 
@@ -61,26 +63,70 @@ bool StoreDesktopText(const std::string& utf8) {
     return true;
 }
 
-// When the desktop's clipboard no longer holds what this program last published or took from it, another
-// program has copied: its text replaces everything the clipboard held.
-void TakeDesktopText() {
-    std::string utf8;
-    display::TDesktopText kind = display::CurrentDisplay().ReadClipboardText(utf8);
-    if (kind == display::TDesktopText::Unknown) return;
-    if (kind == display::TDesktopText::NoText) utf8.clear();
+// The desktop's clipboard text, as read: when it is no longer what this program last published or took
+// from it, another program has copied, and its text replaces everything the clipboard held. Answers
+// whether the clipboard's own CF_TEXT is that text.
+bool TakeDesktopText(const std::string& utf8) {
     TClipboard& clip = State().Clipboard;
-    if (clip.Known && utf8 == clip.Desktop) {
-        if (clip.Refused) MessageBeep(0);
-        return;
-    }
+    if (clip.Known && utf8 == clip.Desktop) return !clip.Refused && clip.Data.count(CF_TEXT);
+    if (clip.Open) return false;   // a window is changing it: that window's text comes next
     FreeAll();
     clip.Owner = HWND();
     clip.Known = true;
     clip.Desktop = utf8;
     clip.Refused = !utf8.empty() && !StoreDesktopText(utf8);
-    if (clip.Refused) MessageBeep(0);
+    return !utf8.empty() && !clip.Refused;
 }
+
+// The clipboard's own text as CF_TEXT bytes, up to its first NUL.
+std::string OwnText() {
+    std::string text;
+    auto it = State().Clipboard.Data.find(CF_TEXT);
+    if (it == State().Clipboard.Data.end()) return text;
+    DWORD size = GlobalSize(it->second);
+    if (const char* p = static_cast<const char*>(GlobalLock(it->second))) {
+        text.assign(p, strnlen(p, size));
+        GlobalUnlock(it->second);
+    }
+    return text;
+}
+
+size_t SelectionIndex(display::TSelection which) { return which == display::TSelection::Primary ? 1 : 0; }
+
 }   // namespace
+
+bool RequestPaste(HWND field, display::TSelection which, TPasteText& now) {
+    std::vector<HWND>& waiting = State().Clipboard.Waiting[SelectionIndex(which)];
+    if (!waiting.empty()) {   // a read of it is under way: its answer serves this paste too
+        waiting.push_back(field);
+        return false;
+    }
+    if (display::CurrentDisplay().RequestClipboardText(which)) {
+        waiting.push_back(field);
+        return false;
+    }
+    now = TPasteText{};   // the display cannot read the desktop: the clipboard's own text
+    if (which == display::TSelection::Clipboard && OpenClipboard(field)) {
+        now.Text = OwnText();
+        CloseClipboard();
+    }
+    return true;
+}
+
+void ReceiveDesktopText(const display::TEvent& e) {
+    std::vector<HWND> fields;
+    fields.swap(State().Clipboard.Waiting[SelectionIndex(e.Selection)]);
+    TPasteText paste;
+    paste.Failed = e.Answer == display::TDesktopText::Failed;
+    if (!paste.Failed) {
+        const std::string utf8 = e.Answer == display::TDesktopText::Text ? e.Text : std::string();
+        bool own = e.Selection == display::TSelection::Clipboard && TakeDesktopText(utf8);
+        paste.Utf8 = !own;
+        paste.Text = own ? OwnText() : utf8;
+    }
+    for (HWND field : fields)
+        if (IsWindow(field)) SendMessage(field, EMX_PASTE, 0, reinterpret_cast<LPARAM>(&paste));
+}
 
 }   // namespace user
 
@@ -118,7 +164,6 @@ HGLOBAL SetClipboardData(UINT format, HGLOBAL block) {
 HGLOBAL GetClipboardData(UINT format) {
     TClipboard& clip = State().Clipboard;
     if (!clip.Open) return HGLOBAL();
-    if (format == CF_TEXT && !clip.TextChanged) TakeDesktopText();   // text set since opening is newer
     auto it = clip.Data.find(format);
     if (it == clip.Data.end()) return HGLOBAL();
     if (!GlobalSize(it->second)) {   // freed behind the clipboard's back

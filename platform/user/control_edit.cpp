@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The single-line edit control ("EDIT"): white field, black text, a steady one-pixel caret, selection,
-// typing (a lead byte waits for its trail byte), deletion, caret keys, the clipboard keys, a byte limit,
-// and sideways scrolling with ES_AUTOHSCROLL. The input method's composition is shown by the window layer.
-// Never splits a double-byte character. Multi-line editing is not made.
+// typing (a lead byte waits for its trail byte), deletion, caret keys, the clipboard keys and the middle
+// button's paste of the primary selection, a byte limit, and sideways scrolling with ES_AUTOHSCROLL. The input
+// method's composition is shown by the window layer. Never splits a double-byte character. Multi-line editing is
+// not made.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -170,30 +171,69 @@ void Copy(HWND hwnd, const TEditState& s) {
     CloseClipboard();
 }
 
-// The clipboard's text up to its first line break (a single-line field takes one line), whole characters
-// only; what does not fit the limit is left out with a beep.
-void Paste(HWND hwnd, TEditState& s) {
-    if (!OpenClipboard(hwnd)) return;
-    std::string text;
-    if (HGLOBAL block = GetClipboardData(CF_TEXT)) {
-        DWORD size = GlobalSize(block);
-        if (const char* p = static_cast<const char*>(GlobalLock(block))) {
-            size_t n = 0;
-            while (n < size && p[n] != 0 && p[n] != '\r' && p[n] != '\n') ++n;
-            text.assign(p, n);
-            GlobalUnlock(block);
+// The bytes of the UTF-8 sequence that starts with lead (1 for a byte that starts none).
+size_t Utf8Length(unsigned char lead) {
+    if (lead >= 0xF0 && lead < 0xF8) return 4;
+    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+// What a single-line field takes of a paste: its first line (up to CR, LF or NUL) in code page 932, whole
+// characters within room bytes. Only that much is judged: false when a character of it has no code-page-932
+// form (or its UTF-8 is broken). cut: more of the line was left out.
+bool FirstLineOf(const TPasteText& paste, size_t room, std::string& out, bool& cut) {
+    const std::string& text = paste.Text;
+    size_t end = text.find_first_of(std::string("\r\n\0", 3));
+    if (end == std::string::npos) end = text.size();
+    out.clear();
+    cut = false;
+    if (!paste.Utf8) {   // code page 932 already: no trail byte is a CR, LF or NUL
+        size_t fit = FitBytes(text.substr(0, end), room);
+        cut = fit < end;
+        out = text.substr(0, fit);
+        return true;
+    }
+    for (size_t at = 0; at < end;) {
+        if (out.size() >= room) {   // full: the rest is not the field's to judge
+            cut = true;
+            return true;
         }
+        size_t n = std::min(Utf8Length(static_cast<unsigned char>(text[at])), end - at);
+        std::string bytes;
+        if (!ToCp932(text.substr(at, n), bytes) || bytes.empty()) return false;
+        if (out.size() + bytes.size() > room) {
+            cut = true;
+            return true;
+        }
+        out += bytes;
+        at += n;
     }
-    CloseClipboard();
-    if (text.empty()) return;
-    size_t room = s.Limit - std::min(s.Limit, s.Text.size() - (SelMax(s) - SelMin(s)));
-    size_t fit = FitBytes(text, room);
-    if (fit < text.size()) {
+    return true;
+}
+
+// A paste replaces the selection with what the field takes of it; a failed read, a character with no
+// code-page-932 form, or text left out for want of room beeps.
+void PasteText(HWND hwnd, TEditState& s, const TPasteText& paste) {
+    if (paste.Failed) {
         MessageBeep(0);
-        text.resize(fit);
-        if (text.empty()) return;
+        return;
     }
-    ReplaceSelection(hwnd, s, text, false);
+    size_t room = s.Limit - std::min(s.Limit, s.Text.size() - (SelMax(s) - SelMin(s)));
+    std::string text;
+    bool cut = false;
+    if (!FirstLineOf(paste, room, text, cut)) {
+        MessageBeep(0);
+        return;
+    }
+    if (cut) MessageBeep(0);
+    if (!text.empty()) ReplaceSelection(hwnd, s, text, false);
+}
+
+// The desktop's text arrives later (EMX_PASTE) when the display reads it; else the clipboard's own, now.
+void Paste(HWND hwnd, TEditState& s, display::TSelection which = display::TSelection::Clipboard) {
+    TPasteText now;
+    if (RequestPaste(hwnd, which, now)) PasteText(hwnd, s, now);
 }
 
 void DeleteAround(HWND hwnd, TEditState& s, bool forward) {
@@ -427,6 +467,9 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP: return MouseMessage(hwnd, *s, message, wParam, lParam);
     case WM_CAPTURECHANGED: s->Tracking = false; return 0;
+    case WM_MBUTTONDOWN:   // the X11 way: the middle button pastes the primary selection
+        if (!s->ListOnly) Paste(hwnd, *s, display::TSelection::Primary);
+        return 0;
     case WM_KEYDOWN:
         if (KeyDown(hwnd, *s, wParam)) return 0;
         break;
@@ -450,6 +493,9 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CLEAR: ReplaceSelection(hwnd, *s, std::string(), false); return 0;
     case WM_PASTE: Paste(hwnd, *s); return 0;
+    case EMX_PASTE:
+        if (lParam && !s->ListOnly) PasteText(hwnd, *s, *reinterpret_cast<const TPasteText*>(lParam));
+        return 0;
     case EM_GETSEL: return MAKELONG(static_cast<WORD>(SelMin(*s)), static_cast<WORD>(SelMax(*s)));
     case EM_SETSEL: SetSelection(hwnd, *s, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return TRUE;
     case EM_REPLACESEL: ReplaceSelection(hwnd, *s, lParam ? reinterpret_cast<LPCSTR>(lParam) : "", false); return 0;

@@ -45,6 +45,7 @@ bool HandleDisplayEvent(const display::TEvent& e) {
     case K::KeyUp: RouteKey(e); return true;
     case K::TextCommit: DeliverText(e.Text); return true;
     case K::TextComposition: ComposeText(e.Text, e.Cursor); return true;
+    case K::ClipboardText: ReceiveDesktopText(e); return true;
     case K::Quit: {
         // The desktop ends the session: each enabled top-level window is closed as by its close box.
         // A disabled one sits under a modal loop (a dialog, a message box), which a close cannot reach:

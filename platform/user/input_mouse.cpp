@@ -50,11 +50,14 @@ struct TButtonMessages {
 
 TButtonMessages MessagesOf(const display::TEvent& e) {
     bool right = e.Button == display::TMouseButton::Right;
+    bool middle = e.Button == display::TMouseButton::Middle;
     switch (e.Kind) {
     case display::TEventKind::ButtonDown:
+        if (middle) return TButtonMessages{WM_MBUTTONDOWN, WM_NCMBUTTONDOWN, 0};
         return right ? TButtonMessages{WM_RBUTTONDOWN, WM_NCRBUTTONDOWN, WM_RBUTTONDBLCLK}
                      : TButtonMessages{WM_LBUTTONDOWN, WM_NCLBUTTONDOWN, WM_LBUTTONDBLCLK};
     case display::TEventKind::ButtonUp:
+        if (middle) return TButtonMessages{WM_MBUTTONUP, WM_NCMBUTTONUP, 0};
         return right ? TButtonMessages{WM_RBUTTONUP, WM_NCRBUTTONUP, 0}
                      : TButtonMessages{WM_LBUTTONUP, WM_NCLBUTTONUP, 0};
     default: return TButtonMessages{WM_MOUSEMOVE, WM_NCMOUSEMOVE, 0};
@@ -66,6 +69,7 @@ WPARAM KeyFlags(const display::TEvent& e) {
     WPARAM mk = 0;
     if (keys[1]) mk |= MK_LBUTTON;
     if (keys[2]) mk |= MK_RBUTTON;
+    if (keys[VK_MBUTTON]) mk |= MK_MBUTTON;
     if (keys[VK_SHIFT] || e.Shift) mk |= MK_SHIFT;
     if (keys[VK_CONTROL] || e.Control) mk |= MK_CONTROL;
     return mk;
@@ -108,8 +112,10 @@ void RouteMouse(const display::TEvent& e) {
     s.Cursor = screen;
     TButtonMessages m = MessagesOf(e);
     if (e.Kind != display::TEventKind::MouseMove) {
-        if (e.Button == display::TMouseButton::Middle) return;
-        s.Keys[e.Button == display::TMouseButton::Right ? 2 : 1] = e.Kind == display::TEventKind::ButtonDown;
+        const int key = e.Button == display::TMouseButton::Right    ? 2
+                        : e.Button == display::TMouseButton::Middle ? VK_MBUTTON
+                                                                    : 1;
+        s.Keys[key] = e.Kind == display::TEventKind::ButtonDown;
     }
     WPARAM mk = KeyFlags(e);
     if (TWnd* cap = Find(s.Capture)) {

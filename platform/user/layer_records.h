@@ -132,6 +132,8 @@ struct TClipboard {
     bool Known = false;     // Desktop holds what the desktop's clipboard held when last looked at
     std::string Desktop;    // that text, UTF-8 ("" none)
     bool Refused = false;   // it could not be had in code page 932
+    // Fields waiting for the display's answer to a read of each selection (TSelection order).
+    std::array<std::vector<HWND>, 2> Waiting;
 };
 
 struct TGlobalBlock {

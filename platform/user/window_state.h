@@ -123,6 +123,7 @@ void DrawFrame(TWnd* w);
 LRESULT Send(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam);
 void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 bool HandleDisplayEvent(const display::TEvent& e);   // false: nothing came of it
+void ReceiveDesktopText(const display::TEvent& e);   // a selection read: to the fields waiting (clipboard.cpp)
 
 // Input (input_mouse.cpp, input_keyboard.cpp).
 void RouteMouse(const display::TEvent& e);

@@ -41,6 +41,7 @@ const char* KindName(display::TEventKind k) {
     case K::Moved: return "moved";
     case K::Exposed: return "exposed";
     case K::Quit: return "quit";
+    case K::ClipboardText: return "clipboard";
     }
     return "?";
 }

@@ -42,7 +42,7 @@ TEST_P(CorpusReplay, EveryInputKeepsTheInvariants) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay,
                          testing::Values(TTarget{"shapes", FuzzShapes}, TTarget{"controls", FuzzControls},
-                                         TTarget{"program", FuzzProgram}),
+                                         TTarget{"program", FuzzProgram}, TTarget{"selection", FuzzSelection}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }   // namespace

@@ -191,12 +191,29 @@ void THeadlessDisplay::PublishClipboardText(const std::string& utf8) {
     ++publications;
 }
 
-TDesktopText THeadlessDisplay::ReadClipboardText(std::string& utf8) {
-    utf8 = clipboard;
-    return clipboard.empty() ? TDesktopText::NoText : TDesktopText::Text;
+bool THeadlessDisplay::RequestClipboardText(TSelection which) {
+    ++clipboardReads;
+    waitingReads.push_back(which);
+    if (!holdAnswers) AnswerClipboard();
+    return true;
+}
+
+// The answer is queued behind the input already given, as a desktop's would arrive.
+void THeadlessDisplay::AnswerClipboard(bool failed) {
+    if (waitingReads.empty()) return;
+    TEvent e;
+    e.Kind = TEventKind::ClipboardText;
+    e.Selection = waitingReads.front();
+    waitingReads.pop_front();
+    const std::string& held = e.Selection == TSelection::Primary ? primary : clipboard;
+    e.Answer = failed ? TDesktopText::Failed : held.empty() ? TDesktopText::NoText : TDesktopText::Text;
+    if (e.Answer == TDesktopText::Text) e.Text = held;
+    events.push_back(std::move(e));
 }
 
 void THeadlessDisplay::OtherProgramCopies(const std::string& utf8) { clipboard = utf8; }
+
+void THeadlessDisplay::OtherProgramSelects(const std::string& utf8) { primary = utf8; }
 
 void THeadlessDisplay::Beep() { ++beeps; }
 

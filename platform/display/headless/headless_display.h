@@ -44,7 +44,7 @@ public:
     void SetCapture(TSurfaceId id) override;
     void SetTextInput(TSurfaceId id, bool on, const RECT& area) override;
     void PublishClipboardText(const std::string& utf8) override;
-    TDesktopText ReadClipboardText(std::string& utf8) override;
+    bool RequestClipboardText(TSelection which) override;   // answered at once unless HoldClipboardAnswers
     void Beep() override;
     void ScreenSize(int& width, int& height) override;
 
@@ -64,6 +64,13 @@ public:
     void Expose(TSurfaceId id);
     void EndSession();                                   // a Quit event
     void OtherProgramCopies(const std::string& utf8);    // another program takes the clipboard ("": no text)
+    void OtherProgramSelects(const std::string& utf8);   // another program's selection is the primary one
+    // The owner of a selection is slow: each read waits until AnswerClipboard (oldest first) answers it with
+    // what the selection holds then, or as Failed (the owner never answered).
+    void HoldClipboardAnswers(bool hold) { holdAnswers = hold; }
+    void AnswerClipboard(bool failed = false);
+    int WaitingClipboardReads() const { return static_cast<int>(waitingReads.size()); }
+    int ClipboardReads() const { return clipboardReads; }
     void RefuseNextSurface() { refuseSurface = true; }   // the next CreateSurface fails (answers 0)
     void Push(const TEvent& event);                      // any event, as is
     // Runs when a wait finds the queue empty; one callback per idle point, in the order given.
@@ -109,7 +116,11 @@ private:
     std::unique_ptr<TCursorShape> cursor;
     int cursorChanges = 0;
     std::string clipboard;
+    std::string primary;
     int publications = 0;
+    bool holdAnswers = false;
+    std::deque<TSelection> waitingReads;
+    int clipboardReads = 0;
     bool refuseSurface = false;
     int beeps = 0;
     int presents = 0;

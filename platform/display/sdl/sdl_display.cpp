@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Opening the desktop display and managing its windows: one SDL window per surface, positions and sizes
-// in unscaled pixels, focus handed back to owners, text input, clipboard and screen size. Presentation,
-// events, cursors and the X11 extras live in files of their own.
+// in unscaled pixels, focus handed back to owners, text input and screen size. Presentation, events,
+// cursors, the clipboard and the X11 extras live in files of their own.
 #include "platform/display/sdl/sdl_display.h"
 
 #include <SDL2/SDL.h>
@@ -104,7 +104,7 @@ std::string NoDisplayMessage(const std::string& program, const std::string& erro
     return program + ": cannot open a display (" + error + "). To try it without a desktop: xvfb-run -a " + program;
 }
 
-TSdlDisplay::TSdlDisplay(int scale) : scale(scale) {}
+TSdlDisplay::TSdlDisplay(int scale) : scale(scale) { StartOwnEvents(); }
 
 bool TSdlDisplay::OnX11() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -114,12 +114,7 @@ bool TSdlDisplay::OnX11() {
 // Text this program put on the clipboard and still holds there goes to the clipboard manager, so it
 // outlives the program; the wait is bounded so that quitting stays quick.
 TSdlDisplay::~TSdlDisplay() {
-    constexpr int MANAGER_WAIT_MS = 1000;
-    if (!published.empty()) {
-        std::string now;
-        if (ReadClipboardText(now) == TDesktopText::Text && now == published)
-            sdlx11::HandToClipboardManager(published, MANAGER_WAIT_MS);
-    }
+    StopOwnEvents();
     SDL_SetCursor(SDL_GetDefaultCursor());
     for (auto& [key, cursor] : cursors) SDL_FreeCursor(cursor);
     if (arrow) SDL_FreeCursor(arrow);
@@ -175,6 +170,7 @@ bool TSdlDisplay::MakeWindow(TWindowState& w) {
                                           w.Height * scale, flags);
     if (!window) return false;
     w.Window = window;
+    GuardWindow(window, w.Width * scale, w.Height * scale);
     SetPlainName(window, desc.TitleUtf8);
     if (SDL_SysWMinfo info; X11Of(window, info))
         sdlx11::SetWindowManagerHints(info.info.x11.display, info.info.x11.window, desc);
@@ -203,7 +199,10 @@ void TSdlDisplay::DestroySurface(TSurfaceId id) {
     if (!w) return;
     bool hadFocus = keyboardFocus == id;
     TSurfaceId owner = w->Desc.Owner;
-    if (w->Window) SDL_DestroyWindow(w->Window);
+    if (w->Window) {
+        UnguardWindow(w->Window);
+        SDL_DestroyWindow(w->Window);
+    }
     windows.erase(id);
     if (capture == id) capture = 0;
     if (dragOwner == id) dragOwner = 0;
@@ -224,7 +223,7 @@ void TSdlDisplay::ShowSurface(TSurfaceId id, bool visible) {
     if (visible) {
         if (!w->Shown && w->Desc.DefaultPosition) KeepOnScreen(id, *w);
         SDL_Window* window = WindowOf(*w);
-        if (!window) return;
+        if (!window || IsGone(window)) return;   // SDL would wait for ever for a gone window to map
         w->Shown = true;
         SDL_ShowWindow(window);   // the window layer gives the focus with RaiseSurface when it activates
         // Not on Wayland: the round trips this saves are X11's, and a compositor's window may need its
@@ -374,19 +373,6 @@ void TSdlDisplay::SetTextInput(TSurfaceId id, bool on, const RECT& area) {
                (area.bottom - area.top) * scale};
     SDL_SetTextInputRect(&r);
     if (!SDL_IsTextInputActive()) SDL_StartTextInput();
-}
-
-void TSdlDisplay::PublishClipboardText(const std::string& utf8) {
-    published = sdlconvert::DesktopClipboardText(utf8);
-    SDL_SetClipboardText(published.c_str());
-}
-
-// SDL asks the selection's owner (waiting a bounded time for it); an empty answer means no text.
-TDesktopText TSdlDisplay::ReadClipboardText(std::string& utf8) {
-    char* text = SDL_GetClipboardText();
-    utf8 = text ? text : "";
-    SDL_free(text);
-    return utf8.empty() ? TDesktopText::NoText : TDesktopText::Text;
 }
 
 void TSdlDisplay::Beep() { sdlx11::Bell(); }

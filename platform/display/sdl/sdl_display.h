@@ -31,8 +31,12 @@
 //  [x] Keyboard as virtual keys (Shift, Control, Alt as their own keys), repeats, modifier flags.
 //  [x] Text input and composition from the input method (IBus or Fcitx through SDL); caret in bytes.
 //  [x] Cursors from AND/XOR masks, scaled, cached per shape; the arrow is the desktop's own.
-//  [x] Clipboard text (UTF-8, LF line endings, up to the first NUL) published, and read back from
-//      whichever program holds the clipboard now; the bell through X11 when present.
+//  [x] Clipboard text (UTF-8, LF line endings, up to the first NUL) published, and read without waiting
+//      from whichever program holds the clipboard now (or, on X11, the primary selection); on X11 both
+//      through the program's own X connection (ICCCM: TARGETS, MULTIPLE, INCR, obsolete requestors), so
+//      no other client can end, freeze or rob the program through them; the bell through X11 when present.
+//  [x] Other X clients' doings: a synthetic ConfigureNotify sizes nothing; a window another client
+//      destroys ends the program as a close would; X errors they cause are ignored.
 //  [x] Text still on the clipboard at exit handed to the desktop's clipboard manager (X11), within 1 s.
 // Does not:
 //  [ ] Invert the screen under a cursor: SDL has no XOR cursor on X11; those pixels show opaque black.
@@ -76,7 +80,7 @@ public:
     void SetCapture(TSurfaceId id) override;
     void SetTextInput(TSurfaceId id, bool on, const RECT& area) override;
     void PublishClipboardText(const std::string& utf8) override;
-    TDesktopText ReadClipboardText(std::string& utf8) override;
+    bool RequestClipboardText(TSelection which) override;
     void Beep() override;
     void ScreenSize(int& width, int& height) override;
 
@@ -130,6 +134,15 @@ private:
     void KeepOnScreen(TSurfaceId id, TWindowState& w);
     void GiveIcon(TWindowState& w, const TIconShape& icon);
     void GiveLaterIcons();
+    // The clipboard and the guard against other X clients (sdl_display_clipboard.cpp).
+    static constexpr int MANAGER_WAIT_MS = 1000;   // the longest wait for the clipboard manager at exit
+    void StartOwnEvents();
+    void StopOwnEvents();
+    static bool IsOwnEvent(const SDL_Event& e);
+    bool TranslateOwnEvent(const SDL_Event& e, TEvent& out);
+    static void GuardWindow(SDL_Window* window, int width, int height);
+    static void UnguardWindow(SDL_Window* window);
+    static bool IsGone(SDL_Window* window);   // destroyed by another client
 
     int scale;
     TSurfaceId nextId = 1;

@@ -237,6 +237,7 @@ bool TSdlDisplay::TranslateWindowEvent(const SDL_Event& e, TEvent& out) {
 }
 
 bool TSdlDisplay::Translate(const SDL_Event& e, TEvent& out) {
+    if (IsOwnEvent(e)) return TranslateOwnEvent(e, out);
     switch (e.type) {
     case SDL_QUIT: out.Kind = TEventKind::Quit; return true;
     case SDL_WINDOWEVENT: return TranslateWindowEvent(e, out);

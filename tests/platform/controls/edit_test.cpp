@@ -156,6 +156,12 @@ TEST_F(EditTest, PasteTakesWhatAnotherProgramCopied) {
         {"half-width katakana", "\xef\xbd\xb1", 10, "\xb1", 0, "\xb1"},
         {"whole characters within the byte limit", "\xe2\x98\x85\xe2\x98\x85", 4, STAR, 1, ""},
         {"a character with no code page 932 form refuses it all", "a\xf0\x9f\x98\x80", 10, "", 1, ""},
+        {"only the first line is judged",
+         "\xe2\x98\x85\n"
+         "\xe2\x80\xa6\n\xf0\x9f\x98\x80",
+         10, STAR, 0, STAR},
+        {"a character past the limit is left out, not judged", "\xe2\x98\x85\xf0\x9f\x98\x80", 3, STAR, 1, ""},
+        {"broken UTF-8 refuses it", "\xe2\x98", 10, "", 1, ""},
         {"no text on the clipboard: nothing, not the stale copy", "", 10, "", 0, ""},
     };
     for (const auto& c : cases) {
@@ -177,6 +183,63 @@ TEST_F(EditTest, PasteTakesWhatAnotherProgramCopied) {
         EXPECT_EQ(screen.BeepCount() - beeps, 2 * c.Beeps);
         DestroyWindow(e);
     }
+}
+
+// The owner of the clipboard is slow: the field goes on taking input meanwhile, and the text lands where
+// the caret is when it comes; one read serves the pastes asked for while it ran. A read that fails
+// beeps once a paste and changes neither the field nor the clipboard.
+TEST_F(EditTest, PasteLandsWhenTheOwnerAnswersAndAFailedReadChangesNothing) {
+    HWND e = MakeControl("EDIT", "", WS_BORDER | ES_AUTOHSCROLL, 10, 10, 200, 20, 7);
+    SetFocus(e);
+    Type("q");
+    KeyWith(VK_SHIFT, VK_HOME);
+    KeyWith(VK_CONTROL, 'C');   // the clipboard holds "q"
+    Key(VK_END);
+    screen.OtherProgramCopies("\xe2\x98\x85");
+    screen.HoldClipboardAnswers(true);
+    const int reads = screen.ClipboardReads();
+    KeyWith(VK_CONTROL, 'V');
+    KeyWith(VK_SHIFT, VK_INSERT);
+    Type("x");
+    EXPECT_EQ(TextOf(e), "qx") << "nothing lands before the answer";
+    EXPECT_EQ(screen.ClipboardReads() - reads, 1) << "one read for both pastes";
+    screen.AnswerClipboard();
+    Pump();
+    EXPECT_EQ(TextOf(e), "qx" + STAR + STAR);
+
+    screen.OtherProgramCopies("z");
+    int beeps = screen.BeepCount();
+    KeyWith(VK_CONTROL, 'V');
+    screen.AnswerClipboard(true);
+    Pump();
+    EXPECT_EQ(TextOf(e), "qx" + STAR + STAR);
+    EXPECT_EQ(screen.BeepCount() - beeps, 1);
+    EXPECT_EQ(screen.WaitingClipboardReads(), 0);
+    screen.HoldClipboardAnswers(false);
+    ASSERT_TRUE(OpenClipboard(HWND()));
+    const char* held = static_cast<const char*>(GlobalLock(GetClipboardData(CF_TEXT)));
+    EXPECT_STREQ(held, STAR.c_str()) << "the failed read left the clipboard as the last answer made it";
+    GlobalUnlock(GetClipboardData(CF_TEXT));
+    CloseClipboard();
+}
+
+// The middle button pastes the primary selection by the same rules; the clipboard is not touched.
+TEST_F(EditTest, MiddleButtonPastesThePrimarySelection) {
+    HWND e = MakeControl("EDIT", "", WS_BORDER | ES_AUTOHSCROLL, 10, 10, 200, 20, 7);
+    SendMessage(e, EM_LIMITTEXT, 2, 0);
+    screen.OtherProgramCopies("c");
+    screen.OtherProgramSelects("\xe2\x98\x85\nsecond line");
+    POINT p{20, 10};
+    ClientToScreen(e, &p);
+    screen.Click(p.x, p.y, display::TMouseButton::Middle);
+    Pump();
+    EXPECT_EQ(TextOf(e), STAR);
+    EXPECT_EQ(screen.ClipboardText(), "c");
+    int beeps = screen.BeepCount();
+    screen.Click(p.x, p.y, display::TMouseButton::Middle);   // no room left: a beep, nothing more
+    Pump();
+    EXPECT_EQ(TextOf(e), STAR);
+    EXPECT_EQ(screen.BeepCount() - beeps, 1);
 }
 
 TEST_F(EditTest, TypingNotifiesUpdateBeforeChange) {
