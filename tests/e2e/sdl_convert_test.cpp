@@ -60,6 +60,27 @@ TEST(SdlCursorBits, EveryPixelKindKeepsItsMeaningAtScaleOneAndTwo) {
     }
 }
 
+TEST(SdlCursorArgb, EveryPixelKindAsOpaqueColourOrTransparentInWholeBlocks) {
+    std::vector<uint8_t> a = {1, 1, 0, 0, 1, 0};
+    std::vector<uint8_t> x = {0, 1, 0, 1, 0, 1};
+    const uint32_t want[] = {0, 0xFF000000u, 0xFF000000u, 0xFFFFFFFFu, 0, 0xFFFFFFFFu};   // inverted shows black
+    for (int scale : {1, 3}) {
+        TCursorArgb argb;
+        ASSERT_TRUE(CursorArgb(Shape(3, 2, a, x), scale, argb));
+        ASSERT_EQ(argb.Width, 3 * scale);
+        ASSERT_EQ(argb.Height, 2 * scale);
+        ASSERT_EQ(argb.Pixels.size(), static_cast<size_t>(6 * scale * scale));
+        for (int py = 0; py < argb.Height; ++py)
+            for (int px = 0; px < argb.Width; ++px)
+                EXPECT_EQ(argb.Pixels[static_cast<size_t>(py) * argb.Width + px],
+                          want[(py / scale) * 3 + px / scale])
+                    << "scale " << scale << " pixel " << px << "," << py;
+    }
+    TCursorArgb refused;
+    EXPECT_FALSE(CursorArgb(Shape(3, 2, a, std::vector<uint8_t>(5, 0)), 1, refused));
+    EXPECT_FALSE(CursorArgb(Shape(3, 2, a, x), 0, refused));
+}
+
 TEST(SdlCursorBits, RefusesMasksSmallerThanTheShape) {
     TCursorBits bits;
     EXPECT_FALSE(CursorBits(Shape(4, 4, std::vector<uint8_t>(16, 1), std::vector<uint8_t>(15, 0)), 1, bits));

@@ -33,6 +33,24 @@ bool CursorBits(const TCursorShape& shape, int scale, TCursorBits& out) {
     return true;
 }
 
+bool CursorArgb(const TCursorShape& shape, int scale, TCursorArgb& out) {
+    size_t count = static_cast<size_t>(shape.Width) * shape.Height;
+    if (shape.Width <= 0 || shape.Height <= 0 || scale < 1 || shape.AndBits.size() < count ||
+        shape.XorBits.size() < count)
+        return false;
+    out.Width = shape.Width * scale;
+    out.Height = shape.Height * scale;
+    out.Pixels.resize(static_cast<size_t>(out.Width) * out.Height);
+    for (int y = 0; y < out.Height; ++y)
+        for (int x = 0; x < out.Width; ++x) {
+            size_t at = static_cast<size_t>(y / scale) * shape.Width + x / scale;
+            bool andBit = shape.AndBits[at] != 0, xorBit = shape.XorBits[at] != 0;
+            uint32_t pixel = andBit && !xorBit ? 0 : !andBit && xorBit ? 0xFFFFFFFFu : 0xFF000000u;
+            out.Pixels[static_cast<size_t>(y) * out.Width + x] = pixel;
+        }
+    return true;
+}
+
 std::string DesktopClipboardText(const std::string& utf8) {
     std::string text;
     text.reserve(utf8.size());

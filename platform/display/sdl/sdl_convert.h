@@ -21,6 +21,15 @@ struct TCursorBits {
 };
 bool CursorBits(const TCursorShape& shape, int scale, TCursorBits& out);
 
+// A cursor shape as 0xAARRGGBB pixels (row-major, Width * Height), each pixel repeated scale x scale
+// times: transparent 0, black and white opaque, and a pixel meant to invert the screen opaque black (as
+// SDL shows it on X11). False when the shape's masks are smaller than its size.
+struct TCursorArgb {
+    int Width = 0, Height = 0;
+    std::vector<uint32_t> Pixels;
+};
+bool CursorArgb(const TCursorShape& shape, int scale, TCursorArgb& out);
+
 // Text for the desktop clipboard: CR LF becomes LF, and nothing from the first NUL on.
 std::string DesktopClipboardText(const std::string& utf8);
 

@@ -15,6 +15,7 @@
 #include "platform/display/sdl/sdl_convert.h"
 #include "platform/display/sdl/sdl_environment.h"
 #include "platform/display/sdl/sdl_signals.h"
+#include "platform/display/sdl/sdl_wayland_cursor.h"
 #include "platform/display/sdl/sdl_x11.h"
 #include "platform/display/sdl/sdl_x11_errors.h"
 
@@ -30,13 +31,19 @@ void SetHints() {
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");          // a held button keeps the mouse
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");     // an editor does not block the screensaver
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Where the window surface is a texture stretched to a high-density buffer (Wayland), by whole
+    // pixels, whatever the user's own setting.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_OVERRIDE);
 }
 
-// Only desktop drivers: SDL would otherwise fall back to its invisible "offscreen" driver. Wayland is
-// tried only in a Wayland session (libwayland complains on stderr otherwise). SDL_VIDEODRIVER overrides.
+// Only desktop drivers: SDL would otherwise fall back to its invisible "offscreen" driver. In a Wayland
+// session native Wayland comes first: it is crisp at every integer scale on every compositor, with the
+// input method and the clipboard, where X11 through XWayland is enlarged by the compositor except on
+// GNOME with Xft.dpi set (README). X11 serves when no compositor answers; Wayland is tried only in a
+// Wayland session (libwayland complains on stderr otherwise). SDL_VIDEODRIVER overrides.
 const char* DesktopDrivers() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return wayland && *wayland ? "x11,wayland" : "x11";
+    return wayland && *wayland ? "wayland,x11" : "x11";
 }
 
 std::string WhyNoDisplay() {
@@ -61,11 +68,14 @@ void SetPlainName(SDL_Window* window, const std::string& utf8) {
 }
 
 // The scale for the screen's work area; an invalid or too large KIVREL_SCALE is reported on stderr once.
-int ScaleForScreen() {
+// On Wayland the compositor's own scale already makes a point N x N pixels, so only KIVREL_SCALE counts
+// there (GDK_SCALE and Xft.dpi are X11's), and the work area is in points.
+int ScaleForScreen(bool x11) {
     SDL_Rect area{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &area) != 0) area = SDL_Rect{0, 0, 0, 0};
-    const sdlconvert::TScaleChoice choice = sdlconvert::ChooseScale(
-        std::getenv("KIVREL_SCALE"), std::getenv("GDK_SCALE"), sdlx11::DesktopDpi(), area.w, area.h);
+    const sdlconvert::TScaleChoice choice =
+        sdlconvert::ChooseScale(std::getenv("KIVREL_SCALE"), x11 ? std::getenv("GDK_SCALE") : nullptr,
+                                x11 ? sdlx11::DesktopDpi() : 0, area.w, area.h);
     static bool warned = false;
     if (!choice.Warning.empty() && !warned) {
         warned = true;
@@ -97,7 +107,7 @@ std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error) {
     if (TSdlDisplay::OnX11()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_StopTextInput();   // on only where the window layer asks for it
     sdlx11::Open(SDL_GetCurrentVideoDriver());
-    return std::unique_ptr<IDisplay>(new TSdlDisplay(ScaleForScreen()));
+    return std::unique_ptr<IDisplay>(new TSdlDisplay(ScaleForScreen(TSdlDisplay::OnX11())));
 }
 
 std::string NoDisplayMessage(const std::string& program, const std::string& error) {
@@ -125,6 +135,7 @@ TSdlDisplay::~TSdlDisplay() {
     if (arrow) SDL_FreeCursor(arrow);
     for (auto& [id, w] : windows)
         if (w.Window) SDL_DestroyWindow(w.Window);
+    sdlwayland::Close();   // on SDL's connection: before SDL closes it
     sdlx11::Close();
     sdlsignals::StopQuitWatcher();
     SDL_Quit();
@@ -170,11 +181,14 @@ TSurfaceId TSdlDisplay::CreateSurface(const TSurfaceDesc& desc) {
 bool TSdlDisplay::MakeWindow(TWindowState& w) {
     if (w.Window) return true;
     const TSurfaceDesc& desc = w.Desc;
-    Uint32 flags = SDL_WINDOW_HIDDEN | (desc.Resizable ? SDL_WINDOW_RESIZABLE : 0);
+    // High density on Wayland: a buffer of the output's scale (sdl_wayland.cpp).
+    Uint32 flags =
+        SDL_WINDOW_HIDDEN | (OnX11() ? 0 : SDL_WINDOW_ALLOW_HIGHDPI) | (desc.Resizable ? SDL_WINDOW_RESIZABLE : 0);
     SDL_Window* window = SDL_CreateWindow(desc.TitleUtf8.c_str(), w.X * scale, w.Y * scale, w.Width * scale,
                                           w.Height * scale, flags);
     if (!window) return false;
     w.Window = window;
+    WatchOnWayland(w);
     SetPlainName(window, desc.TitleUtf8);
     if (SDL_SysWMinfo info; X11Of(window, info))
         sdlx11::SetWindowManagerHints(info.info.x11.display, info.info.x11.window, desc);
@@ -203,6 +217,7 @@ void TSdlDisplay::DestroySurface(TSurfaceId id) {
     if (!w) return;
     bool hadFocus = keyboardFocus == id;
     TSurfaceId owner = w->Desc.Owner;
+    ForgetOnWayland(*w);
     if (w->Window) SDL_DestroyWindow(w->Window);
     windows.erase(id);
     if (capture == id) capture = 0;

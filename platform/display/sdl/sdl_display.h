@@ -15,7 +15,10 @@
 //  [x] What the window has told to the window manager (X11): Motif hints for move, resize, minimize,
 //      maximize and close and the frame parts, a dialog typed _NET_WM_WINDOW_TYPE_DIALOG.
 //  [x] Dialogs marked transient for their owner; when one hides, the keyboard focus returns to it.
-//  [x] X11 and native Wayland (frames from libdecor's plugin, the window surface a texture there).
+//  [x] X11 and native Wayland (frames from libdecor's plugin, the window surface a texture there); in a
+//      Wayland session (WAYLAND_DISPLAY set) native Wayland first, X11 when no compositor answers.
+//  [x] On Wayland, a buffer of the output's integer scale: each program pixel exactly N x N screen pixels,
+//      followed when the scale changes or the window moves to another output; cursors at that scale too.
 //  [x] Presentation of dirty rectangles only, into X11's own image (no OpenGL); BytesPresented() counts
 //      the pixel bytes presented; an expose is redrawn from the window surface without asking. On X11 at
 //      scale 1 the window surface's pixels are lent to the program's surface, which draws in them: no copy.
@@ -103,6 +106,7 @@ private:
         uint32_t* Lent = nullptr;     // the window surface's pixels, while a TSurface draws in them
         // The icon, given once a frame of the window is shown and the program waits.
         std::unique_ptr<TIconShape> LaterIcon;
+        void* WaylandSurface = nullptr;   // its wl_surface on Wayland, where the program's cursor shows
     };
 
     static bool OnX11();   // SDL's video driver is X11's
@@ -130,6 +134,14 @@ private:
     void KeepOnScreen(TSurfaceId id, TWindowState& w);
     void GiveIcon(TWindowState& w, const TIconShape& icon);
     void GiveLaterIcons();
+    // Native Wayland (sdl_wayland.cpp): the output's scale, and cursors drawn at it.
+    static int PixelsPerPoint(SDL_Window* window);
+    void WatchOnWayland(TWindowState& w);
+    void ForgetOnWayland(TWindowState& w);
+    bool Renewed(TWindowState& w, TEvent& out);
+    bool ShowOwnCursor(const std::string& key, const TCursorShape& shape);
+    void HideOwnCursor();
+    void TakeWaylandEvents();
 
     int scale;
     TSurfaceId nextId = 1;
