@@ -65,20 +65,51 @@ e2e_wl_wait_frame() {
 }
 
 # e2e_wl_crisp_cursor SHOT.png X Y N: the 48 N x 48 N screen pixels around (X, Y), where the pointer's hot
-# spot is, hold only the program's own colours and the cursor's black and white, in whole
-# N x N blocks aligned with the program's pixels (no in-between tone from enlarging a 1 x cursor), and
-# some of them are the cursor's.
+# spot is, hold only the program's own colours and the cursor's black and white (no in-between tone from
+# enlarging a 1 x cursor), in whole N x N blocks (aligned with the cursor, which a compositor may place at
+# any screen pixel), and some of them are the cursor's.
 e2e_wl_crisp_cursor() {
-    local crop="${1%.png}-cursor.png" size=$((48 * $4)) colours
+    local crop="${1%.png}-cursor.png" size=$((48 * $4)) colours c dx dy
     convert "$1" -crop "${size}x$size+$(($2 - 24 * $4))+$(($3 - 24 * $4))" +repage "$crop"
     colours=$(convert "$crop" -unique-colors txt:- | awk 'NR > 1 { print $3 }' | sort | tr '\n' ' ')
     echo "  colours under the pointer: $colours"
-    local c
     for c in $colours; do
         case $c in '#000000' | '#000080' | '#808080' | '#C0C0C0' | '#FFFFFF') ;; *) return 1 ;; esac
     done
-    # Whole blocks: shrinking by sampling and enlarging again gives the same picture.
-    convert "$crop" -sample "$((100 / $4))%" -sample "${size}x$size!" "${crop%.png}-blocks.png"
-    e2e_same_pixels "$crop" "${crop%.png}-blocks.png" || return 1
-    [ "$(convert "$crop" -format '%k' info:)" -gt 1 ]
+    [ "$(convert "$crop" -format '%k' info:)" -gt 1 ] || return 1
+    # Whole blocks: shrinking by sampling and enlarging again gives the same picture, at one alignment.
+    for dy in $(seq 0 $(($4 - 1))); do
+        for dx in $(seq 0 $(($4 - 1))); do
+            convert "$1" -crop "${size}x$size+$(($2 - 24 * $4 + dx))+$(($3 - 24 * $4 + dy))" +repage "$crop"
+            convert "$crop" -sample "48x48!" -sample "${size}x$size!" "${crop%.png}-blocks.png"
+            e2e_same_pixels "$crop" "${crop%.png}-blocks.png" >/dev/null && return 0
+        done
+    done
+    echo "  the cursor is not made of whole $4 x $4 blocks: see $crop"
+    return 1
+}
+
+# e2e_wl_end_session: ends the processes of a desktop session the script started: each pid in
+# E2E_WL_SESSION_PIDS, and every process that runs with the session's own XDG_RUNTIME_DIR ($RUN, a folder
+# made for this run alone), which is how the services the session started (buses' activations, the input
+# method) are found, by their pids.
+e2e_wl_end_session() {
+    local p pids=("${E2E_WL_SESSION_PIDS[@]}")
+    if [ -n "${RUN:-}" ]; then
+        for p in /proc/[0-9]*; do
+            tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=$RUN" && pids+=("${p#/proc/}")
+        done
+    fi
+    for p in "${pids[@]}"; do [ "$p" != $$ ] && kill "$p" 2>/dev/null; done
+    local i
+    for i in $(seq 60); do   # GNOME Shell takes a moment to end
+        local alive=0
+        for p in "${pids[@]}"; do
+            [ "$p" != $$ ] && kill -0 "$p" 2>/dev/null && [ "$(ps -o stat= -p "$p")" != Z ] && alive=1
+        done
+        [ $alive = 0 ] && break
+        sleep 0.1
+    done
+    for p in "${pids[@]}"; do [ "$p" != $$ ] && kill -KILL "$p" 2>/dev/null; done
+    E2E_WL_SESSION_PIDS=()
 }
