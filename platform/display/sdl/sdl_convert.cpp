@@ -91,7 +91,8 @@ int ParseScale(const char* text) {
 
 }   // namespace
 
-TScaleChoice ChooseScale(const char* kivrelScale, const char* gdkScale, int dpi, int workWidth, int workHeight) {
+TScaleChoice ChooseScale(const char* kivrelScale, const char* gdkScale, int dpi, int workWidth, int workHeight,
+                         int frameWidth, int frameHeight) {
     TScaleChoice choice;
     const int asked = ParseScale(kivrelScale);
     if (kivrelScale && *kivrelScale && !asked)
@@ -100,13 +101,18 @@ TScaleChoice ChooseScale(const char* kivrelScale, const char* gdkScale, int dpi,
     int scale = asked ? asked : ParseScale(gdkScale);
     if (!scale) scale = dpi / 96 >= 2 ? std::min(dpi / 96, MAX_SCALE) : 1;
     if (workWidth > 0 && workHeight > 0) {
-        const int fits =
-            std::max(1, std::min(workWidth / PROGRAM_SCREEN_WIDTH, workHeight / PROGRAM_SCREEN_HEIGHT));
+        const int fits = std::max(1, std::min((workWidth - frameWidth) / PROGRAM_SCREEN_WIDTH,
+                                              (workHeight - frameHeight) / PROGRAM_SCREEN_HEIGHT));
         if (scale > fits) {
+            const std::string frame = frameWidth > 0 || frameHeight > 0
+                                          ? " with the window manager's frame (" + std::to_string(frameWidth) +
+                                                " x " + std::to_string(frameHeight) + ")"
+                                          : "";
             if (asked)
                 choice.Warning = "kivrel: KIVREL_SCALE=" + std::to_string(asked) +
                                  " does not fit the screen's work area (" + std::to_string(workWidth) + " x " +
-                                 std::to_string(workHeight) + "); drawing at scale " + std::to_string(fits);
+                                 std::to_string(workHeight) + ")" + frame + "; drawing at scale " +
+                                 std::to_string(fits);
             scale = fits;
         }
     }

@@ -18,6 +18,7 @@
 #include "platform/display/sdl/sdl_wayland_cursor.h"
 #include "platform/display/sdl/sdl_x11.h"
 #include "platform/display/sdl/sdl_x11_errors.h"
+#include "platform/display/sdl/sdl_x11_frame.h"
 
 namespace display {
 
@@ -70,12 +71,16 @@ void SetPlainName(SDL_Window* window, const std::string& utf8) {
 // The scale for the screen's work area; an invalid or too large KIVREL_SCALE is reported on stderr once.
 // On Wayland the compositor's own scale already makes a point N x N pixels, so only KIVREL_SCALE counts
 // there (GDK_SCALE and Xft.dpi are X11's), and the work area is in points.
+// On X11 above scale 1, the window manager's frame counts too (asked for a window made for the question).
 int ScaleForScreen(bool x11) {
     SDL_Rect area{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &area) != 0) area = SDL_Rect{0, 0, 0, 0};
-    const sdlconvert::TScaleChoice choice =
-        sdlconvert::ChooseScale(std::getenv("KIVREL_SCALE"), x11 ? std::getenv("GDK_SCALE") : nullptr,
-                                x11 ? sdlx11::DesktopDpi() : 0, area.w, area.h);
+    const char* kivrel = std::getenv("KIVREL_SCALE");
+    const char* gdk = x11 ? std::getenv("GDK_SCALE") : nullptr;
+    const int dpi = x11 ? sdlx11::DesktopDpi() : 0;
+    sdlconvert::TScaleChoice choice = sdlconvert::ChooseScale(kivrel, gdk, dpi, area.w, area.h);
+    if (sdlx11::TFrame f; x11 && choice.Scale > 1 && sdlx11::ProbeFrame(sdlx11::FRAME_WAIT_MS, f))
+        choice = sdlconvert::ChooseScale(kivrel, gdk, dpi, area.w, area.h, f.Left + f.Right, f.Top + f.Bottom);
     static bool warned = false;
     if (!choice.Warning.empty() && !warned) {
         warned = true;
@@ -240,6 +245,7 @@ void TSdlDisplay::ShowSurface(TSurfaceId id, bool visible) {
         if (!w->Shown && w->Desc.DefaultPosition) KeepOnScreen(id, *w);
         SDL_Window* window = WindowOf(*w);
         if (!window) return;
+        if (!w->Shown && w->Desc.DefaultPosition) FitFrame(id, *w);
         w->Shown = true;
         SDL_ShowWindow(window);   // the window layer gives the focus with RaiseSurface when it activates
         // Not on Wayland: the round trips this saves are X11's, and a compositor's window may need its

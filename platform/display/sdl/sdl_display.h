@@ -8,7 +8,9 @@
 //      window manager; resizable only when asked (a fixed-size window has minimum = maximum size, so
 //      desktops offer no maximize box); resizes and moves by the desktop reported in unscaled pixels.
 //  [x] A window the program made at no particular position is placed by the window manager; where none
-//      runs, it is moved inside the screen's work area when first shown.
+//      runs, it is moved inside the screen's work area when first shown. Where the manager's frame
+//      (asked before mapping, read again after) would push part of the client area off the work area,
+//      the program places the client inside it instead, the frame as far on the screen as it can be.
 //  [x] Titles in UTF-8 in both _NET_WM_NAME and WM_NAME (typed UTF8_STRING, not SDL's Latin-1 STRING).
 //  [x] The window's icon (the class icon) in the title bar and task bar (_NET_WM_ICON on X11, at 1, 2 and
 //      4 times its size so the desktop never has to enlarge it), given once the window has shown a frame.
@@ -107,6 +109,7 @@ private:
         // The icon, given once a frame of the window is shown and the program waits.
         std::unique_ptr<TIconShape> LaterIcon;
         void* WaylandSurface = nullptr;   // its wl_surface on Wayland, where the program's cursor shows
+        bool PlacementToCheck = false;    // X11: where the window manager put it is looked at once
     };
 
     static bool OnX11();   // SDL's video driver is X11's
@@ -132,6 +135,10 @@ private:
     void PresentLent(TSurfaceId id, TWindowState& w, const gdi::TSurface& pixels, const std::vector<RECT>& dirty);
     void Presented(TSurfaceId id, TWindowState& w);
     void KeepOnScreen(TSurfaceId id, TWindowState& w);
+    // X11 under a window manager (sdl_x11_placement.cpp): the client area kept on the screen with the frame.
+    void FitFrame(TSurfaceId id, TWindowState& w);
+    void PlaceClientInside(TSurfaceId id, TWindowState& w, int left, int right, int top, int bottom);
+    bool CheckPlacement(TSurfaceId id, TWindowState& w, TEvent& out);
     void GiveIcon(TWindowState& w, const TIconShape& icon);
     void GiveLaterIcons();
     // Native Wayland (sdl_wayland.cpp): the output's scale, and cursors drawn at it.

@@ -209,6 +209,7 @@ bool TSdlDisplay::TranslateWindowEvent(const SDL_Event& e, TEvent& out) {
         out.Kind = TEventKind::Exposed;
         return !w->Complete;
     case SDL_WINDOWEVENT_MOVED: {
+        if (CheckPlacement(id, *w, out)) return true;   // the window manager's first place, looked at
         int x = FloorDiv(e.window.data1, scale), y = FloorDiv(e.window.data2, scale);
         if (x == w->X && y == w->Y) return false;
         w->X = out.X = x;
