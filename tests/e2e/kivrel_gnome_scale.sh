@@ -6,7 +6,9 @@
 # set: the first frame is the X11 first frame enlarged 2 x 2 by whole pixels (0 pixels differ; mutter
 # enlarges a 1 x buffer smoothly), a drag on the edge pixels of two cells draws the same frame as on X11,
 # the cursor is drawn at whole pixels. Then the scale becomes 3: the window is drawn again whole at 3 x 3,
-# a click lands on its cell, and the cursor follows at 3 x 3. As an ordinary user (nobody when run as root). Runs under load.
+# a click lands on its cell, and the cursor follows at 3 x 3. Then, in a kivrel started anew, IBus and
+# mozc compose a character natively from the start (the text input is asked for again once the window
+# has the keyboard). As an ordinary user (nobody when run as root). Runs under load.
 source "$(dirname "$0")/e2e_lib.bash"
 source "$(dirname "$0")/e2e_desktop.bash"
 source "$(dirname "$0")/e2e_wayland.bash"
@@ -31,6 +33,18 @@ mkdir "$SESSION/home"
 cp "$KIVREL_BIN" "$SESSION/kivrel"
 cp "$(dirname "$0")/gnome_session.py" "$SESSION/gnome_session.py"
 mkfifo "$SESSION/input"
+mkdir -p "$SESSION/home/.config/mozc"   # mozc in its own input mode from the start, not direct input
+cat >"$SESSION/home/.config/mozc/ibus_config.textproto" <<'CONF'
+engines {
+  name : "mozc-jp"
+  longname : "Mozc"
+  layout : "default"
+  layout_variant : ""
+  layout_option : ""
+  rank : 80
+}
+active_on_launch: True
+CONF
 as_user=()
 if [ "$(id -u)" = 0 ]; then
     chown -R nobody:nogroup "$SESSION"
@@ -49,6 +63,7 @@ e2e_spawn "$E2E_DIR/system-bus.txt" user dbus-daemon --session --nofork --addres
 E2E_WL_SESSION_PIDS+=($E2E_LAST_PID)
 for i in $(seq 50); do [ -S "$RUN/bus" ] && [ -S "$RUN/system_bus" ] && break; sleep 0.1; done
 user gsettings set org.gnome.desktop.interface enable-hot-corners false
+user gsettings set org.gnome.desktop.input-sources sources "[('ibus', 'mozc-jp')]"   # started by the Shell
 e2e_spawn "$E2E_DIR/shell.txt" user gnome-shell --headless --wayland --no-x11 --virtual-monitor 2560x1600
 E2E_WL_SESSION_PIDS+=($E2E_LAST_PID)
 for i in $(seq 300); do [ -S "$RUN/wayland-0" ] && grep -q 'GNOME Shell started' "$E2E_DIR/shell.txt" && break; sleep 0.1; done
@@ -152,5 +167,38 @@ shell_do down
 shell_do up   # 終
 e2e_wait_exit "$KIVREL_PID" 10
 e2e_check "the quit button ends kivrel with status 0" test "$E2E_STATUS" = 0
+
+# The input method, natively (text-input v3, IBus and mozc under the Shell), from the start: in a new
+# kivrel, whose character box has the keyboard with its ● selected, n i, Return commits に in its place;
+# the pen draws it at (30, 20), and the copy tool's text of that cell, read by wl-paste, is に.
+park
+e2e_spawn "$E2E_DIR/kivrel-ime.txt" user env DISPLAY="$DISPLAY" WAYLAND_DISPLAY=wayland-0 "$SESSION/kivrel"
+KIVREL_PID=$E2E_LAST_PID
+click_at() { shell_do move $(at "$1" "$2") && shell_do down && shell_do up && sleep 0.3; }
+typed() {
+    local i
+    wait_frame first || return 1
+    sleep 0.5
+    shell_do key 49 23
+    sleep 0.5
+    shell_do key 28
+    sleep 0.5
+    click_at $((6 * 40 + 20)) 18
+    click_at $((30 * 16 + 8)) $((36 + 20 * 16 + 8))
+    click_at $((11 * 40 + 20)) 18
+    click_at $((30 * 16 + 8)) $((36 + 20 * 16 + 8))
+    for i in $(seq 30); do
+        [ "$(user env WAYLAND_DISPLAY=wayland-0 timeout 5 wl-paste --no-newline 2>/dev/null)" = "に" ] && return 0
+        sleep 0.1
+    done
+    echo "  wl-paste gave '$(user env WAYLAND_DISPLAY=wayland-0 timeout 5 wl-paste --no-newline 2>&1)'"
+    return 1
+}
+if command -v ibus-daemon >/dev/null && [ -x /usr/lib/ibus-mozc/ibus-engine-mozc ]; then
+    e2e_check "IBus and mozc compose に natively from the start, and it is drawn and copied" typed
+else
+    e2e_fail "the input method's check needs ibus and ibus-mozc (tools/deps.sh test installs them)"
+fi
+e2e_end "$KIVREL_PID"
 exec 7>&-
 e2e_finish

@@ -149,6 +149,7 @@ private:
     bool ShowOwnCursor(const std::string& key, const TCursorShape& shape);
     void HideOwnCursor();
     void TakeWaylandEvents();
+    void RenewTextInput();
 
     int scale;
     TSurfaceId nextId = 1;

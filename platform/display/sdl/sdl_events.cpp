@@ -229,6 +229,7 @@ bool TSdlDisplay::TranslateWindowEvent(const SDL_Event& e, TEvent& out) {
     case SDL_WINDOWEVENT_CLOSE: out.Kind = TEventKind::CloseRequest; return true;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         keyboardFocus = id;
+        RenewTextInput();
         out.Kind = TEventKind::FocusGained;
         return true;
     case SDL_WINDOWEVENT_FOCUS_LOST:

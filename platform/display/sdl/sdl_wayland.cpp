@@ -80,4 +80,13 @@ void TSdlDisplay::HideOwnCursor() {
 
 void TSdlDisplay::TakeWaylandEvents() { sdlwayland::Dispatch(); }
 
+// A compositor takes text input only for a surface that has the keyboard (text-input v3: "enable" after
+// "enter"; GNOME's ignores an earlier one), and SDL 2.26 enables it only when asked: text input that is
+// on when a window gets the keyboard is asked for again.
+void TSdlDisplay::RenewTextInput() {
+    if (OnX11() || !SDL_IsTextInputActive()) return;
+    SDL_StopTextInput();
+    SDL_StartTextInput();
+}
+
 }   // namespace display
