@@ -4,7 +4,8 @@
 # as a session starts it, with both DISPLAY and WAYLAND_DISPLAY set, it runs natively on weston and its
 # first frame is the X11 first frame enlarged 2 x 2 by whole pixels (0 pixels differ); a drag pressed and
 # released on the edge pixels of two cells draws the frame the same drag draws on X11; the cursor is
-# drawn at whole pixels. With WAYLAND_DISPLAY naming no compositor it falls back to X11. Runs under load.
+# drawn at whole pixels; a refused character rings the bell (through the session's X server). With
+# WAYLAND_DISPLAY naming no compositor it falls back to X11. Runs under load.
 source "$(dirname "$0")/e2e_lib.bash"
 source "$(dirname "$0")/e2e_desktop.bash"
 source "$(dirname "$0")/e2e_wayland.bash"
@@ -81,6 +82,25 @@ shoot
 cp "$E2E_DIR/shot.png" "$E2E_DIR/cursor.png"
 e2e_check "the canvas's cursor is drawn at whole pixels" \
     e2e_wl_crisp_cursor "$E2E_DIR/cursor.png" $((FX + N * 488)) $((FY + N * 364)) $N
+
+# The bell, rung through the session's X server (no Wayland protocol rings one): € has no code page 932
+# form, so pasting it into the character box is refused with a beep.
+if [ -n "${BELL_WATCH_BIN:-}" ] && command -v wl-copy >/dev/null; then
+    e2e_spawn "$E2E_DIR/bells.txt" "$BELL_WATCH_BIN"
+    e2e_wait_line "$E2E_DIR/bells.txt" '^ready' 10 >/dev/null
+    e2e_spawn "$E2E_DIR/wl-copy.txt" env WAYLAND_DISPLAY=kivrel-scale wl-copy --foreground "€"
+    sleep 0.5
+    xdotool windowfocus --sync "$OUT"   # the X keyboard goes to weston
+    enter
+    xdotool mousemove $(at $((4 * 40 + 10)) 18)
+    sleep 0.2
+    xdotool click 1
+    sleep 0.3
+    xdotool key --delay 40 End BackSpace BackSpace BackSpace ctrl+v
+    e2e_check "a character refused on Wayland rings the bell" eval 'e2e_wait_line "$E2E_DIR/bells.txt" "^bell" 5 >/dev/null'
+else
+    e2e_fail "the bell's check needs kivrel_bell_watch and wl-copy"
+fi
 
 enter
 xdotool mousemove $(at 20 18)

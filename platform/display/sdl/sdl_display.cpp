@@ -15,6 +15,7 @@
 #include "platform/display/sdl/sdl_convert.h"
 #include "platform/display/sdl/sdl_environment.h"
 #include "platform/display/sdl/sdl_signals.h"
+#include "platform/display/sdl/sdl_wayland_bell.h"
 #include "platform/display/sdl/sdl_wayland_cursor.h"
 #include "platform/display/sdl/sdl_x11.h"
 #include "platform/display/sdl/sdl_x11_errors.h"
@@ -141,6 +142,7 @@ TSdlDisplay::~TSdlDisplay() {
     for (auto& [id, w] : windows)
         if (w.Window) SDL_DestroyWindow(w.Window);
     sdlwayland::Close();   // on SDL's connection: before SDL closes it
+    sdlwayland::CloseBell();
     sdlx11::Close();
     sdlsignals::StopQuitWatcher();
     SDL_Quit();
@@ -410,7 +412,13 @@ TDesktopText TSdlDisplay::ReadClipboardText(std::string& utf8) {
     return utf8.empty() ? TDesktopText::NoText : TDesktopText::Text;
 }
 
-void TSdlDisplay::Beep() { sdlx11::Bell(); }
+void TSdlDisplay::Beep() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (OnX11())
+        sdlx11::Bell();
+    else if (driver && std::strcmp(driver, "wayland") == 0)
+        sdlwayland::Bell();   // through the session's X server, where there is one
+}
 
 void TSdlDisplay::ScreenSize(int& width, int& height) {
     SDL_Rect r{0, 0, 640 * scale, 480 * scale};

@@ -37,7 +37,8 @@
 //  [x] Text input and composition from the input method (IBus or Fcitx through SDL); caret in bytes.
 //  [x] Cursors from AND/XOR masks, scaled, cached per shape; the arrow is the desktop's own.
 //  [x] Clipboard text (UTF-8, LF line endings, up to the first NUL) published, and read back from
-//      whichever program holds the clipboard now; the bell through X11 when present.
+//      whichever program holds the clipboard now; the bell through X11 when present (on Wayland, the
+//      session's X server's, as no Wayland protocol rings one).
 // Does not:
 //  [ ] Invert the screen under a cursor: SDL has no XOR cursor on X11; those pixels show opaque black.
 //  [x] Text still on the clipboard at exit handed to the desktop's clipboard manager (X11), within 1 s.
