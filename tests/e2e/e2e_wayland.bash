@@ -4,6 +4,13 @@
 # pixels, finding them in a compositor's screenshot, the one drag every script makes, and the test of a
 # cursor drawn at whole pixels.
 
+# The sanitizers' settings for kivrel on Wayland: under them the Wayland runs check no leaks (Mesa's EGL
+# driver, libwayland and libdecor keep allocations to the end, in libraries unloaded before the check can
+# name them); the program's own memory is checked by every other run.
+E2E_WL_SANITIZERS=(ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}")
+[ "${E2E_SANITIZED:-0}" = 1 ] &&
+    E2E_WL_SANITIZERS=(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}")
+
 # The drag: the frame tool (□, at 340 on the panel strip) pressed on the last pixel of cell (3, 4) and
 # released on the first pixel of cell (12, 9), in client points. A pointer mapped by the wrong scale, or
 # rounded the wrong way, lands in other cells and draws another frame.

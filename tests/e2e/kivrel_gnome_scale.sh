@@ -89,7 +89,7 @@ N=2
 park() { shell_do move 850 530; }   # off the window (bottom right), where its cursor cannot be
 park
 
-e2e_spawn "$E2E_DIR/kivrel.txt" user env DISPLAY="$DISPLAY" WAYLAND_DISPLAY=wayland-0 "$SESSION/kivrel"
+e2e_spawn "$E2E_DIR/kivrel.txt" user env "${E2E_WL_SANITIZERS[@]}" DISPLAY="$DISPLAY" WAYLAND_DISPLAY=wayland-0 "$SESSION/kivrel"
 KIVREL_PID=$E2E_LAST_PID
 shoot() { shell_do shot "$SESSION/home/shot.png" ${1:-} && cp "$SESSION/home/shot.png" "$E2E_DIR/shot.png"; }
 wait_frame() {   # wait_frame NAME: ref-NAME at N x is on the screen; sets FX FY (screen pixels)
@@ -172,7 +172,8 @@ e2e_check "the quit button ends kivrel with status 0" test "$E2E_STATUS" = 0
 # kivrel, whose character box has the keyboard with its ● selected, n i, Return commits に in its place;
 # the pen draws it at (30, 20), and the copy tool's text of that cell, read by wl-paste, is に.
 park
-e2e_spawn "$E2E_DIR/kivrel-ime.txt" user env DISPLAY="$DISPLAY" WAYLAND_DISPLAY=wayland-0 "$SESSION/kivrel"
+e2e_spawn "$E2E_DIR/kivrel-ime.txt" user env "${E2E_WL_SANITIZERS[@]}" DISPLAY="$DISPLAY" WAYLAND_DISPLAY=wayland-0 \
+    "$SESSION/kivrel"
 KIVREL_PID=$E2E_LAST_PID
 click_at() { shell_do move $(at "$1" "$2") && shell_do down && shell_do up && sleep 0.3; }
 typed() {

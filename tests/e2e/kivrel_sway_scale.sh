@@ -73,7 +73,7 @@ pointer() {   # pointer COMMAND: sent, and handled by sway before it returns
 # screenshot (it has no cursor plane here).
 park() { pointer move 3998 2798 4000 2800; }
 park
-e2e_spawn "$E2E_DIR/kivrel.txt" user env DISPLAY="$DISPLAY" "$SESSION/kivrel"
+e2e_spawn "$E2E_DIR/kivrel.txt" user env "${E2E_WL_SANITIZERS[@]}" DISPLAY="$DISPLAY" "$SESSION/kivrel"
 KIVREL_PID=$E2E_LAST_PID
 
 # shoot OUTPUT [-c]: that output (with the cursor when -c) as $E2E_DIR/shot.png; sets its scale N and

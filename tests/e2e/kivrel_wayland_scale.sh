@@ -33,10 +33,7 @@ e2e_client_origin "$OUT"
 OX=$CX OY=$CY
 xdotool mousemove $AWAY_X $AWAY_Y
 
-# Mesa's EGL, libwayland and libdecor keep allocations to the end (see kivrel_wayland.sh).
-WAYLAND_ASAN=${ASAN_OPTIONS:-}
-[ "${E2E_SANITIZED:-0}" = 1 ] && WAYLAND_ASAN="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-e2e_spawn "$E2E_DIR/kivrel-wayland.txt" env -u SDL_VIDEODRIVER -u KIVREL_SCALE ASAN_OPTIONS="$WAYLAND_ASAN" \
+e2e_spawn "$E2E_DIR/kivrel-wayland.txt" env -u SDL_VIDEODRIVER -u KIVREL_SCALE "${E2E_WL_SANITIZERS[@]}" \
     WAYLAND_DISPLAY=kivrel-scale "$KIVREL_BIN"
 KIVREL_PID=$E2E_LAST_PID
 

@@ -17,7 +17,7 @@ namespace display::sdlx11 {
 namespace {
 
 struct TCalls {
-    Atom (*InternAtom)(Display*, const char*, Bool);
+    Status (*InternAtoms)(Display*, char**, int, Bool, Atom*);
     int (*GetWindowProperty)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
                              unsigned long*, unsigned char**);
     int (*ChangeProperty)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
@@ -46,7 +46,7 @@ const TCalls* Calls() {
     static TCalls c;
     static bool ok = false;
     if (!ok) {   // libX11 may be opened after a first call
-        ok = Load(c.InternAtom, "XInternAtom") && Load(c.GetWindowProperty, "XGetWindowProperty") &&
+        ok = Load(c.InternAtoms, "XInternAtoms") && Load(c.GetWindowProperty, "XGetWindowProperty") &&
              Load(c.ChangeProperty, "XChangeProperty") && Load(c.Free, "XFree") &&
              Load(c.SendEvent, "XSendEvent") && Load(c.SelectInput, "XSelectInput") &&
              Load(c.CheckWindowEvent, "XCheckWindowEvent") && Load(c.CreateSimpleWindow, "XCreateSimpleWindow") &&
@@ -58,6 +58,18 @@ const TCalls* Calls() {
 }
 
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+// The atoms these questions use, asked for in one round trip.
+struct TAtoms {
+    Atom Supported = 0, Request = 0, Check = 0, Extents = 0;
+};
+TAtoms AtomsOf(const TCalls& x, Display* d) {
+    char* names[] = {const_cast<char*>("_NET_SUPPORTED"), const_cast<char*>("_NET_REQUEST_FRAME_EXTENTS"),
+                     const_cast<char*>("_NET_SUPPORTING_WM_CHECK"), const_cast<char*>("_NET_FRAME_EXTENTS")};
+    Atom got[4] = {0, 0, 0, 0};
+    if (!x.InternAtoms(d, names, 4, False, got)) return TAtoms{};
+    return TAtoms{got[0], got[1], got[2], got[3]};
+}
 
 // Up to count items of a window's property of the given type and format 32 (longs, as Xlib hands them);
 // how many were read.
@@ -77,24 +89,24 @@ int ReadLongs(const TCalls& x, Display* d, Window w, Atom property, Atom type, l
     return got;
 }
 
-bool ReadFrame(const TCalls& x, Display* d, Window w, TFrame& frame) {
+bool ReadFrame(const TCalls& x, Display* d, Window w, Atom extents, TFrame& frame) {
     long v[4] = {0, 0, 0, 0};
-    if (ReadLongs(x, d, w, x.InternAtom(d, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, v, 4) != 4) return false;
+    if (!extents || ReadLongs(x, d, w, extents, XA_CARDINAL, v, 4) != 4) return false;
     frame = TFrame{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])};
     return true;
 }
 
 // A window manager runs that answers _NET_REQUEST_FRAME_EXTENTS: it says so in _NET_SUPPORTED, and its
 // check window is alive (a manager that ended may leave the root's properties behind).
-bool ManagerTellsFrames(const TCalls& x, Display* d) {
+bool ManagerTellsFrames(const TCalls& x, Display* d, const TAtoms& atoms) {
     const Window root = x.RootOf(d);
-    const Atom request = x.InternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
+    if (!atoms.Supported) return false;
     long supported[512];
-    const int n = ReadLongs(x, d, root, x.InternAtom(d, "_NET_SUPPORTED", False), XA_ATOM, supported, 512);
+    const int n = ReadLongs(x, d, root, atoms.Supported, XA_ATOM, supported, 512);
     bool listed = false;
-    for (int i = 0; i < n; ++i) listed = listed || static_cast<Atom>(supported[i]) == request;
+    for (int i = 0; i < n; ++i) listed = listed || static_cast<Atom>(supported[i]) == atoms.Request;
     if (!listed) return false;
-    const Atom check = x.InternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    const Atom check = atoms.Check;
     long manager = 0, self = 0;
     if (ReadLongs(x, d, root, check, XA_WINDOW, &manager, 1) != 1 || !manager) return false;
     x.Sync(d, False);
@@ -106,12 +118,12 @@ bool ManagerTellsFrames(const TCalls& x, Display* d) {
 }
 
 // Asks the manager for window's frame on our connection d and waits for it there.
-bool AskOn(const TCalls& x, Display* d, Window window, int timeoutMs, TFrame& frame) {
+bool AskOn(const TCalls& x, Display* d, const TAtoms& atoms, Window window, int timeoutMs, TFrame& frame) {
     x.SelectInput(d, window, PropertyChangeMask);
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = window;
-    e.xclient.message_type = x.InternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
+    e.xclient.message_type = atoms.Request;
     e.xclient.format = 32;
     x.SendEvent(d, x.RootOf(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     x.Flush(d);
@@ -119,7 +131,7 @@ bool AskOn(const TCalls& x, Display* d, Window window, int timeoutMs, TFrame& fr
     bool got = false;
     for (;;) {
         while (x.CheckWindowEvent(d, window, PropertyChangeMask, &e)) {}
-        if ((got = ReadFrame(x, d, window, frame))) break;
+        if ((got = ReadFrame(x, d, window, atoms.Extents, frame))) break;
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
                 .count();
@@ -137,18 +149,22 @@ bool AskOn(const TCalls& x, Display* d, Window window, int timeoutMs, TFrame& fr
 bool AskFrame(void* sdlDisplay, unsigned long window, int timeoutMs, TFrame& frame) {
     const TCalls* x = Calls();
     auto* d = static_cast<Display*>(Connection());
-    if (!x || !d || !sdlDisplay || !window || !ManagerTellsFrames(*x, d)) return false;
+    if (!x || !d || !sdlDisplay || !window) return false;
+    const TAtoms atoms = AtomsOf(*x, d);
+    if (!ManagerTellsFrames(*x, d, atoms)) return false;
     x->Sync(static_cast<Display*>(sdlDisplay), False);   // the window exists for our connection too
-    return AskOn(*x, d, window, timeoutMs, frame);
+    return AskOn(*x, d, atoms, window, timeoutMs, frame);
 }
 
 bool ProbeFrame(int timeoutMs, TFrame& frame) {
     const TCalls* x = Calls();
     auto* d = static_cast<Display*>(Connection());
-    if (!x || !d || !ManagerTellsFrames(*x, d)) return false;
+    if (!x || !d) return false;
+    const TAtoms atoms = AtomsOf(*x, d);
+    if (!ManagerTellsFrames(*x, d, atoms)) return false;
     Window probe = x->CreateSimpleWindow(d, x->RootOf(d), 0, 0, 64, 64, 0, 0, 0);
     if (!probe) return false;
-    const bool got = AskOn(*x, d, probe, timeoutMs, frame);
+    const bool got = AskOn(*x, d, atoms, probe, timeoutMs, frame);
     x->DestroyWindow(d, probe);
     x->Flush(d);
     return got;
@@ -157,7 +173,7 @@ bool ProbeFrame(int timeoutMs, TFrame& frame) {
 bool CurrentFrame(unsigned long window, TFrame& frame) {
     const TCalls* x = Calls();
     auto* d = static_cast<Display*>(Connection());
-    return x && d && window && ReadFrame(*x, d, window, frame);
+    return x && d && window && ReadFrame(*x, d, window, AtomsOf(*x, d).Extents, frame);
 }
 
 // WM_NORMAL_HINTS is 18 format-32 items: flags, x, y, ... , win_gravity last.
