@@ -37,6 +37,9 @@ e2e_start_xvfb() {
     for i in $(seq 100); do [ -s "$fifo" ] && break; sleep 0.05; done
     [ -s "$fifo" ] || { echo "FAIL: Xvfb did not start"; cat "$E2E_DIR/xvfb.log"; exit 1; }
     export DISPLAY=":$(head -n1 "$fifo")"
+    # In a Wayland session kivrel would open on the session's compositor first: the scripts run it on
+    # this server, and name a compositor themselves where they want one.
+    unset WAYLAND_DISPLAY
     echo "Xvfb on $DISPLAY"
 }
 

@@ -1,10 +1,13 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # Where kivrel's main window goes and how large it is drawn. On a 640 x 480 screen without a window
-# manager the whole window is on the screen, and its size hints ask for no position; under openbox the
-# window manager places it. On a 2560 x 1600 screen KIVREL_SCALE picks the scale, never more than the work
+# manager the whole window is on the screen, and its size hints ask for no position; under openbox and
+# xfwm4, whose frames leave no room beside a 640 wide client, and under a manager that tells the frame
+# only once it has the window, the whole client area is still on the screen. On 1280 x 1024 openbox
+# places the window itself, and KIVREL_SCALE=2 under xfwm4 is lowered, the frame counted in the fit. On a 2560 x 1600 screen KIVREL_SCALE picks the scale, never more than the work
 # area holds, and an invalid value is reported in one line on stderr and ignored. Runs under CPU load.
 source "$(dirname "$0")/e2e_lib.bash"
+source "$(dirname "$0")/e2e_desktop.bash"
 e2e_setup kivrel_placement_scale
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
 declare -F e2e_start_load >/dev/null && e2e_start_load
@@ -48,27 +51,49 @@ on_screen() {
 }
 e2e_check "without a window manager the whole window is on a 640 x 480 screen, no position asked" on_screen
 
-placed_by_openbox() {
-    command -v openbox >/dev/null || { echo "  openbox is not installed (tools/deps.sh test)"; return 1; }
-    openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
-    local wm=$! i
-    E2E_PIDS+=($wm)
+# A window manager ($1 ...) started, and ended again by the function's caller (wm_stop).
+wm_start() {
+    e2e_spawn "$E2E_DIR/wm-$(basename "$1").log" "$@"
+    WM=$E2E_LAST_PID
     for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-    start_kivrel managed KIVREL_SCALE=1 || return 1
-    for i in $(seq 50); do xprop -id "$WID" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break; sleep 0.1; done
-    read -r x y w h <<<"$(geometry "$WID")"
-    local left right top bottom
-    IFS=', ' read -r left right top bottom <<<"$(xprop -id "$WID" _NET_FRAME_EXTENTS | sed 's/.*= *//')"
-    echo "  window at $x, $y, $w x $h under openbox, frame $left, $right, $top, $bottom"
-    stop_kivrel
-    kill "$wm"
-    wait "$wm" 2>/dev/null
-    # The program asked for 28, 48, which it keeps on the screen as 0, 44: openbox chose the place itself,
-    # and the frame is on the screen (openbox narrows a window as wide as the screen by its border).
-    [ -n "$bottom" ] && [ "$x $y" != "28 48" ] && [ "$x $y" != "0 44" ] && [ $((x - left)) -ge 0 ] &&
-        [ $((y - top)) -ge 0 ] && [ $((x + w + right)) -le 640 ] && [ $((y + h + bottom)) -le 480 ]
 }
-e2e_check "openbox places the window itself, its frame on the screen" placed_by_openbox
+wm_stop() {
+    kill "$WM" 2>/dev/null
+    wait "$WM" 2>/dev/null
+    xprop -root -remove _NET_SUPPORTING_WM_CHECK
+    xprop -root -remove _NET_SUPPORTED
+}
+# whole_client NAME SCREEN-W SCREEN-H WM-COMMAND... -- ENV...: under that manager the client area, all
+# 640 x 436 of it (not narrowed to make room for the frame), lies on the screen once the manager has
+# framed it; CLIENT is its size.
+whole_client() {
+    local name=$1 sw=$2 sh=$3 cmd=() i
+    shift 3
+    while [ "$1" != -- ]; do cmd+=("$1"); shift; done
+    shift
+    command -v "${cmd[0]}" >/dev/null || { echo "  ${cmd[0]} is not installed (tools/deps.sh test)"; return 1; }
+    wm_start "${cmd[@]}"
+    start_kivrel "$name" "$@" || { wm_stop; return 1; }
+    for i in $(seq 50); do xprop -id "$WID" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break; sleep 0.1; done
+    local x y w h ok=1
+    for i in $(seq 20); do   # a place asked after the manager framed it comes a moment later
+        read -r x y w h <<<"$(geometry "$WID")"
+        [ "$w $h" = "640 436" ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$sw" ] &&
+            [ $((y + h)) -le "$sh" ] && { ok=0; break; }
+        sleep 0.1
+    done
+    CLIENT="$w $h"
+    echo "  $name: client at $x, $y, $w x $h; frame $(xprop -id "$WID" _NET_FRAME_EXTENTS | sed 's/.*= *//'); stderr: $(cat "$E2E_DIR/$name.err")"
+    stop_kivrel
+    wm_stop
+    return $ok
+}
+e2e_check "under openbox the whole client area is on a 640 x 480 screen" \
+    whole_client openbox 640 480 openbox --sm-disable -- KIVREL_SCALE=1
+e2e_check "under xfwm4 the whole client area is on a 640 x 480 screen" \
+    whole_client xfwm4 640 480 xfwm4 --replace --compositor=off -- KIVREL_SCALE=1
+e2e_check "... and under a manager that tells the frame only once it has the window" \
+    whole_client late-wm 640 480 "${LATE_FRAME_WM_BIN:-kivrel_late_frame_wm}" -- KIVREL_SCALE=1
 kill "$E2E_XVFB_PID"
 wait "$E2E_XVFB_PID" 2>/dev/null
 E2E_XVFB_PID=
@@ -98,4 +123,31 @@ for bad in 0 -1 abc 100; do
 done
 e2e_check "... and GDK_SCALE decides in its place" \
     scale_case bad-gdk 1280 872 "KIVREL_SCALE=abc is not" KIVREL_SCALE=abc GDK_SCALE=2
+kill "$E2E_XVFB_PID"
+wait "$E2E_XVFB_PID" 2>/dev/null
+
+# ---- A 1280 x 1024 screen: openbox places the window itself; KIVREL_SCALE=2 under xfwm4 is lowered.
+e2e_start_xvfb 1280x1024
+lowered_whole() {
+    whole_client xfwm4-s2 1280 1024 xfwm4 --replace --compositor=off -- KIVREL_SCALE=2 || return 1
+    grep -q "KIVREL_SCALE=2 does not fit .* with the window manager's frame" "$E2E_DIR/xfwm4-s2.err"
+}
+# Where the frame fits, the manager places the window itself: the program asked for no place.
+placed_by_openbox() {
+    wm_start openbox --sm-disable
+    start_kivrel managed KIVREL_SCALE=1 || { wm_stop; return 1; }
+    for i in $(seq 50); do xprop -id "$WID" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break; sleep 0.1; done
+    read -r x y w h <<<"$(geometry "$WID")"
+    local left right top bottom
+    IFS=', ' read -r left right top bottom <<<"$(xprop -id "$WID" _NET_FRAME_EXTENTS | sed 's/.*= *//')"
+    echo "  window at $x, $y, $w x $h under openbox, frame $left, $right, $top, $bottom"
+    no_position_hints "$WID" || { stop_kivrel; wm_stop; return 1; }
+    stop_kivrel
+    wm_stop
+    [ -n "$bottom" ] && [ "$x $y" != "28 48" ] && [ $((x - left)) -ge 0 ] && [ $((y - top)) -ge 0 ] &&
+        [ $((x + w + right)) -le 1280 ] && [ $((y + h + bottom)) -le 1024 ]
+}
+e2e_check "where the frame fits, openbox places the window itself, its frame on the screen" placed_by_openbox
+e2e_check "KIVREL_SCALE=2 under xfwm4 on 1280 x 1024 is lowered to 1 (its frame counted), the client whole on the screen" \
+    lowered_whole
 e2e_finish

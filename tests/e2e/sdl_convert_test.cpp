@@ -60,6 +60,27 @@ TEST(SdlCursorBits, EveryPixelKindKeepsItsMeaningAtScaleOneAndTwo) {
     }
 }
 
+TEST(SdlCursorArgb, EveryPixelKindAsOpaqueColourOrTransparentInWholeBlocks) {
+    std::vector<uint8_t> a = {1, 1, 0, 0, 1, 0};
+    std::vector<uint8_t> x = {0, 1, 0, 1, 0, 1};
+    const uint32_t want[] = {0, 0xFF000000u, 0xFF000000u, 0xFFFFFFFFu, 0, 0xFFFFFFFFu};   // inverted shows black
+    for (int scale : {1, 3}) {
+        TCursorArgb argb;
+        ASSERT_TRUE(CursorArgb(Shape(3, 2, a, x), scale, argb));
+        ASSERT_EQ(argb.Width, 3 * scale);
+        ASSERT_EQ(argb.Height, 2 * scale);
+        ASSERT_EQ(argb.Pixels.size(), static_cast<size_t>(6 * scale * scale));
+        for (int py = 0; py < argb.Height; ++py)
+            for (int px = 0; px < argb.Width; ++px)
+                EXPECT_EQ(argb.Pixels[static_cast<size_t>(py) * argb.Width + px],
+                          want[(py / scale) * 3 + px / scale])
+                    << "scale " << scale << " pixel " << px << "," << py;
+    }
+    TCursorArgb refused;
+    EXPECT_FALSE(CursorArgb(Shape(3, 2, a, std::vector<uint8_t>(5, 0)), 1, refused));
+    EXPECT_FALSE(CursorArgb(Shape(3, 2, a, x), 0, refused));
+}
+
 TEST(SdlCursorBits, RefusesMasksSmallerThanTheShape) {
     TCursorBits bits;
     EXPECT_FALSE(CursorBits(Shape(4, 4, std::vector<uint8_t>(16, 1), std::vector<uint8_t>(15, 0)), 1, bits));
@@ -86,6 +107,7 @@ TEST(SdlScale, EnvironmentFirstThenTheDesktopResolutionAtMostWhatTheWorkAreaHold
         const char* Gdk;
         int Dpi, WorkWidth, WorkHeight, Scale;
         const char* Warning;   // a part of the one warning line, or "" for none
+        int FrameWidth = 0, FrameHeight = 0;
     } cases[] = {
         {"2", nullptr, 0, 0, 0, 2, ""},
         {nullptr, "3", 0, 0, 0, 3, ""},
@@ -114,12 +136,25 @@ TEST(SdlScale, EnvironmentFirstThenTheDesktopResolutionAtMostWhatTheWorkAreaHold
         {nullptr, nullptr, 480, 1366, 768, 1, ""},        // lowered silently
         {"2", nullptr, 0, 640, 400, 1, "does not fit"},   // below 640 x 480 the scale stays 1
         {nullptr, nullptr, 0, 320, 200, 1, ""},
+        // The window manager's frame counts: xfwm4's 5 px sides leave 1270 of 1280 for the program.
+        {"2", nullptr, 0, 1280, 1024, 1,
+         "KIVREL_SCALE=2 does not fit the screen's work area (1280 x 1024) with the window manager's frame (10 x "
+         "34)"
+         "; drawing at scale 1",
+         10, 34},
+        {"2", nullptr, 0, 1290, 994, 2, "", 10, 34},
+        {"2", nullptr, 0, 1290, 993, 1, "does not fit", 10, 34},
+        {nullptr, nullptr, 288, 1930, 1474, 3, "", 10, 34},
+        {nullptr, nullptr, 288, 1929, 1474, 2, "", 10, 34},   // lowered silently
+        {"1", nullptr, 0, 640, 480, 1, "", 10, 34},           // never below 1
     };
     for (const auto& c : cases) {
-        const TScaleChoice choice = ChooseScale(c.Kivrel, c.Gdk, c.Dpi, c.WorkWidth, c.WorkHeight);
+        const TScaleChoice choice =
+            ChooseScale(c.Kivrel, c.Gdk, c.Dpi, c.WorkWidth, c.WorkHeight, c.FrameWidth, c.FrameHeight);
         SCOPED_TRACE(std::string(c.Kivrel ? c.Kivrel : "-") + " " + (c.Gdk ? c.Gdk : "-") + " " +
                      std::to_string(c.Dpi) + " " + std::to_string(c.WorkWidth) + "x" +
-                     std::to_string(c.WorkHeight));
+                     std::to_string(c.WorkHeight) + " frame " + std::to_string(c.FrameWidth) + "x" +
+                     std::to_string(c.FrameHeight));
         EXPECT_EQ(choice.Scale, c.Scale);
         if (*c.Warning) {
             EXPECT_NE(choice.Warning.find(c.Warning), std::string::npos) << choice.Warning;

@@ -33,6 +33,24 @@ bool CursorBits(const TCursorShape& shape, int scale, TCursorBits& out) {
     return true;
 }
 
+bool CursorArgb(const TCursorShape& shape, int scale, TCursorArgb& out) {
+    size_t count = static_cast<size_t>(shape.Width) * shape.Height;
+    if (shape.Width <= 0 || shape.Height <= 0 || scale < 1 || shape.AndBits.size() < count ||
+        shape.XorBits.size() < count)
+        return false;
+    out.Width = shape.Width * scale;
+    out.Height = shape.Height * scale;
+    out.Pixels.resize(static_cast<size_t>(out.Width) * out.Height);
+    for (int y = 0; y < out.Height; ++y)
+        for (int x = 0; x < out.Width; ++x) {
+            size_t at = static_cast<size_t>(y / scale) * shape.Width + x / scale;
+            bool andBit = shape.AndBits[at] != 0, xorBit = shape.XorBits[at] != 0;
+            uint32_t pixel = andBit && !xorBit ? 0 : !andBit && xorBit ? 0xFFFFFFFFu : 0xFF000000u;
+            out.Pixels[static_cast<size_t>(y) * out.Width + x] = pixel;
+        }
+    return true;
+}
+
 std::string DesktopClipboardText(const std::string& utf8) {
     std::string text;
     text.reserve(utf8.size());
@@ -73,7 +91,8 @@ int ParseScale(const char* text) {
 
 }   // namespace
 
-TScaleChoice ChooseScale(const char* kivrelScale, const char* gdkScale, int dpi, int workWidth, int workHeight) {
+TScaleChoice ChooseScale(const char* kivrelScale, const char* gdkScale, int dpi, int workWidth, int workHeight,
+                         int frameWidth, int frameHeight) {
     TScaleChoice choice;
     const int asked = ParseScale(kivrelScale);
     if (kivrelScale && *kivrelScale && !asked)
@@ -82,13 +101,18 @@ TScaleChoice ChooseScale(const char* kivrelScale, const char* gdkScale, int dpi,
     int scale = asked ? asked : ParseScale(gdkScale);
     if (!scale) scale = dpi / 96 >= 2 ? std::min(dpi / 96, MAX_SCALE) : 1;
     if (workWidth > 0 && workHeight > 0) {
-        const int fits =
-            std::max(1, std::min(workWidth / PROGRAM_SCREEN_WIDTH, workHeight / PROGRAM_SCREEN_HEIGHT));
+        const int fits = std::max(1, std::min((workWidth - frameWidth) / PROGRAM_SCREEN_WIDTH,
+                                              (workHeight - frameHeight) / PROGRAM_SCREEN_HEIGHT));
         if (scale > fits) {
+            const std::string frame = frameWidth > 0 || frameHeight > 0
+                                          ? " with the window manager's frame (" + std::to_string(frameWidth) +
+                                                " x " + std::to_string(frameHeight) + ")"
+                                          : "";
             if (asked)
                 choice.Warning = "kivrel: KIVREL_SCALE=" + std::to_string(asked) +
                                  " does not fit the screen's work area (" + std::to_string(workWidth) + " x " +
-                                 std::to_string(workHeight) + "); drawing at scale " + std::to_string(fits);
+                                 std::to_string(workHeight) + ")" + frame + "; drawing at scale " +
+                                 std::to_string(fits);
             scale = fits;
         }
     }

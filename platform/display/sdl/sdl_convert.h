@@ -21,6 +21,15 @@ struct TCursorBits {
 };
 bool CursorBits(const TCursorShape& shape, int scale, TCursorBits& out);
 
+// A cursor shape as 0xAARRGGBB pixels (row-major, Width * Height), each pixel repeated scale x scale
+// times: transparent 0, black and white opaque, and a pixel meant to invert the screen opaque black (as
+// SDL shows it on X11). False when the shape's masks are smaller than its size.
+struct TCursorArgb {
+    int Width = 0, Height = 0;
+    std::vector<uint32_t> Pixels;
+};
+bool CursorArgb(const TCursorShape& shape, int scale, TCursorArgb& out);
+
 // Text for the desktop clipboard: CR LF becomes LF, and nothing from the first NUL on.
 std::string DesktopClipboardText(const std::string& utf8);
 
@@ -28,14 +37,17 @@ std::string DesktopClipboardText(const std::string& utf8);
 int DpiFromResources(const char* database);
 
 // The integer scale: KIVREL_SCALE, else GDK_SCALE (each a whole number 1 to 8), else dpi / 96 when at
-// least 2; then lowered to the largest at which the program's 640 x 480 screen fits the work area (its
-// size in screen pixels; 0 when unknown), and never below 1. Warning is one line for stderr when
-// KIVREL_SCALE was not a whole number from 1 to 8 (it is ignored), or had to be lowered; else empty.
+// least 2; then lowered to the largest at which the program's 640 x 480 screen, with the window
+// manager's frame around it (frameWidth, frameHeight: the frame's left and right, top and bottom
+// together), fits the work area (its size in screen pixels; 0 when unknown), and never below 1. Warning
+// is one line for stderr when KIVREL_SCALE was not a whole number from 1 to 8 (it is ignored), or had to
+// be lowered; else empty.
 struct TScaleChoice {
     int Scale = 1;
     std::string Warning;
 };
-TScaleChoice ChooseScale(const char* kivrelScale, const char* gdkScale, int dpi, int workWidth, int workHeight);
+TScaleChoice ChooseScale(const char* kivrelScale, const char* gdkScale, int dpi, int workWidth, int workHeight,
+                         int frameWidth = 0, int frameHeight = 0);
 
 // Where a window of size pixels starting at position stays inside the area [start, start + length):
 // moved left (up) until its far edge is inside, then right (down) until its near edge is.

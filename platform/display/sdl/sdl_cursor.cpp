@@ -32,6 +32,7 @@ SDL_Cursor* MakeCursor(const TCursorShape& shape, int scale) {
 }   // namespace
 
 void TSdlDisplay::ShowArrow() {
+    HideOwnCursor();
     if (!arrow) arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     SDL_Cursor* want = arrow ? arrow : SDL_GetDefaultCursor();
     if (SDL_GetCursor() != want) SDL_SetCursor(want);
@@ -52,6 +53,7 @@ void TSdlDisplay::ApplyPendingCursor() {
         return;
     }
     std::string key = KeyOf(*wantedCursor);
+    if (ShowOwnCursor(key, *wantedCursor)) return;   // Wayland: at the output's scale
     auto it = cursors.find(key);
     if (it == cursors.end()) {
         SDL_Cursor* made = MakeCursor(*wantedCursor, scale);

@@ -15,8 +15,11 @@
 #include "platform/display/sdl/sdl_convert.h"
 #include "platform/display/sdl/sdl_environment.h"
 #include "platform/display/sdl/sdl_signals.h"
+#include "platform/display/sdl/sdl_wayland_bell.h"
+#include "platform/display/sdl/sdl_wayland_cursor.h"
 #include "platform/display/sdl/sdl_x11.h"
 #include "platform/display/sdl/sdl_x11_errors.h"
+#include "platform/display/sdl/sdl_x11_frame.h"
 
 namespace display {
 
@@ -30,13 +33,19 @@ void SetHints() {
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");          // a held button keeps the mouse
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");     // an editor does not block the screensaver
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Where the window surface is a texture stretched to a high-density buffer (Wayland), by whole
+    // pixels, whatever the user's own setting.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_OVERRIDE);
 }
 
-// Only desktop drivers: SDL would otherwise fall back to its invisible "offscreen" driver. Wayland is
-// tried only in a Wayland session (libwayland complains on stderr otherwise). SDL_VIDEODRIVER overrides.
+// Only desktop drivers: SDL would otherwise fall back to its invisible "offscreen" driver. In a Wayland
+// session native Wayland comes first: it is crisp at every integer scale on every compositor, with the
+// input method and the clipboard, where X11 through XWayland is enlarged by the compositor except on
+// GNOME with Xft.dpi set (README). X11 serves when no compositor answers; Wayland is tried only in a
+// Wayland session (libwayland complains on stderr otherwise). SDL_VIDEODRIVER overrides.
 const char* DesktopDrivers() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return wayland && *wayland ? "x11,wayland" : "x11";
+    return wayland && *wayland ? "wayland,x11" : "x11";
 }
 
 std::string WhyNoDisplay() {
@@ -61,11 +70,18 @@ void SetPlainName(SDL_Window* window, const std::string& utf8) {
 }
 
 // The scale for the screen's work area; an invalid or too large KIVREL_SCALE is reported on stderr once.
-int ScaleForScreen() {
+// On Wayland the compositor's own scale already makes a point N x N pixels, so only KIVREL_SCALE counts
+// there (GDK_SCALE and Xft.dpi are X11's), and the work area is in points.
+// On X11 above scale 1, the window manager's frame counts too (asked for a window made for the question).
+int ScaleForScreen(bool x11) {
     SDL_Rect area{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &area) != 0) area = SDL_Rect{0, 0, 0, 0};
-    const sdlconvert::TScaleChoice choice = sdlconvert::ChooseScale(
-        std::getenv("KIVREL_SCALE"), std::getenv("GDK_SCALE"), sdlx11::DesktopDpi(), area.w, area.h);
+    const char* kivrel = std::getenv("KIVREL_SCALE");
+    const char* gdk = x11 ? std::getenv("GDK_SCALE") : nullptr;
+    const int dpi = x11 ? sdlx11::DesktopDpi() : 0;
+    sdlconvert::TScaleChoice choice = sdlconvert::ChooseScale(kivrel, gdk, dpi, area.w, area.h);
+    if (sdlx11::TFrame f; x11 && choice.Scale > 1 && sdlx11::ProbeFrame(sdlx11::FRAME_WAIT_MS, f))
+        choice = sdlconvert::ChooseScale(kivrel, gdk, dpi, area.w, area.h, f.Left + f.Right, f.Top + f.Bottom);
     static bool warned = false;
     if (!choice.Warning.empty() && !warned) {
         warned = true;
@@ -97,7 +113,7 @@ std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error) {
     if (TSdlDisplay::OnX11()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_StopTextInput();   // on only where the window layer asks for it
     sdlx11::Open(SDL_GetCurrentVideoDriver());
-    return std::unique_ptr<IDisplay>(new TSdlDisplay(ScaleForScreen()));
+    return std::unique_ptr<IDisplay>(new TSdlDisplay(ScaleForScreen(TSdlDisplay::OnX11())));
 }
 
 std::string NoDisplayMessage(const std::string& program, const std::string& error) {
@@ -120,6 +136,8 @@ TSdlDisplay::~TSdlDisplay() {
     if (arrow) SDL_FreeCursor(arrow);
     for (auto& [id, w] : windows)
         if (w.Window) SDL_DestroyWindow(w.Window);
+    sdlwayland::Close();   // on SDL's connection: before SDL closes it
+    sdlwayland::CloseBell();
     sdlx11::Close();
     sdlsignals::StopQuitWatcher();
     SDL_Quit();
@@ -165,12 +183,15 @@ TSurfaceId TSdlDisplay::CreateSurface(const TSurfaceDesc& desc) {
 bool TSdlDisplay::MakeWindow(TWindowState& w) {
     if (w.Window) return true;
     const TSurfaceDesc& desc = w.Desc;
-    Uint32 flags = SDL_WINDOW_HIDDEN | (desc.Resizable ? SDL_WINDOW_RESIZABLE : 0);
+    // High density on Wayland: a buffer of the output's scale (sdl_wayland.cpp).
+    Uint32 flags =
+        SDL_WINDOW_HIDDEN | (OnX11() ? 0 : SDL_WINDOW_ALLOW_HIGHDPI) | (desc.Resizable ? SDL_WINDOW_RESIZABLE : 0);
     SDL_Window* window = SDL_CreateWindow(desc.TitleUtf8.c_str(), w.X * scale, w.Y * scale, w.Width * scale,
                                           w.Height * scale, flags);
     if (!window) return false;
     w.Window = window;
     GuardWindow(window, w.Width * scale, w.Height * scale);
+    WatchOnWayland(w);
     SetPlainName(window, desc.TitleUtf8);
     if (SDL_SysWMinfo info; X11Of(window, info))
         sdlx11::SetWindowManagerHints(info.info.x11.display, info.info.x11.window, desc);
@@ -199,6 +220,7 @@ void TSdlDisplay::DestroySurface(TSurfaceId id) {
     if (!w) return;
     bool hadFocus = keyboardFocus == id;
     TSurfaceId owner = w->Desc.Owner;
+    ForgetOnWayland(*w);
     if (w->Window) {
         UnguardWindow(w->Window);
         SDL_DestroyWindow(w->Window);
@@ -224,6 +246,7 @@ void TSdlDisplay::ShowSurface(TSurfaceId id, bool visible) {
         if (!w->Shown && w->Desc.DefaultPosition) KeepOnScreen(id, *w);
         SDL_Window* window = WindowOf(*w);
         if (!window || IsGone(window)) return;   // SDL would wait for ever for a gone window to map
+        if (!w->Shown && w->Desc.DefaultPosition) FitFrame(id, *w);
         w->Shown = true;
         SDL_ShowWindow(window);   // the window layer gives the focus with RaiseSurface when it activates
         // Not on Wayland: the round trips this saves are X11's, and a compositor's window may need its
@@ -375,7 +398,13 @@ void TSdlDisplay::SetTextInput(TSurfaceId id, bool on, const RECT& area) {
     if (!SDL_IsTextInputActive()) SDL_StartTextInput();
 }
 
-void TSdlDisplay::Beep() { sdlx11::Bell(); }
+void TSdlDisplay::Beep() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (OnX11())
+        sdlx11::Bell();
+    else if (driver && std::strcmp(driver, "wayland") == 0)
+        sdlwayland::Bell();   // through the session's X server, where there is one
+}
 
 void TSdlDisplay::ScreenSize(int& width, int& height) {
     SDL_Rect r{0, 0, 640 * scale, 480 * scale};

@@ -8,14 +8,19 @@
 //      window manager; resizable only when asked (a fixed-size window has minimum = maximum size, so
 //      desktops offer no maximize box); resizes and moves by the desktop reported in unscaled pixels.
 //  [x] A window the program made at no particular position is placed by the window manager; where none
-//      runs, it is moved inside the screen's work area when first shown.
+//      runs, it is moved inside the screen's work area when first shown. Where the manager's frame
+//      (asked before mapping, read again after) would push part of the client area off the work area,
+//      the program places the client inside it instead, the frame as far on the screen as it can be.
 //  [x] Titles in UTF-8 in both _NET_WM_NAME and WM_NAME (typed UTF8_STRING, not SDL's Latin-1 STRING).
 //  [x] The window's icon (the class icon) in the title bar and task bar (_NET_WM_ICON on X11, at 1, 2 and
 //      4 times its size so the desktop never has to enlarge it), given once the window has shown a frame.
 //  [x] What the window has told to the window manager (X11): Motif hints for move, resize, minimize,
 //      maximize and close and the frame parts, a dialog typed _NET_WM_WINDOW_TYPE_DIALOG.
 //  [x] Dialogs marked transient for their owner; when one hides, the keyboard focus returns to it.
-//  [x] X11 and native Wayland (frames from libdecor's plugin, the window surface a texture there).
+//  [x] X11 and native Wayland (frames from libdecor's plugin, the window surface a texture there); in a
+//      Wayland session (WAYLAND_DISPLAY set) native Wayland first, X11 when no compositor answers.
+//  [x] On Wayland, a buffer of the output's integer scale: each program pixel exactly N x N screen pixels,
+//      followed when the scale changes or the window moves to another output; cursors at that scale too.
 //  [x] Presentation of dirty rectangles only, into X11's own image (no OpenGL); BytesPresented() counts
 //      the pixel bytes presented; an expose is redrawn from the window surface without asking. On X11 at
 //      scale 1 the window surface's pixels are lent to the program's surface, which draws in them: no copy.
@@ -34,7 +39,8 @@
 //  [x] Clipboard text (UTF-8, LF line endings, up to the first NUL) published, and read without waiting
 //      from whichever program holds the clipboard now (or, on X11, the primary selection); on X11 both
 //      through the program's own X connection (ICCCM: TARGETS, MULTIPLE, INCR, obsolete requestors), so
-//      no other client can end, freeze or rob the program through them; the bell through X11 when present.
+//      no other client can end, freeze or rob the program through them; the bell through X11 when present
+//      (on Wayland, the session's X server's, as no Wayland protocol rings one).
 //  [x] Other X clients' doings: a synthetic ConfigureNotify sizes nothing; a window another client
 //      destroys ends the program as a close would; X errors they cause are ignored.
 //  [x] Text still on the clipboard at exit handed to the desktop's clipboard manager (X11), within 1 s.
@@ -107,6 +113,8 @@ private:
         uint32_t* Lent = nullptr;     // the window surface's pixels, while a TSurface draws in them
         // The icon, given once a frame of the window is shown and the program waits.
         std::unique_ptr<TIconShape> LaterIcon;
+        void* WaylandSurface = nullptr;   // its wl_surface on Wayland, where the program's cursor shows
+        bool PlacementToCheck = false;    // X11: where the window manager put it is looked at once
     };
 
     static bool OnX11();   // SDL's video driver is X11's
@@ -132,6 +140,10 @@ private:
     void PresentLent(TSurfaceId id, TWindowState& w, const gdi::TSurface& pixels, const std::vector<RECT>& dirty);
     void Presented(TSurfaceId id, TWindowState& w);
     void KeepOnScreen(TSurfaceId id, TWindowState& w);
+    // X11 under a window manager (sdl_x11_placement.cpp): the client area kept on the screen with the frame.
+    void FitFrame(TSurfaceId id, TWindowState& w);
+    void PlaceClientInside(TSurfaceId id, TWindowState& w, int left, int right, int top, int bottom);
+    bool CheckPlacement(TSurfaceId id, TWindowState& w, TEvent& out);
     void GiveIcon(TWindowState& w, const TIconShape& icon);
     void GiveLaterIcons();
     // The clipboard and the guard against other X clients (sdl_display_clipboard.cpp).
@@ -143,6 +155,15 @@ private:
     static void GuardWindow(SDL_Window* window, int width, int height);
     static void UnguardWindow(SDL_Window* window);
     static bool IsGone(SDL_Window* window);   // destroyed by another client
+    // Native Wayland (sdl_wayland.cpp): the output's scale, and cursors drawn at it.
+    static int PixelsPerPoint(SDL_Window* window);
+    void WatchOnWayland(TWindowState& w);
+    void ForgetOnWayland(TWindowState& w);
+    bool Renewed(TWindowState& w, TEvent& out);
+    bool ShowOwnCursor(const std::string& key, const TCursorShape& shape);
+    void HideOwnCursor();
+    void TakeWaylandEvents();
+    void RenewTextInput();
 
     int scale;
     TSurfaceId nextId = 1;

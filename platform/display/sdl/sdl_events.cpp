@@ -49,6 +49,7 @@ TNext TSdlDisplay::NextEvent(TEvent& event, bool wait) {
         if (!wait && awaitingFirstFrame && SDL_GetTicks64() < firstFrameDeadline && Find(awaitingFirstFrame))
             return TNext::NoneYet;
         EndFirstFrameWait();
+        TakeWaylandEvents();
         if (wait) {
             ApplyPendingCursor();
             GiveLaterIcons();
@@ -56,6 +57,7 @@ TNext TSdlDisplay::NextEvent(TEvent& event, bool wait) {
         SDL_Event e;
         if (wait ? !SDL_WaitEvent(&e) : !SDL_PollEvent(&e))
             return wait ? TNext::NoMore : TNext::NoneYet;   // a failed wait: none will come
+        TakeWaylandEvents();
         event = TEvent{};
         if (Translate(e, event)) return TNext::Event;
     }
@@ -207,6 +209,7 @@ bool TSdlDisplay::TranslateWindowEvent(const SDL_Event& e, TEvent& out) {
         out.Kind = TEventKind::Exposed;
         return !w->Complete;
     case SDL_WINDOWEVENT_MOVED: {
+        if (CheckPlacement(id, *w, out)) return true;   // the window manager's first place, looked at
         int x = FloorDiv(e.window.data1, scale), y = FloorDiv(e.window.data2, scale);
         if (x == w->X && y == w->Y) return false;
         w->X = out.X = x;
@@ -216,7 +219,7 @@ bool TSdlDisplay::TranslateWindowEvent(const SDL_Event& e, TEvent& out) {
     }
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
         int width = e.window.data1 / scale, height = e.window.data2 / scale;
-        if (width == w->Width && height == w->Height) return false;
+        if (width == w->Width && height == w->Height) return Renewed(*w, out);
         w->Width = out.Width = width;
         w->Height = out.Height = height;
         w->Complete = false;
@@ -226,6 +229,7 @@ bool TSdlDisplay::TranslateWindowEvent(const SDL_Event& e, TEvent& out) {
     case SDL_WINDOWEVENT_CLOSE: out.Kind = TEventKind::CloseRequest; return true;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         keyboardFocus = id;
+        RenewTextInput();
         out.Kind = TEventKind::FocusGained;
         return true;
     case SDL_WINDOWEVENT_FOCUS_LOST:
