@@ -134,6 +134,7 @@ private:
     void ApplyPendingCursor();
     void AimRelease(TEvent& up, TSurfaceId preferred, int screenX, int screenY);
     void ShowArrow();
+    static bool UpdateWindow(SDL_Window* window, const SDL_Rect* rects, int count);   // 0 rectangles: all
     static bool Clip(const RECT& dirty, int width, int height, SDL_Rect& r);
     void Send(TWindowState& w, const SDL_Rect& r);
     void CopyRect(TWindowState& w, const gdi::TSurface& pixels, const RECT& r, void* surface);

@@ -205,7 +205,7 @@ bool TSdlDisplay::TranslateWindowEvent(const SDL_Event& e, TEvent& out) {
     switch (e.window.event) {
     case SDL_WINDOWEVENT_EXPOSED:
         // The window surface still holds the last frame: show it again; ask only if it holds none.
-        if (w->Complete) SDL_UpdateWindowSurface(w->Window);
+        if (w->Complete) UpdateWindow(w->Window, nullptr, 0);
         out.Kind = TEventKind::Exposed;
         return !w->Complete;
     case SDL_WINDOWEVENT_MOVED: {

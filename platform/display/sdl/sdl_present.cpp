@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Presentation: the dirty rectangles of a framebuffer are copied into the window's surface (scaled by
 // whole pixels, no filtering) and only those rectangles are sent to the desktop. Where the window
-// surface's own pixels are lent to the framebuffer (X11, scale 1), nothing is copied.
+// surface's own pixels are lent to the framebuffer (X11, scale 1), nothing is copied. On X11 every update
+// is followed at once by the server's own composing (sdl_x11_compose.h), so that what the program does
+// next (a cursor change) cannot keep it from the screen.
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "platform/display/sdl/sdl_display.h"
+#include "platform/display/sdl/sdl_x11_compose.h"
 
 namespace display {
 
@@ -37,6 +41,18 @@ void ScaleInto(const gdi::TSurface& pixels, const SDL_Rect& r, int scale, uint8_
 }
 
 }   // namespace
+
+// SDL's update of the window from its surface (count rectangles, or all of it when count is 0), then, on
+// X11, the server's composing of it into its frame before any later request.
+bool TSdlDisplay::UpdateWindow(SDL_Window* window, const SDL_Rect* rects, int count) {
+    if ((count ? SDL_UpdateWindowSurfaceRects(window, rects, count) : SDL_UpdateWindowSurface(window)) != 0)
+        return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        sdlx11::ComposeIntoParents(info.info.x11.display);
+    return true;
+}
 
 // The part of a dirty rectangle on [0, width) x [0, height), in framebuffer pixels; false if none.
 bool TSdlDisplay::Clip(const RECT& dirty, int width, int height, SDL_Rect& r) {
@@ -124,7 +140,7 @@ void TSdlDisplay::Present(TSurfaceId id, const gdi::TSurface& pixels, const std:
     for (const RECT& r : dirty) CopyRect(*w, pixels, r, surface);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (updateRects.empty()) return;
-    SDL_UpdateWindowSurfaceRects(w->Window, updateRects.data(), static_cast<int>(updateRects.size()));
+    UpdateWindow(w->Window, updateRects.data(), static_cast<int>(updateRects.size()));
     Presented(id, *w);
 }
 
@@ -139,8 +155,7 @@ void TSdlDisplay::PresentLent(TSurfaceId id, TWindowState& w, const gdi::TSurfac
     for (const RECT& d : dirty)
         if (Clip(d, w.Width, w.Height, r)) Send(w, r);
     if (updateRects.empty()) return;
-    if (SDL_UpdateWindowSurfaceRects(w.Window, updateRects.data(), static_cast<int>(updateRects.size())) != 0)
-        return;
+    if (!UpdateWindow(w.Window, updateRects.data(), static_cast<int>(updateRects.size()))) return;
     Presented(id, w);
 }
 
