@@ -28,7 +28,9 @@
 //      the display next moves the focus or sees the pointer on the window's edge. A release or key-up
 //      whose window is gone is still delivered (to the capture, the window under the pointer, the
 //      focused one, else Surface 0), so no button or key stays held.
-//  [x] Keyboard as virtual keys (Shift, Control, Alt as their own keys), repeats, modifier flags.
+//  [x] Keyboard as virtual keys (Shift, Control, Alt as their own keys), repeats, modifier flags; the
+//      desktop's repeat delay and rate (X11's keyboard control, the Wayland seat's repeat info) for the
+//      window layer's own repeat, and modifiers held when a window gains the focus marked as found held.
 //  [x] Text input and composition from the input method (IBus or Fcitx through SDL); caret in bytes.
 //  [x] Cursors from AND/XOR masks, scaled, cached per shape; the arrow is the desktop's own.
 //  [x] Clipboard text (UTF-8, LF line endings, up to the first NUL) published, and read back from
@@ -72,6 +74,9 @@ public:
     uint32_t* LendPixels(TSurfaceId id, int width, int height) override;
     void ReturnPixels(TSurfaceId id) override;
     TNext NextEvent(TEvent& event, bool wait) override;
+    TKeyRepeat KeyRepeat() override;
+    uint64_t NowMs() override;
+    TNext NextEventBefore(TEvent& event, uint64_t untilMs) override;
     void SetCursor(const TCursorShape* shape) override;
     void SetCapture(TSurfaceId id) override;
     void SetTextInput(TSurfaceId id, bool on, const RECT& area) override;
@@ -111,6 +116,7 @@ private:
     SDL_Window* WindowOf(TWindowState& w);
     TSurfaceId SurfaceOfWindow(uint32_t windowId) const;
     TSurfaceId SurfaceAtScreen(int x, int y) const;
+    bool TakeSdlEvent(SDL_Event& e, bool wait);
     bool Translate(const SDL_Event& e, TEvent& out);
     bool TranslateWindowEvent(const SDL_Event& e, TEvent& out);
     bool TranslateMouse(uint32_t windowId, int x, int y, TEvent& out);
@@ -150,6 +156,10 @@ private:
     TSurfaceId focusWanted = 0;        // a focus change waiting for the end of a drag or for a first frame
     TSurfaceId keyboardFocus = 0;
     std::deque<TEvent> pending;   // releases found lost, delivered before SDL's next events
+    uint64_t waitUntil = 0;       // NextEventBefore's time limit (SDL_GetTicks64); 0: none
+    TKeyRepeat keyRepeat;         // the desktop's, asked again at the first key after each focus
+    bool keyRepeatKnown = false;
+    bool justFocused = false;   // modifier key-downs SDL reports right after a focus are keys found held
     uint64_t bytesPresented = 0;
     std::vector<SDL_Rect> updateRects;   // scratch of Present
     std::string published;               // the text last put on the desktop's clipboard

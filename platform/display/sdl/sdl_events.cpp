@@ -4,10 +4,13 @@
 // reports it for another window (the one holding the keyboard focus).
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "platform/display/sdl/sdl_convert.h"
 #include "platform/display/sdl/sdl_display.h"
 #include "platform/display/sdl/sdl_keys.h"
 #include "platform/display/sdl/sdl_x11.h"
+#include "platform/display/sdl/sdl_x11_keyboard.h"
 
 namespace display {
 
@@ -54,11 +57,29 @@ TNext TSdlDisplay::NextEvent(TEvent& event, bool wait) {
             GiveLaterIcons();
         }
         SDL_Event e;
-        if (wait ? !SDL_WaitEvent(&e) : !SDL_PollEvent(&e))
-            return wait ? TNext::NoMore : TNext::NoneYet;   // a failed wait: none will come
+        if (!TakeSdlEvent(e, wait))
+            return wait && !waitUntil ? TNext::NoMore : TNext::NoneYet;   // a failed wait: none will come
         event = TEvent{};
         if (Translate(e, event)) return TNext::Event;
     }
+}
+
+TNext TSdlDisplay::NextEventBefore(TEvent& event, uint64_t untilMs) {
+    waitUntil = untilMs ? untilMs : 1;
+    const TNext next = NextEvent(event, true);
+    waitUntil = 0;
+    return next;
+}
+
+uint64_t TSdlDisplay::NowMs() { return SDL_GetTicks64(); }
+
+// SDL's next event: waiting for it (until waitUntil, when set), or only taking one that is queued.
+bool TSdlDisplay::TakeSdlEvent(SDL_Event& e, bool wait) {
+    if (!wait) return SDL_PollEvent(&e) != 0;
+    if (!waitUntil) return SDL_WaitEvent(&e) != 0;
+    const uint64_t now = SDL_GetTicks64();
+    if (now >= waitUntil) return SDL_PollEvent(&e) != 0;
+    return SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint64_t>(waitUntil - now, 1u << 30))) != 0;
 }
 
 // (windowId, x, y) is where SDL saw the pointer, in that window's pixels. The event goes to the capturing
@@ -115,6 +136,10 @@ bool TSdlDisplay::TranslateMouse(uint32_t windowId, int x, int y, TEvent& out) {
     out.ScreenX = FloorDiv(screenX, scale);
     out.ScreenY = FloorDiv(screenY, scale);
     SetModifiers(out, static_cast<Uint16>(SDL_GetModState()));
+    // Without the keyboard SDL knows no modifier: a press, and what follows while a button is held, carry
+    // the server's own (Shift held in another program as the press comes).
+    if (!keyboardFocus && (buttonsHeld || out.Kind == TEventKind::ButtonDown))
+        sdlx11::HeldModifiers(out.Shift, out.Control, out.Alt);
     return true;
 }
 
@@ -226,6 +251,8 @@ bool TSdlDisplay::TranslateWindowEvent(const SDL_Event& e, TEvent& out) {
     case SDL_WINDOWEVENT_CLOSE: out.Kind = TEventKind::CloseRequest; return true;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         keyboardFocus = id;
+        keyRepeatKnown = false;   // the user may have changed it elsewhere
+        justFocused = true;
         out.Kind = TEventKind::FocusGained;
         return true;
     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -237,6 +264,9 @@ bool TSdlDisplay::TranslateWindowEvent(const SDL_Event& e, TEvent& out) {
 }
 
 bool TSdlDisplay::Translate(const SDL_Event& e, TEvent& out) {
+    // SDL tells the modifiers held when a window gains the focus as key-downs right after the focus.
+    const bool foundHeld = justFocused && e.type == SDL_KEYDOWN && sdlkeys::IsModifier(e.key.keysym.sym);
+    justFocused = justFocused && foundHeld;
     switch (e.type) {
     case SDL_QUIT: out.Kind = TEventKind::Quit; return true;
     case SDL_WINDOWEVENT: return TranslateWindowEvent(e, out);
@@ -272,7 +302,10 @@ bool TSdlDisplay::Translate(const SDL_Event& e, TEvent& out) {
         return ok;
     }
     case SDL_KEYDOWN:
-    case SDL_KEYUP: return TranslateKey(e, out);
+    case SDL_KEYUP:
+        if (!TranslateKey(e, out)) return false;
+        out.Repeat = out.Repeat || foundHeld;
+        return true;
     case SDL_TEXTINPUT:
         out.Kind = TEventKind::TextCommit;
         out.Text = e.text.text;
