@@ -1,8 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # Shift held before the press erases, wherever the keyboard focus was when Shift went down: in the
-# character box at start-up, after a character was chosen from its list or typed into it, on the 消 or
-# the ｉ button, or in another program's window. Under metacity, with the desktop's repeat set to 250 ms
+# character box at start-up, after a character was chosen from its list or typed into it, on the 消
+# button, in the about box of ｉ, or in another program's window. Under metacity, with the desktop's repeat set to 250 ms
 # and 30 a second: Shift goes down, the pen presses on cell (0, ROW) once Shift has repeated, the
 # cursor must turn to the erase cursor (the first repeat after the press reached the canvas), and the
 # drag on to (11, ROW) must leave cells 1 to 11 blank (the cell under the press may keep its character).
@@ -97,15 +97,17 @@ panel 60 18   # 消: the picture is cleared, the focus is on the button
 shift_drag 8
 e2e_check "... after 消" row_blank 8
 
-# ｉ: Shift goes down while the about box has the focus, and closes it with Return, held on.
+# ｉ: Shift goes down while the about box has the focus, and stays down as its OK is clicked.
 panel 100 18
-e2e_wait_name '^バージョン情報$' 5 >/dev/null || e2e_fail "ｉ showed no about box"
+ABOUT=$(e2e_wait_name '^バージョン情報$' 5) || e2e_fail "ｉ showed no about box"
 xdotool keydown shift
 sleep 0.4
-xdotool key Return
+e2e_client_origin "$ABOUT"
+xdotool mousemove $((CX + 150)) $((CY + 126)) click 1   # OK, in the middle of the button
 for i in $(seq 50); do xdotool search --onlyvisible --name '^バージョン情報$' >/dev/null || break; sleep 0.1; done
+e2e_client_origin "$WID"
 shift_drag 10 held
-e2e_check "... after ｉ, Shift pressed in the about box and held while it closed" row_blank 10
+e2e_check "... after ｉ, Shift pressed in the about box and held while its OK closed it" row_blank 10
 
 e2e_spawn "$E2E_DIR/xlogo.txt" xlogo -geometry 150x150+800+550
 LOGO=$(timeout 10 xdotool search --sync --onlyvisible --pid "$E2E_LAST_PID" | head -n1)

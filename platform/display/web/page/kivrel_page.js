@@ -55,6 +55,7 @@
       this.order = [];            // ids, front first
       this.queue = [];            // events waiting for the program
       this.waiting = null;        // resolves the program's wait
+      this.waitTimer = null;      // ends a wait with a time limit (a held key's next repeat)
       this.idleWaiters = [];
       this.focused = 0;
       this.captured = 0;          // SetCapture
@@ -62,6 +63,8 @@
       this.held = 0;              // PointerEvent.buttons bits the program was told are down
       this.textFor = 0;           // the surface whose text input is on
       this.justComposed = null;   // text committed at compositionend (an input event may repeat it)
+      this.keysDown = new Map();  // virtual key -> { down, last }: when it went down and last repeated
+      this.repeatSeen = [0, 0];   // the browser's own repeats: their delay and interval, in ms
       this.cursors = new Map();
       this.cursorCss = 'default';
       this.cursorShape = null;
@@ -326,12 +329,26 @@
 
     takenText() { return this.taken || ''; }
 
-    nextEvent() {
+    // A negative timeoutMs waits for an event only.
+    nextEvent(timeoutMs) {
       if (this.queue.length) return Promise.resolve();
-      const wait = new Promise((resolve) => { this.waiting = resolve; });
+      const wait = new Promise((resolve) => {
+        this.waiting = resolve;
+        if (timeoutMs >= 0) this.waitTimer = setTimeout(() => this.wake(), timeoutMs);
+      });
       this.wakeIdle();
       return wait;
     }
+
+    wake() {
+      const wake = this.waiting;
+      this.waiting = null;
+      clearTimeout(this.waitTimer);
+      this.waitTimer = null;
+      if (wake) wake();
+    }
+
+    keyRepeat() { return this.repeatSeen[0] > 0 && this.repeatSeen[1] > 0 ? this.repeatSeen : [0, 0]; }
 
     // ---- The queue ----
 
@@ -342,9 +359,7 @@
       fields.set([kind, surface, x, y, screenX, screenY, button, key, repeat ? 1 : 0, alt ? 1 : 0,
                   shift ? 1 : 0, control ? 1 : 0, cursor, 0, 0, text ? utf8Length(text) : 0]);
       this.queue.push({ fields, text });
-      const wake = this.waiting;
-      this.waiting = null;
-      if (wake) wake();
+      this.wake();
     }
 
     // The program waits with nothing queued (or has ended), and the clipboard has been written.
@@ -432,12 +447,35 @@
       // A character typed into the text field comes as its input event; everything else is the program's.
       const typing = e.target === this.field && e.key.length === 1 && !e.ctrlKey && !e.altKey;
       if (!typing) e.preventDefault();
+      this.noteKey(key, kind, e.repeat);
       this.push(kind, { surface: this.focused, key, repeat: e.repeat, alt: e.altKey, shift: e.shiftKey,
                         control: e.ctrlKey });
     }
 
+    // Which keys are down, and the pace of the browser's own repeats (the desktop's): the first one
+    // comes after the delay, the next ones at the interval.
+    noteKey(key, kind, repeat) {
+      const now = performance.now();
+      const held = this.keysDown.get(key);
+      if (kind === EV.KeyUp) {
+        this.keysDown.delete(key);
+      } else if (!held || !repeat) {
+        this.keysDown.set(key, { down: repeat ? 0 : now, last: repeat ? now : 0 });
+      } else {
+        const gap = Math.round(now - (held.last || held.down));
+        if (!held.last && held.down && gap >= 100 && gap <= 2000) this.repeatSeen[0] = gap;
+        if (held.last && gap >= 10 && gap <= 500) this.repeatSeen[1] = gap;
+        held.last = now;
+      }
+    }
+
+    // While the page has no focus the browser tells nothing of the keys: those down are let up, as
+    // a desktop does when a window loses the keyboard.
     onPageFocus(gained) {
       if (!this.focused || this.status !== null) return;
+      if (!gained)
+        for (const key of this.keysDown.keys()) this.push(EV.KeyUp, { surface: this.focused, key });
+      if (!gained) this.keysDown.clear();
       this.push(gained ? EV.FocusGained : EV.FocusLost, { surface: this.focused });
     }
 
