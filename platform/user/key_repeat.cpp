@@ -80,7 +80,8 @@ void KeyRepeatSeesPointer(const display::TEvent& pointer) {
         const bool held = State().Keys[m.Vk];
         // A key the layer knows is down counts as seen again when it is the quiet repeating one.
         if (m.Held == held && !(m.Held && m.Vk == t.Key && t.Suspended)) continue;
-        const display::TEvent e = KeyEvent(m.Held ? display::TEventKind::KeyDown : display::TEventKind::KeyUp, m.Vk);
+        const display::TEvent e =
+            KeyEvent(m.Held ? display::TEventKind::KeyDown : display::TEventKind::KeyUp, m.Vk);
         if (KeyRepeatSees(e)) RouteKey(e);
     }
 }

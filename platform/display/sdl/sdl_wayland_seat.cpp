@@ -81,8 +81,8 @@ const wl_keyboard_listener KEYBOARD_LISTENER = {Keymap, Enter, Leave, Key, Modif
 
 template <class TListener>
 void Listen(const TCalls& c, void* proxy, const TListener& listener, TAsk& ask) {
-    c.AddListener(static_cast<wl_proxy*>(proxy), reinterpret_cast<void (**)(void)>(const_cast<TListener*>(&listener)),
-                  &ask);
+    c.AddListener(static_cast<wl_proxy*>(proxy),
+                  reinterpret_cast<void (**)(void)>(const_cast<TListener*>(&listener)), &ask);
 }
 
 // The keyboard's repeat_info (version 4) comes right after its keymap, in answer to get_keyboard.
@@ -122,13 +122,14 @@ bool SeatKeyRepeat(void* wlDisplay, bool& on, int& delayMs, int& intervalMs) {
             void* wrapped = c.CreateWrapper(display);
             if (wrapped) {
                 c.SetQueue(static_cast<wl_proxy*>(wrapped), queue);
-                wl_proxy* registry = c.Marshal(static_cast<wl_proxy*>(wrapped), WL_DISPLAY_GET_REGISTRY,
-                                               c.RegistryInterface, c.Version(static_cast<wl_proxy*>(wrapped)), 0,
-                                               nullptr);
+                wl_proxy* registry =
+                    c.Marshal(static_cast<wl_proxy*>(wrapped), WL_DISPLAY_GET_REGISTRY, c.RegistryInterface,
+                              c.Version(static_cast<wl_proxy*>(wrapped)), 0, nullptr);
                 c.DestroyWrapper(wrapped);
                 if (registry) {
                     Listen(c, registry, REGISTRY_LISTENER, ask);
-                    if (c.Roundtrip(display, queue) >= 0 && ask.SeatName) AskKeyboard(c, display, queue, registry, ask);
+                    if (c.Roundtrip(display, queue) >= 0 && ask.SeatName)
+                        AskKeyboard(c, display, queue, registry, ask);
                     c.DestroyProxy(registry);
                 }
             }

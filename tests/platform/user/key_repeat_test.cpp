@@ -96,7 +96,7 @@ TEST_F(KeyRepeatTest, NothingRepeatsWhileAnotherProgramHasTheFocusUntilTheKeyIsS
     EXPECT_EQ(Keys(), Lines{});
     display.Focus(display.VisibleSurfaces().front());
     After(10 * DELAY);
-    EXPECT_EQ(Keys(), Lines{});   // back, but the key may have gone up meanwhile
+    EXPECT_EQ(Keys(), Lines{});        // back, but the key may have gone up meanwhile
     display.KeyDown(VK_SHIFT, true);   // the display finds it still held
     EXPECT_EQ(Keys(), (Lines{"Box WM_KEYDOWN 10 repeat"}));
     After(INTERVAL);
