@@ -11,14 +11,16 @@ set -euo pipefail
 
 # Run-time needs beyond the build's: on Wayland, window frames come from libdecor's plugin, and the
 # window surface is a texture drawn through EGL and OpenGL ES (Mesa's software driver where no GPU is).
-build_pkgs=(g++ cmake make pkg-config libsdl2-dev libfreetype-dev libpng-dev xfonts-shinonome xfonts-unifont
-            libdecor-0-plugin-1-cairo libegl1 libgles2 libgl1-mesa-dri)
+# libdbus-1-dev gives the types of the input method's D-Bus calls (libdbus is opened at run time).
+build_pkgs=(g++ cmake make pkg-config libsdl2-dev libdbus-1-dev libfreetype-dev libpng-dev xfonts-shinonome
+            xfonts-unifont libdecor-0-plugin-1-cairo libegl1 libgles2 libgl1-mesa-dri)
 package_pkgs=(dpkg-dev debhelper)
 # The real desktop parts of the end-to-end tests: window managers (metacity, xfwm4, openbox), a clipboard
 # manager (xfsettingsd of xfce4-settings, on a session bus of dbus-daemon), a Wayland compositor (weston)
 # and its clipboard reader (wl-clipboard); and the checks of the package, metainfo and desktop entry.
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip x11-apps x11-utils x11-xserver-utils
            imagemagick clang clang-format libclang-rt-14-dev valgrind libx11-dev libxfixes-dev ibus ibus-mozc dbus-x11
+           ibus-anthy fcitx5 fcitx5-mozc
            metacity xfwm4 openbox xfce4-settings dbus-daemon weston wl-clipboard
            lintian appstream desktop-file-utils strace emscripten chromium)
 # The commands the builds run, each with the package that provides it.

@@ -133,6 +133,9 @@ public:
     virtual void SetCursor(const TCursorShape* shape) = 0;                     // null: the desktop's arrow
     virtual void SetCapture(TSurfaceId id) = 0;                                // 0 releases
     virtual void SetTextInput(TSurfaceId id, bool on, const RECT& area) = 0;   // area in surface coordinates
+    // Switch the desktop's input method on for the text input of the surface (a program's IME_SETOPEN),
+    // once the surface has the keyboard with text input on. A display with no way to do it ignores it.
+    virtual void OpenInputMethod(TSurfaceId) {}
     virtual void PublishClipboardText(const std::string& utf8) = 0;
     virtual TDesktopText ReadClipboardText(std::string&) { return TDesktopText::Unknown; }
     virtual void Beep() = 0;

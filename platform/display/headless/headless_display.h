@@ -46,6 +46,7 @@ public:
     void SetCursor(const TCursorShape* shape) override;
     void SetCapture(TSurfaceId id) override;
     void SetTextInput(TSurfaceId id, bool on, const RECT& area) override;
+    void OpenInputMethod(TSurfaceId id) override { inputMethodOpened.push_back(id); }
     void PublishClipboardText(const std::string& utf8) override;
     TDesktopText ReadClipboardText(std::string& utf8) override;
     void Beep() override;
@@ -90,6 +91,7 @@ public:
     int CursorChanges() const { return cursorChanges; }
     TSurfaceId CaptureSurface() const { return capture; }
     bool TextInputOn(TSurfaceId id) const;
+    const std::vector<TSurfaceId>& InputMethodOpened() const { return inputMethodOpened; }   // in order
     RECT TextInputArea(TSurfaceId id) const;
     const std::string& ClipboardText() const { return clipboard; }   // the desktop's, whoever put it there
     int ClipboardPublications() const { return publications; }
@@ -123,6 +125,7 @@ private:
     int pointerX = 0, pointerY = 0;
     TKeyRepeat keyRepeat;
     uint64_t clockMs = 0;
+    std::vector<TSurfaceId> inputMethodOpened;
     bool shift = false, control = false, alt = false;
     bool leftDown = false, rightDown = false;
     TSurfaceId pressSurface = 0;

@@ -115,6 +115,7 @@ bool TSdlDisplay::OnX11() {
 // outlives the program; the wait is bounded so that quitting stays quick.
 TSdlDisplay::~TSdlDisplay() {
     constexpr int MANAGER_WAIT_MS = 1000;
+    EndReleaseWatch();
     if (!published.empty()) {
         std::string now;
         if (ReadClipboardText(now) == TDesktopText::Text && now == published)
@@ -206,7 +207,10 @@ void TSdlDisplay::DestroySurface(TSurfaceId id) {
     if (w->Window) SDL_DestroyWindow(w->Window);
     windows.erase(id);
     if (capture == id) capture = 0;
-    if (dragOwner == id) dragOwner = 0;
+    if (dragOwner == id) {
+        EndReleaseWatch();
+        dragOwner = 0;
+    }
     if (focusWanted == id) focusWanted = 0;
     if (hadFocus) {
         keyboardFocus = 0;

@@ -44,6 +44,7 @@ bool ButtonOf(Uint8 sdlButton, TMouseButton& out) {
 
 TNext TSdlDisplay::NextEvent(TEvent& event, bool wait) {
     for (;;) {
+        if (endReleaseWatch) EndReleaseWatch();
         if (!pending.empty()) {
             event = std::move(pending.front());
             pending.pop_front();
@@ -55,10 +56,14 @@ TNext TSdlDisplay::NextEvent(TEvent& event, bool wait) {
         if (wait) {
             ApplyPendingCursor();
             GiveLaterIcons();
+            SwitchInputMethodWhenReady();
         }
         SDL_Event e;
-        if (!TakeSdlEvent(e, wait))
-            return wait && !waitUntil ? TNext::NoMore : TNext::NoneYet;   // a failed wait: none will come
+        if (!TakeSdlEvent(e, wait)) {
+            if (!wait || waitUntil) return TNext::NoneYet;
+            if (inputMethodRetryAt) continue;   // the wait ended for the input method's next try
+            return TNext::NoMore;               // a failed wait: none will come
+        }
         event = TEvent{};
         if (Translate(e, event)) return TNext::Event;
     }
@@ -76,10 +81,12 @@ uint64_t TSdlDisplay::NowMs() { return SDL_GetTicks64(); }
 // SDL's next event: waiting for it (until waitUntil, when set), or only taking one that is queued.
 bool TSdlDisplay::TakeSdlEvent(SDL_Event& e, bool wait) {
     if (!wait) return SDL_PollEvent(&e) != 0;
-    if (!waitUntil) return SDL_WaitEvent(&e) != 0;
+    uint64_t until = waitUntil;
+    if (inputMethodRetryAt && (!until || inputMethodRetryAt < until)) until = inputMethodRetryAt;
+    if (!until) return SDL_WaitEvent(&e) != 0;
     const uint64_t now = SDL_GetTicks64();
-    if (now >= waitUntil) return SDL_PollEvent(&e) != 0;
-    return SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint64_t>(waitUntil - now, 1u << 30))) != 0;
+    if (now >= until) return SDL_PollEvent(&e) != 0;
+    return SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint64_t>(until - now, 1u << 30))) != 0;
 }
 
 // (windowId, x, y) is where SDL saw the pointer, in that window's pixels. The event goes to the capturing
@@ -135,12 +142,16 @@ bool TSdlDisplay::TranslateMouse(uint32_t windowId, int x, int y, TEvent& out) {
     out.Y = FloorDiv(screenY - ty, scale);
     out.ScreenX = FloorDiv(screenX, scale);
     out.ScreenY = FloorDiv(screenY, scale);
+    SetLiveModifiers(out);
+    return true;
+}
+
+// SDL's modifiers; without the keyboard SDL knows none: then a press, and what follows while a button is
+// held, carry the server's own (Shift held in another program as the press comes).
+void TSdlDisplay::SetLiveModifiers(TEvent& out) {
     SetModifiers(out, static_cast<Uint16>(SDL_GetModState()));
-    // Without the keyboard SDL knows no modifier: a press, and what follows while a button is held, carry
-    // the server's own (Shift held in another program as the press comes).
     if (!keyboardFocus && (buttonsHeld || out.Kind == TEventKind::ButtonDown))
         sdlx11::HeldModifiers(out.Shift, out.Control, out.Alt);
-    return true;
 }
 
 // Buttons held by our count but up on the desktop lost their release: each gets a ButtonUp now, at the
@@ -162,6 +173,7 @@ void TSdlDisplay::TakeLostRelease() {
                    {SDL_BUTTON_RIGHT, TMouseButton::Right}};
     for (const auto& b : buttons) {
         if (!(lost & SDL_BUTTON(b.Sdl))) continue;
+        TellSdlReleased(b.Sdl, gx, gy);
         buttonsHeld &= ~SDL_BUTTON(b.Sdl);
         TEvent up;
         up.Kind = TEventKind::ButtonUp;
@@ -255,8 +267,13 @@ bool TSdlDisplay::TranslateWindowEvent(const SDL_Event& e, TEvent& out) {
         justFocused = true;
         out.Kind = TEventKind::FocusGained;
         return true;
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+        StartReleaseWatch();   // the X server ended the drag's grab
+        return false;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         if (keyboardFocus == id) keyboardFocus = 0;
+        StartReleaseWatch();   // SDL ended its grab
         out.Kind = TEventKind::FocusLost;
         return true;
     default: return false;
@@ -297,6 +314,7 @@ bool TSdlDisplay::Translate(const SDL_Event& e, TEvent& out) {
         buttonsHeld &= ~SDL_BUTTON(e.button.button);
         if (wasHeld && buttonsHeld == 0) {
             dragOwner = 0;
+            endReleaseWatch = releaseWatch;
             ApplyPendingFocus();
         }
         return ok;
