@@ -67,17 +67,22 @@ bool KeyRepeatSees(const display::TEvent& e) {
 // keyboard, as when a press brings the focus back) is down from before the event; one the layer holds
 // but shown up went up there. A display without a pace of its own tells every key by its events alone.
 void KeyRepeatSeesPointer(const display::TEvent& pointer) {
+    const TState& s = State();
+    const bool* keys = s.Keys;
+    const TTypematic& t = s.Typematic;
+    // Every pointer event comes here: the common case, flags as the layer has them, costs three compares.
+    if (pointer.Shift == keys[VK_SHIFT] && pointer.Control == keys[VK_CONTROL] && pointer.Alt == keys[VK_MENU] &&
+        !t.Suspended)
+        return;
     const struct {
         bool Held;
         int Vk;
     } modifiers[] = {{pointer.Shift, VK_SHIFT}, {pointer.Control, VK_CONTROL}, {pointer.Alt, VK_MENU}};
-    const TTypematic& t = State().Typematic;
     bool differ = false;
-    for (const auto& m : modifiers)
-        differ = differ || m.Held != State().Keys[m.Vk] || (m.Held && m.Vk == t.Key && t.Suspended);
+    for (const auto& m : modifiers) differ = differ || m.Held != keys[m.Vk] || (m.Held && m.Vk == t.Key);
     if (!differ || !display::CurrentDisplay().KeyRepeat().On) return;
     for (const auto& m : modifiers) {
-        const bool held = State().Keys[m.Vk];
+        const bool held = keys[m.Vk];
         // A key the layer knows is down counts as seen again when it is the quiet repeating one.
         if (m.Held == held && !(m.Held && m.Vk == t.Key && t.Suspended)) continue;
         const display::TEvent e =
@@ -89,8 +94,9 @@ void KeyRepeatSeesPointer(const display::TEvent& pointer) {
 void KeyRepeatFocusLost() { State().Typematic.Suspended = true; }
 
 bool NextKeyRepeat(uint64_t& atMs) {
-    const TTypematic& t = State().Typematic;
-    if (!t.Repeats || !t.Key || t.Suspended || !State().Keys[t.Key]) return false;
+    const TState& s = State();
+    const TTypematic& t = s.Typematic;
+    if (!t.Key || !t.Repeats || t.Suspended || !s.Keys[t.Key]) return false;
     atMs = t.NextMs;
     return true;
 }
