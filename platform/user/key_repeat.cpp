@@ -4,8 +4,8 @@
 // keys included, until it goes up or another key goes down. Desktops repeat only some keys, and only to
 // the window that had the focus when the key went down; so the layer makes every repeat itself, at the
 // desktop's pace, and drops the desktop's own. What is held comes from the display: key-downs, keys
-// found held when a surface gains the focus (a key-down marked Repeat), and the modifier flags of a press.
-// While the program has lost the desktop's focus nothing repeats, until the key is seen down again.
+// found held when a surface gains the focus (a key-down marked Repeat), and the modifier flags of pointer
+// events. While the program has lost the desktop's focus nothing repeats, until the key is seen down again.
 #include <algorithm>
 
 #include "platform/user/window_state.h"

@@ -56,6 +56,13 @@ P=$!
 W=$(timeout 10 xdotool search --sync --onlyvisible --pid $P | head -n1)
 for i in $(seq 100); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$W" ] && break; sleep 0.05; done
 sleep 0.5   # a person starts typing a moment after the window shows
+if [ "$1" = fcitx ]; then   # Fcitx says when it is on (2): waited for, five seconds at most
+    for i in $(seq 50); do
+        dbus-send --session --print-reply --dest=org.fcitx.Fcitx5 /controller org.fcitx.Fcitx.Controller1.State \
+            2>/dev/null | grep -q 'int32 2' && break
+        sleep 0.1
+    done
+fi
 xdotool type --delay 80 ka
 sleep 0.5
 xdotool key Return
@@ -70,7 +77,8 @@ sleep 0.2
 xdotool mouseup 1
 for i in $(seq 50); do [ -n "$(xclip -o -selection clipboard 2>/dev/null)" ] && break; sleep 0.1; done
 xclip -o -selection clipboard >copied.txt 2>/dev/null
-kill $P
+kill -0 $P 2>/dev/null || { wait $P; echo "kivrel had ended by itself, with status $?"; }
+kill $P 2>/dev/null
 wait $P
 kill $IM_PID
 wait $IM_PID 2>/dev/null

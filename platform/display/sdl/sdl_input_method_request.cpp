@@ -25,7 +25,11 @@ void TSdlDisplay::OpenInputMethod(TSurfaceId id) {
 }
 
 void TSdlDisplay::SwitchInputMethodWhenReady() {
-    if (!inputMethodOn || keyboardFocus != inputMethodOn || !SDL_IsTextInputActive()) return;
+    if (!inputMethodOn) return;
+    if (keyboardFocus != inputMethodOn || !SDL_IsTextInputActive()) {
+        inputMethodRetryAt = 0;   // no timed try meanwhile: the wait after the next event looks again
+        return;
+    }
     const uint64_t now = SDL_GetTicks64();
     if (inputMethodRetryAt && now < inputMethodRetryAt) return;
     const sdlime::TSwitch result = sdlime::SwitchInputMethodOn();
