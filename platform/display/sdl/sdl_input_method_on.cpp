@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -16,6 +17,9 @@
 namespace display::sdlime {
 
 namespace {
+
+using TClock = std::chrono::steady_clock;
+constexpr int ANSWER_MS = 200;
 
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
@@ -70,13 +74,16 @@ std::vector<std::string> ChildNodes(const std::string& xml) {
 
 // The objects of a service that are IBus engines, found by walking its object tree from the root (each
 // engine names its own place: mozc's are under /org/freedesktop/IBus/Engine, anthy's under /com/redhat).
-std::vector<std::string> EnginesOf(sdldbus::TBus& bus, const std::string& service) {
+// Each question waits a fifth of a second at most, and all of them together a second: a service that does
+// not answer keeps the program from its input that long at worst, once.
+std::vector<std::string> EnginesOf(sdldbus::TBus& bus, const std::string& service, TClock::time_point until) {
     constexpr int MOST_OBJECTS = 64;
     std::vector<std::string> engines, paths{"/"};
-    for (size_t next = 0; next < paths.size() && next < MOST_OBJECTS; ++next) {
+    for (size_t next = 0; next < paths.size() && next < MOST_OBJECTS && TClock::now() < until; ++next) {
         const std::string path = paths[next];
         std::vector<std::string> xml;
-        if (!bus.Call(service, path, "org.freedesktop.DBus.Introspectable", "Introspect", {}, {}, &xml) ||
+        if (!bus.Call(service, path, "org.freedesktop.DBus.Introspectable", "Introspect", {}, {}, &xml,
+                      ANSWER_MS) ||
             xml.empty())
             continue;
         if (xml.front().find("<interface name=\"org.freedesktop.IBus.Engine\">") != std::string::npos)
@@ -92,18 +99,19 @@ std::vector<std::string> EnginesOf(sdldbus::TBus& bus, const std::string& servic
 TSwitch IbusOn() {
     const std::unique_ptr<sdldbus::TBus> bus = sdldbus::TBus::AtAddress(IbusAddress());
     if (!bus) return TSwitch::Impossible;
+    const TClock::time_point until = TClock::now() + std::chrono::seconds(1);
     std::vector<std::string> names;
     if (!bus->Call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames", {}, {},
-                   &names))
+                   &names, ANSWER_MS))
         return TSwitch::Impossible;
     constexpr unsigned PROP_STATE_CHECKED = 1;
     bool asked = false;
     for (const std::string& name : names) {
         if (name.empty() || name[0] == ':' || name == "org.freedesktop.DBus" || name == "org.freedesktop.IBus")
             continue;
-        for (const std::string& engine : EnginesOf(*bus, name))
+        for (const std::string& engine : EnginesOf(*bus, name, until))
             asked = bus->Call(name, engine, "org.freedesktop.IBus.Engine", "PropertyActivate",
-                              {"InputMode.Hiragana"}, {PROP_STATE_CHECKED}) ||
+                              {"InputMode.Hiragana"}, {PROP_STATE_CHECKED}, nullptr, ANSWER_MS) ||
                     asked;
     }
     return asked ? TSwitch::Done : TSwitch::NotYet;
@@ -127,7 +135,7 @@ TSwitch FcitxOn() {
     const std::string service = "org.fcitx.Fcitx5", path = "/controller",
                       controller = "org.fcitx.Fcitx.Controller1";
     std::vector<std::string> report;
-    if (!bus->Call(service, path, controller, "DebugInfo", {}, {}, &report)) return TSwitch::Impossible;
+    if (!bus->Call(service, path, controller, "DebugInfo", {}, {}, &report, ANSWER_MS)) return TSwitch::Impossible;
     if (!report.empty() && report.front().find(" program:") != std::string::npos) {
         const std::string ours = " program:" + ProgramName() + " ";
         bool focused = false;
@@ -137,7 +145,8 @@ TSwitch FcitxOn() {
                 focused || (line.find(ours) != std::string::npos && line.find(" focus:1") != std::string::npos);
         if (!focused) return TSwitch::NotYet;
     }
-    return bus->Call(service, path, controller, "Activate") ? TSwitch::Done : TSwitch::Impossible;
+    return bus->Call(service, path, controller, "Activate", {}, {}, nullptr, ANSWER_MS) ? TSwitch::Done
+                                                                                        : TSwitch::Impossible;
 }
 
 }   // namespace
