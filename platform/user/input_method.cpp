@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The input method: SendIMEMessage opening and closing the display's text input for a window, text
+// The input method: SendIMEMessage opening and closing the display's text input for a window (opening
+// also asks the display to switch the desktop's input method on), text
 // committed by the desktop's input method delivered as WM_CHAR bytes in code page 932 (lead byte, then
 // trail byte), and the composition string shown underlined beside the focused window while composing.
 #include <algorithm>
@@ -128,6 +129,7 @@ LRESULT SendIMEMessage(HWND hwnd, LPARAM lParam) {
         if (ime->wParam == 1 || ime->wParam == 0) {
             w->ImeOpen = ime->wParam == 1;
             UpdateTextInput();
+            if (w->ImeOpen && HostOf(w)->SurfaceId) display::CurrentDisplay().OpenInputMethod(HostOf(w)->SurfaceId);
         }
     } else if (ime->fnc == IME_GETOPEN) {
         result = ImeOpenFor(hwnd) ? TRUE : FALSE;

@@ -172,6 +172,11 @@ TNext THeadlessDisplay::NextEvent(TEvent& event, bool wait) {
     return TNext::Event;
 }
 
+TNext THeadlessDisplay::NextEventBefore(TEvent& event, uint64_t untilMs) {
+    if (events.empty() && clockMs >= untilMs) return TNext::NoneYet;
+    return NextEvent(event, true);
+}
+
 void THeadlessDisplay::SetCursor(const TCursorShape* shape) {
     cursor = shape ? std::make_unique<TCursorShape>(*shape) : nullptr;
     ++cursorChanges;

@@ -130,6 +130,7 @@ bool TSdlDisplay::OnX11() {
 // Text this program put on the clipboard and still holds there goes to the clipboard manager, so it
 // outlives the program; the wait is bounded so that quitting stays quick.
 TSdlDisplay::~TSdlDisplay() {
+    EndReleaseWatch();
     StopOwnEvents();
     SDL_SetCursor(SDL_GetDefaultCursor());
     for (auto& [key, cursor] : cursors) SDL_FreeCursor(cursor);
@@ -227,7 +228,10 @@ void TSdlDisplay::DestroySurface(TSurfaceId id) {
     }
     windows.erase(id);
     if (capture == id) capture = 0;
-    if (dragOwner == id) dragOwner = 0;
+    if (dragOwner == id) {
+        EndReleaseWatch();
+        dragOwner = 0;
+    }
     if (focusWanted == id) focusWanted = 0;
     if (hadFocus) {
         keyboardFocus = 0;

@@ -113,7 +113,8 @@ TEST_F(KeyboardTest, DisabledFocusWindowGetsNoKeys) {
 
 TEST_F(KeyboardTest, InputMethodOpensForAWindowAndItsDescendants) {
     auto surface = display.VisibleSurfaces().front();
-    EXPECT_EQ(OpenIme(box, 1), FALSE);                // it was closed
+    EXPECT_EQ(OpenIme(box, 1), FALSE);                                                   // it was closed
+    EXPECT_EQ(display.InputMethodOpened(), std::vector<display::TSurfaceId>{surface});   // switched on there
     EXPECT_EQ(OpenIme(edit, 0, IME_GETOPEN), TRUE);   // asking changes nothing, and covers descendants
     EXPECT_EQ(OpenIme(box, 0, IME_GETOPEN), TRUE);
     EXPECT_FALSE(display.TextInputOn(surface));   // the focus is elsewhere yet
@@ -127,6 +128,7 @@ TEST_F(KeyboardTest, InputMethodOpensForAWindowAndItsDescendants) {
     SetFocus(edit);
     EXPECT_EQ(OpenIme(box, 0), TRUE);
     EXPECT_EQ(OpenIme(box, 1, IME_GETOPEN), FALSE);
+    EXPECT_EQ(display.InputMethodOpened().size(), 1u);   // closing, or asking, switches nothing on
     EXPECT_FALSE(display.TextInputOn(surface));
     EXPECT_EQ(SendIMEMessage(box, MAKELPARAM(0x1234, 0)), FALSE);   // not a block
     user::FailNextGlobalAlloc();
