@@ -225,21 +225,21 @@ TEST_F(Modes, ShiftHeldBeforeThePressErasesFromTheFirstRepeatAfterIt) {
             [&] { Display->KeyDown(VK_SHIFT); },
             [&] { Display->AdvanceClock(600); },   // the first repeats reach the focus of before
             [&] {
-                EXPECT_EQ(Main().EraseMode, 0) << c.Focus;
+                EXPECT_EQ(Main().EraseMode(), 0) << c.Focus;
                 PointAtCell(0, 2);
                 Press();
             },
             [&] { Display->AdvanceClock(40); },   // the first repeat after the press
             [&] {
-                EXPECT_EQ(Main().EraseMode, 1) << c.Focus;
+                EXPECT_EQ(Main().EraseMode(), 1) << c.Focus;
                 for (int16_t col = 1; col <= 11; ++col) PointAtCell(col, 2);
                 Release();
                 Display->KeyUp(VK_SHIFT);
             },
             [&] {
                 const TPictureWindow& w = Main();
-                EXPECT_EQ(w.Grid.Get(0, 2), CIRCLE) << c.Focus;
-                for (int16_t col = 1; col <= 11; ++col) EXPECT_EQ(w.Grid.Get(col, 2), BLANK_CELL) << c.Focus << col;
+                EXPECT_EQ(w.Grid().Get(0, 2), CIRCLE) << c.Focus;
+                for (int16_t col = 1; col <= 11; ++col) EXPECT_EQ(w.Grid().Get(col, 2), BLANK_CELL) << c.Focus << col;
             },
         });
         EXPECT_EQ(result, 0) << c.Focus;
