@@ -239,7 +239,8 @@ TEST_F(Modes, ShiftHeldBeforeThePressErasesFromTheFirstRepeatAfterIt) {
             [&] {
                 const TPictureWindow& w = Main();
                 EXPECT_EQ(w.Grid().Get(0, 2), CIRCLE) << c.Focus;
-                for (int16_t col = 1; col <= 11; ++col) EXPECT_EQ(w.Grid().Get(col, 2), BLANK_CELL) << c.Focus << col;
+                for (int16_t col = 1; col <= 11; ++col)
+                    EXPECT_EQ(w.Grid().Get(col, 2), BLANK_CELL) << c.Focus << col;
             },
         });
         EXPECT_EQ(result, 0) << c.Focus;
