@@ -18,7 +18,7 @@ package_pkgs=(dpkg-dev debhelper)
 # manager (xfsettingsd of xfce4-settings, on a session bus of dbus-daemon), a Wayland compositor (weston)
 # and its clipboard reader (wl-clipboard); and the checks of the package, metainfo and desktop entry.
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip x11-apps x11-utils x11-xserver-utils
-           imagemagick clang clang-format libclang-rt-14-dev valgrind libx11-dev libxfixes-dev ibus ibus-mozc dbus-x11
+           imagemagick clang clang-format libclang-rt-14-dev valgrind libx11-dev libxfixes-dev libxtst-dev ibus ibus-mozc dbus-x11 python3-gi gir1.2-ibus-1.0
            metacity xfwm4 openbox xfce4-settings dbus-daemon weston wl-clipboard
            lintian appstream desktop-file-utils strace emscripten chromium)
 # The commands the builds run, each with the package that provides it.

@@ -15,4 +15,8 @@ constexpr UINT LBX_SCROLLHIT =
 constexpr UINT LBX_SHOWITEM = WM_USER + 0x313;      // wParam: an item to scroll into view
 constexpr UINT LBX_VISIBLEROWS = WM_USER + 0x314;   // the rows that fit
 
+// 1 + the bytes an edit field would take from typing now (its limit less the text kept outside the
+// selection); 0 from any window that is no such field (DefWindowProc's answer).
+constexpr UINT EMX_TYPINGROOM = WM_USER + 0x301;
+
 }   // namespace user

@@ -6,13 +6,46 @@
 
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface_dc.h"
+#include "platform/user/control_common.h"
+#include "platform/user/control_private.h"
 #include "platform/user/input_method.h"
 #include "platform/user/window_state.h"
 
 namespace user {
 
-namespace {}   // namespace
+namespace {
 
+// Keeps of bytes (code page 932) what a field with room for that many bytes takes when they are typed one
+// character after another: each character that still fits, in order; control characters, which a field
+// ignores, are left out. True if a character was left out for want of room.
+bool KeepWhatFits(std::string& bytes, size_t room) {
+    std::string kept;
+    bool cut = false;
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t next = NextCharPos(bytes, at);
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const bool control = next == at + 1 && (first < 0x20 || first == 0x7F);
+        if (!control && room == 0) {   // nothing more can go in: the rest is cut
+            cut = true;
+            break;
+        }
+        if (!control && next - at <= room) {
+            kept.append(bytes, at, next - at);
+            room -= next - at;
+        } else if (!control) {
+            cut = true;
+        }
+        at = next;
+    }
+    bytes = std::move(kept);
+    return cut;
+}
+
+}   // namespace
+
+// Text from the input method becomes WM_CHAR bytes for the focused window. An edit field takes only what
+// fits its limit: the rest is cut here, with one beep, before it becomes messages (a committed text of
+// megabytes would otherwise be a message a byte, each refused with a beep of its own).
 void DeliverText(const std::string& utf8) {
     TWnd* target = Find(State().Focus);
     if (!target || utf8.empty()) return;
@@ -23,7 +56,10 @@ void DeliverText(const std::string& utf8) {
         MessageBeep(0);   // a character without a code page 932 form: refused whole, nothing typed
         return;
     }
-    for (unsigned char b : bytes) Post(target->Handle, WM_CHAR, b, 1);
+    const HWND field = target->Handle;
+    if (const LRESULT room = Send(target, EMX_TYPINGROOM, 0, 0); room > 0)
+        if (KeepWhatFits(bytes, static_cast<size_t>(room - 1))) MessageBeep(0);
+    for (unsigned char b : bytes) Post(field, WM_CHAR, b, 1);
 }
 
 void ComposeText(const std::string& utf8, int cursor) {

@@ -17,6 +17,7 @@
 #include "platform/display/sdl/sdl_signals.h"
 #include "platform/display/sdl/sdl_x11.h"
 #include "platform/display/sdl/sdl_x11_errors.h"
+#include "platform/display/sdl/sdl_x11_input_queue.h"
 
 namespace display {
 
@@ -176,8 +177,10 @@ bool TSdlDisplay::MakeWindow(TWindowState& w) {
     if (!window) return false;
     w.Window = window;
     SetPlainName(window, desc.TitleUtf8);
-    if (SDL_SysWMinfo info; X11Of(window, info))
+    if (SDL_SysWMinfo info; X11Of(window, info)) {
         sdlx11::SetWindowManagerHints(info.info.x11.display, info.info.x11.window, desc);
+        sdlx11::KeepInputQueueShort(info.info.x11.display);
+    }
     if (SDL_SysWMinfo info; desc.DefaultPosition && X11Of(window, info))
         sdlx11::LetManagerPlace(info.info.x11.display, info.info.x11.window);
     if (desc.Dialog)

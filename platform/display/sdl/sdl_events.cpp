@@ -8,6 +8,7 @@
 #include "platform/display/sdl/sdl_display.h"
 #include "platform/display/sdl/sdl_keys.h"
 #include "platform/display/sdl/sdl_x11.h"
+#include "platform/display/sdl/sdl_x11_input_queue.h"
 
 namespace display {
 
@@ -37,6 +38,17 @@ bool ButtonOf(Uint8 sdlButton, TMouseButton& out) {
     }
 }
 
+// SDL cuts a long committed text into events of at most 31 bytes: the pieces that follow at once, for the
+// same window, are joined again, so the window layer sees the commit whole (and cuts it to what the field
+// takes once, not piece by piece).
+void TakeFollowingText(std::string& text, Uint32 windowId) {
+    SDL_Event next;
+    while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+           next.type == SDL_TEXTINPUT && next.text.windowID == windowId &&
+           SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1)
+        text += next.text.text;
+}
+
 }   // namespace
 
 TNext TSdlDisplay::NextEvent(TEvent& event, bool wait) {
@@ -54,8 +66,12 @@ TNext TSdlDisplay::NextEvent(TEvent& event, bool wait) {
             GiveLaterIcons();
         }
         SDL_Event e;
-        if (wait ? !SDL_WaitEvent(&e) : !SDL_PollEvent(&e))
-            return wait ? TNext::NoMore : TNext::NoneYet;   // a failed wait: none will come
+        if (!SDL_PollEvent(&e)) {
+            // SDL has handed out all it had: input held back during a burst comes next, before any wait.
+            if (sdlx11::ReleaseHeldInput()) continue;
+            if (!wait) return TNext::NoneYet;
+            if (!SDL_WaitEvent(&e)) return TNext::NoMore;   // a failed wait: none will come
+        }
         event = TEvent{};
         if (Translate(e, event)) return TNext::Event;
     }
@@ -276,6 +292,7 @@ bool TSdlDisplay::Translate(const SDL_Event& e, TEvent& out) {
     case SDL_TEXTINPUT:
         out.Kind = TEventKind::TextCommit;
         out.Text = e.text.text;
+        TakeFollowingText(out.Text, e.text.windowID);
         out.Surface = SurfaceOfWindow(e.text.windowID);
         if (!out.Surface) out.Surface = keyboardFocus;
         return out.Surface != 0 && !out.Text.empty();
