@@ -85,7 +85,7 @@ public:
     uint32_t NativeWindowId(TSurfaceId id);   // the X11 window id (made now if need be), 0 if none (for tests)
 
 private:
-    friend std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error);
+    friend std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error, bool* unusable);
     explicit TSdlDisplay(int scale);
 
     struct TWindowState {
@@ -155,10 +155,12 @@ private:
     std::string published;               // the text last put on the desktop's clipboard
 };
 
-// Opens the desktop display, or answers null with the reason in error.
-std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error);
+// Opens the desktop display, or answers null with the reason in error. unusable, when given, is set when
+// a display answered but cannot serve the program (too few file descriptors for its connections, a
+// colour depth its windows cannot be shown in): there is no other display to look for then.
+std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error, bool* unusable = nullptr);
 
-// The one line a program prints on stderr when no display can be opened.
-std::string NoDisplayMessage(const std::string& program, const std::string& error);
+// The one line a program prints on stderr when no display can be opened (unusable as OpenSdlDisplay set it).
+std::string NoDisplayMessage(const std::string& program, const std::string& error, bool unusable = false);
 
 }   // namespace display
