@@ -7,6 +7,7 @@
 #include "platform/display/sdl/sdl_convert.h"
 #include "platform/display/sdl/sdl_display.h"
 #include "platform/display/sdl/sdl_keys.h"
+#include "platform/display/sdl/sdl_wayland.h"
 #include "platform/display/sdl/sdl_x11.h"
 #include "platform/display/sdl/sdl_x11_input_queue.h"
 
@@ -254,7 +255,15 @@ bool TSdlDisplay::TranslateWindowEvent(const SDL_Event& e, TEvent& out) {
 
 bool TSdlDisplay::Translate(const SDL_Event& e, TEvent& out) {
     switch (e.type) {
-    case SDL_QUIT: out.Kind = TEventKind::Quit; return true;
+    case SDL_QUIT:
+        // SDL's Wayland driver says quit when its compositor is gone: that is no quit, but a lost display.
+        for (auto& [id, w] : windows)
+            if (w.Window) {
+                sdlwayland::EndIfConnectionLost(w.Window);
+                break;
+            }
+        out.Kind = TEventKind::Quit;
+        return true;
     case SDL_WINDOWEVENT: return TranslateWindowEvent(e, out);
     case SDL_MOUSEMOTION:
         out.Kind = TEventKind::MouseMove;
