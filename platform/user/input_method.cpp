@@ -108,6 +108,15 @@ RECT DrawComposition(TWnd* focus, gdi::TSurface& copy) {
     return box;
 }
 
+// Brings a box of the copy up to date with the window's pixels (clipped to both; they have one size).
+void CopyBox(const gdi::TSurface& from, gdi::TSurface& to, const RECT& r) {
+    const int left = std::max<int>(r.left, 0), top = std::max<int>(r.top, 0);
+    const int right = std::min<int>(r.right, from.Width()), bottom = std::min<int>(r.bottom, from.Height());
+    for (int y = top; y < bottom; ++y)
+        std::copy_n(from.Pixels() + static_cast<size_t>(y) * from.Width() + left, std::max(0, right - left),
+                    to.Pixels() + static_cast<size_t>(y) * to.Width() + left);
+}
+
 }   // namespace
 
 void PresentOverlay(TWnd* top, std::vector<RECT>& dirty) {
@@ -118,7 +127,10 @@ void PresentOverlay(TWnd* top, std::vector<RECT>& dirty) {
     bool here = focus && HostOf(focus) == top && !s.Composition.empty();
     if (top->SurfaceId == overlay.Surface && !IsRectEmpty(&overlay.Shown)) dirty.push_back(overlay.Shown);
     if (!here) {
-        if (top->SurfaceId == overlay.Surface) overlay = TCompositionOverlay{};
+        if (top->SurfaceId == overlay.Surface) {
+            overlay = TCompositionOverlay{};
+            s.OverlayCopy.reset();
+        }
         d.Present(top->SurfaceId, *top->Surface, dirty);
         return;
     }
@@ -132,11 +144,19 @@ void PresentOverlay(TWnd* top, std::vector<RECT>& dirty) {
         top->Surface->Own();
         d.ReturnPixels(top->SurfaceId);
     }
-    gdi::TSurface copy = *top->Surface;
-    RECT box = DrawComposition(focus, copy);
+    // The composition is drawn over a copy of the window's pixels, so the window keeps its own as they are.
+    // The copy stays while the composition shows: a display reads only the boxes presented, so only those
+    // are brought up to date in it (the composition's old place among them), not the whole window.
+    std::unique_ptr<gdi::TSurface>& copy = s.OverlayCopy;
+    if (!copy || overlay.Surface != top->SurfaceId || copy->Width() != top->Surface->Width() ||
+        copy->Height() != top->Surface->Height())
+        copy = std::make_unique<gdi::TSurface>(*top->Surface);
+    else
+        for (const RECT& r : dirty) CopyBox(*top->Surface, *copy, r);
+    RECT box = DrawComposition(focus, *copy);   // fills its whole box before it draws
     dirty.push_back(box);
     overlay = TCompositionOverlay{top->SurfaceId, box, false};
-    d.Present(top->SurfaceId, copy, dirty);
+    d.Present(top->SurfaceId, *copy, dirty);
 }
 
 const std::string& CompositionText() { return State().Composition; }

@@ -86,6 +86,7 @@ struct TState {
     TFaultSwitches Faults;
     TTextInput TextInput;
     TCompositionOverlay Overlay;
+    std::unique_ptr<gdi::TSurface> OverlayCopy;   // the composition's host pixels with it drawn over them
     TLastClick LastClick;
     bool ActivationSetsFocus = true;   // off while SetFocus activates a window on its way
     bool SystemClassesRegistered = false;
