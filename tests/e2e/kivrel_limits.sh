@@ -12,20 +12,23 @@ export LC_ALL=C.UTF-8
 e2e_start_load 600
 
 Q=40   # the width of every panel button
+# Before a limit of descriptors: those this script was given beyond 0 to 2 (a test runner's) are closed,
+# so the limit means the same everywhere.
+ONLY_STANDARD='for f in /proc/$$/fd/*; do n=${f##*/}; [ "$n" -gt 2 ] && [ -e "$f" ] && eval "exec $n>&-"; done;'
 
 fresh_server() {
     [ -n "$E2E_XVFB_PID" ] && { kill "$E2E_XVFB_PID" 2>/dev/null; wait "$E2E_XVFB_PID" 2>/dev/null; }
     e2e_start_xvfb "$@" >/dev/null
 }
 
-# start_kivrel NAME SHELL-WORDS [REDIRECTIONS] [SCALE]: kivrel started by `sh -c "SHELL-WORDS exec kivrel
+# start_kivrel NAME SHELL-WORDS [REDIRECTIONS] [SCALE]: kivrel started by `bash -c "SHELL-WORDS exec kivrel
 # REDIRECTIONS"` on a fresh server, so a limit or a closed descriptor applies to it alone, with
 # KIVREL_SCALE=SCALE (1); sets PID, WID, X, Y, PH and ERR.
 start_kivrel() {
     local name=$1 before=$2 redirections=${3:-} scale=${4:-1}
     fresh_server
     ERR="$E2E_DIR/$name.err"
-    sh -c "$before exec env KIVREL_SCALE=$scale \"\$0\" $redirections" "$KIVREL_BIN" 2>"$ERR" &
+    bash -c "$before exec env KIVREL_SCALE=$scale \"\$0\" $redirections" "$KIVREL_BIN" 2>"$ERR" &
     PID=$!
     E2E_PIDS+=($PID)
     WID=$(timeout 20 xdotool search --sync --onlyvisible --pid "$PID" 2>/dev/null | head -n1)
@@ -76,7 +79,7 @@ e2e_check "--version without stdout is still a failed write (status 1)" version_
 cannot_run() {   # cannot_run NAME REGEX [SCREEN] [SHELL-WORDS]
     fresh_server "${3:-}"
     ERR="$E2E_DIR/$1.err"
-    sh -c "${4:-} exec env KIVREL_SCALE=1 \"\$0\"" "$KIVREL_BIN" >/dev/null 2>"$ERR" &
+    bash -c "${4:-} exec env KIVREL_SCALE=1 \"\$0\"" "$KIVREL_BIN" >/dev/null 2>"$ERR" &
     PID=$!
     E2E_PIDS+=($PID)
     ended 1 "$2" 5
@@ -84,12 +87,12 @@ cannot_run() {   # cannot_run NAME REGEX [SCREEN] [SHELL-WORDS]
 e2e_check "an 8-bit screen: one line that its colour depth cannot show the program, and 1" \
     cannot_run depth8 '^kivrel: the display :[0-9]+ cannot show the program: its colour depth is 8 bits' 1024x768x8
 e2e_check "4 file descriptors: one line that there are too few, and 1" \
-    cannot_run nofile4 '^kivrel: too few file descriptors .*ulimit -n 4' "" "ulimit -n 4;"
+    cannot_run nofile4 '^kivrel: too few file descriptors .*ulimit -n 4' "" "$ONLY_STANDARD ulimit -n 4;"
 
 # With 5 or 6 descriptors it runs: a cell drawn with ● and copied with the copy tool reaches the clipboard,
 # and 終 ends it with 0 (with 5, stderr says what is left out).
 copy_with_descriptors() {
-    start_kivrel "nofile$1" "ulimit -n $1;" || return 1
+    start_kivrel "nofile$1" "$ONLY_STANDARD ulimit -n $1;" || return 1
     xdotool mousemove $((X + 5 * 16 + 8)) $((Y + PH + 5 * 16 + 8)) click 1
     sleep 0.2
     xdotool mousemove $((X + 11 * Q + Q / 2)) $((Y + PH / 2)) click 1
