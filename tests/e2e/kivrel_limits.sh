@@ -110,9 +110,13 @@ copy_with_descriptors() {
     xdotool mousemove $((X + Q / 2)) $((Y + PH / 2)) click 1
     ended 0 "$2"
 }
-e2e_check "5 file descriptors: it runs, says what is left out, and the copy reaches the clipboard" \
-    copy_with_descriptors 5 '^kivrel: too few file descriptors free for every connection'
-e2e_check "6 file descriptors: it runs and the copy reaches the clipboard" copy_with_descriptors 6 ""
+if [ "${E2E_SANITIZED:-0}" = 1 ]; then
+    echo "skipped: 5 and 6 file descriptors (the sanitizers' run time needs descriptors of its own: UndefinedBehaviorSanitizer checks memory through a pipe)"
+else
+    e2e_check "5 file descriptors: it runs, says what is left out, and the copy reaches the clipboard" \
+        copy_with_descriptors 5 '^kivrel: too few file descriptors free for every connection'
+    e2e_check "6 file descriptors: it runs and the copy reaches the clipboard" copy_with_descriptors 6 ""
+fi
 
 if [ "${E2E_SANITIZED:-0}" = 1 ]; then
     echo "skipped: 26,000 kB of address space (AddressSanitizer reserves more address space than any limit)"

@@ -33,6 +33,11 @@
 //  [x] Cursors from AND/XOR masks, scaled, cached per shape; the arrow is the desktop's own.
 //  [x] Clipboard text (UTF-8, LF line endings, up to the first NUL) published, and read back from
 //      whichever program holds the clipboard now; the bell through X11 when present.
+//  [x] A burst of keys from another client worked off in time that grows with its size, the pointer's
+//      events passing it (sdl_x11_input_queue.h); a long committed text handed on whole, not in SDL's
+//      31-byte pieces.
+//  [x] A display the program cannot use (too few file descriptors, fewer than 15 bits a pixel) said in
+//      one line; a Wayland compositor that goes away ends the program with 1, as a lost X server does.
 // Does not:
 //  [ ] Invert the screen under a cursor: SDL has no XOR cursor on X11; those pixels show opaque black.
 //  [x] Text still on the clipboard at exit handed to the desktop's clipboard manager (X11), within 1 s.
