@@ -4,6 +4,8 @@
 // reports it for another window (the one holding the keyboard focus).
 #include <SDL2/SDL.h>
 
+#include <cstring>
+
 #include "platform/display/sdl/sdl_convert.h"
 #include "platform/display/sdl/sdl_display.h"
 #include "platform/display/sdl/sdl_keys.h"
@@ -39,15 +41,20 @@ bool ButtonOf(Uint8 sdlButton, TMouseButton& out) {
     }
 }
 
-// SDL cuts a long committed text into events of at most 31 bytes: the pieces that follow at once, for the
-// same window, are joined again, so the window layer sees the commit whole (and cuts it to what the field
-// takes once, not piece by piece).
+// SDL cuts a long committed text into events of at most 31 bytes, whole characters each: a piece that
+// long (within a character of it) was cut, and the piece that follows at once, for the same window, is
+// joined to it again. So the window layer sees the commit whole (and cuts it to what the field takes once,
+// not piece by piece), while a commit of its own that happens to follow a short one stays apart.
 void TakeFollowingText(std::string& text, Uint32 windowId) {
+    constexpr size_t CUT_FROM = SDL_TEXTINPUTEVENT_TEXT_SIZE - 1 - 3;   // 31 bytes, less a character's 3 more
+    size_t piece = text.size();
     SDL_Event next;
-    while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+    while (piece >= CUT_FROM && SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
            next.type == SDL_TEXTINPUT && next.text.windowID == windowId &&
-           SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1)
+           SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
+        piece = std::strlen(next.text.text);
         text += next.text.text;
+    }
 }
 
 }   // namespace
