@@ -34,13 +34,14 @@ package_tools=(dpkg-dev debhelper lintian)
 autopkgtest_depends=(xvfb xauth xdotool)
 # The rest of the tests: the real desktop parts of the end-to-end tests: window managers (metacity,
 # xfwm4, openbox), a clipboard manager (xfsettingsd of xfce4-settings, on a session bus of dbus-daemon),
-# input methods (IBus with mozc and anthy, Fcitx 5 with mozc), Wayland compositors (weston; sway with grim for its screenshots and jq for its answers; GNOME Shell,
+# input methods (IBus with mozc and anthy, Fcitx 5 with mozc, and an IBus engine of the tests' own in
+# python3-gi), the XTEST client that sends bursts of keys (libxtst-dev), Wayland compositors (weston; sway with grim for its screenshots and jq for its answers; GNOME Shell,
 # driven through python3-dbus), the clipboard reader wl-clipboard and the xkbcommon headers of our
 # virtual pointer for sway; the benchmarks; the minimal system the package is installed into and the
 # autopkgtest runner (debootstrap, autopkgtest).
 test_tools=(libbenchmark-dev xclip x11-apps x11-utils x11-xserver-utils
-            imagemagick clang clang-format libclang-rt-14-dev valgrind libxfixes-dev ibus ibus-mozc dbus-x11
-            ibus-anthy fcitx5 fcitx5-mozc
+            imagemagick clang clang-format libclang-rt-14-dev valgrind libxfixes-dev libxtst-dev ibus ibus-mozc dbus-x11
+            ibus-anthy fcitx5 fcitx5-mozc python3-gi gir1.2-ibus-1.0
             metacity xfwm4 openbox xfce4-settings dbus-daemon weston wl-clipboard sway grim jq gnome-shell
             python3-dbus libxkbcommon-dev
             strace emscripten chromium brotli debootstrap autopkgtest)

@@ -87,6 +87,7 @@ struct TState {
     TTextInput TextInput;
     TTypematic Typematic;
     TCompositionOverlay Overlay;
+    std::unique_ptr<gdi::TSurface> OverlayCopy;   // the composition's host pixels with it drawn over them
     TLastClick LastClick;
     bool ActivationSetsFocus = true;   // off while SetFocus activates a window on its way
     bool SystemClassesRegistered = false;

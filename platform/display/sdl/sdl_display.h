@@ -51,6 +51,11 @@
 //  [x] Other X clients' doings: a synthetic ConfigureNotify sizes nothing; a window another client
 //      destroys ends the program as a close would; X errors they cause are ignored.
 //  [x] Text still on the clipboard at exit handed to the desktop's clipboard manager (X11), within 1 s.
+//  [x] A burst of keys from another client worked off in time that grows with its size, the pointer's
+//      events passing it (sdl_x11_input_queue.h); a long committed text handed on whole, not in SDL's
+//      31-byte pieces.
+//  [x] A display the program cannot use (too few file descriptors, fewer than 15 bits a pixel) said in
+//      one line; a Wayland compositor that goes away ends the program with 1, as a lost X server does.
 // Does not:
 //  [ ] Invert the screen under a cursor: SDL has no XOR cursor on X11; those pixels show opaque black.
 //  [ ] Show a top-level surface without giving it the focus (SDL focuses every window it shows), nor
@@ -106,7 +111,7 @@ public:
     uint32_t NativeWindowId(TSurfaceId id);   // the X11 window id (made now if need be), 0 if none (for tests)
 
 private:
-    friend std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error);
+    friend std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error, bool* unusable);
     explicit TSdlDisplay(int scale);
 
     struct TWindowState {
@@ -218,10 +223,12 @@ private:
     std::string published;               // the text last put on the desktop's clipboard
 };
 
-// Opens the desktop display, or answers null with the reason in error.
-std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error);
+// Opens the desktop display, or answers null with the reason in error. unusable, when given, is set when
+// a display answered but cannot serve the program (too few file descriptors for its connections, a
+// colour depth its windows cannot be shown in): there is no other display to look for then.
+std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error, bool* unusable = nullptr);
 
-// The one line a program prints on stderr when no display can be opened.
-std::string NoDisplayMessage(const std::string& program, const std::string& error);
+// The one line a program prints on stderr when no display can be opened (unusable as OpenSdlDisplay set it).
+std::string NoDisplayMessage(const std::string& program, const std::string& error, bool unusable = false);
 
 }   // namespace display

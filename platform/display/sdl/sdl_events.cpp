@@ -5,11 +5,14 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/display/sdl/sdl_convert.h"
 #include "platform/display/sdl/sdl_display.h"
 #include "platform/display/sdl/sdl_keys.h"
+#include "platform/display/sdl/sdl_wayland_lost.h"
 #include "platform/display/sdl/sdl_x11.h"
+#include "platform/display/sdl/sdl_x11_input_queue.h"
 #include "platform/display/sdl/sdl_x11_keyboard.h"
 
 namespace display {
@@ -40,6 +43,22 @@ bool ButtonOf(Uint8 sdlButton, TMouseButton& out) {
     }
 }
 
+// SDL cuts a long committed text into events of at most 31 bytes, whole characters each: a piece that
+// long (within a character of it) was cut, and the piece that follows at once, for the same window, is
+// joined to it again. So the window layer sees the commit whole (and cuts it to what the field takes once,
+// not piece by piece), while a commit of its own that happens to follow a short one stays apart.
+void TakeFollowingText(std::string& text, Uint32 windowId) {
+    constexpr size_t CUT_FROM = SDL_TEXTINPUTEVENT_TEXT_SIZE - 1 - 3;   // 31 bytes, less a character's 3 more
+    size_t piece = text.size();
+    SDL_Event next;
+    while (piece >= CUT_FROM && SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+           next.type == SDL_TEXTINPUT && next.text.windowID == windowId &&
+           SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
+        piece = std::strlen(next.text.text);
+        text += next.text.text;
+    }
+}
+
 }   // namespace
 
 TNext TSdlDisplay::NextEvent(TEvent& event, bool wait) {
@@ -60,10 +79,15 @@ TNext TSdlDisplay::NextEvent(TEvent& event, bool wait) {
             SwitchInputMethodWhenReady();
         }
         SDL_Event e;
-        if (!TakeSdlEvent(e, wait)) {
-            if (!wait || waitUntil) return TNext::NoneYet;
-            if (inputMethodRetryAt) continue;   // the wait ended for the input method's next try
-            return TNext::NoMore;               // a failed wait: none will come
+        if (!SDL_PollEvent(&e)) {
+            // SDL has handed out all it had: input held back during a burst comes next, before any wait.
+            if (sdlx11::ReleaseHeldInput()) continue;
+            if (!wait) return TNext::NoneYet;
+            if (!TakeSdlEvent(e, true)) {
+                if (waitUntil) return TNext::NoneYet;
+                if (inputMethodRetryAt) continue;   // the wait ended for the input method's next try
+                return TNext::NoMore;               // a failed wait: none will come
+            }
         }
         TakeWaylandEvents();
         event = TEvent{};
@@ -290,7 +314,15 @@ bool TSdlDisplay::Translate(const SDL_Event& e, TEvent& out) {
     const bool foundHeld = justFocused && e.type == SDL_KEYDOWN && sdlkeys::IsModifier(e.key.keysym.sym);
     justFocused = justFocused && foundHeld;
     switch (e.type) {
-    case SDL_QUIT: out.Kind = TEventKind::Quit; return true;
+    case SDL_QUIT:
+        // SDL's Wayland driver says quit when its compositor is gone: that is no quit, but a lost display.
+        for (auto& [id, w] : windows)
+            if (w.Window) {
+                sdlwayland::EndIfConnectionLost(w.Window);
+                break;
+            }
+        out.Kind = TEventKind::Quit;
+        return true;
     case SDL_WINDOWEVENT: return TranslateWindowEvent(e, out);
     case SDL_MOUSEMOTION:
         out.Kind = TEventKind::MouseMove;
@@ -332,6 +364,7 @@ bool TSdlDisplay::Translate(const SDL_Event& e, TEvent& out) {
     case SDL_TEXTINPUT:
         out.Kind = TEventKind::TextCommit;
         out.Text = e.text.text;
+        TakeFollowingText(out.Text, e.text.windowID);
         out.Surface = SurfaceOfWindow(e.text.windowID);
         if (!out.Surface) out.Surface = keyboardFocus;
         return out.Surface != 0 && !out.Text.empty();
