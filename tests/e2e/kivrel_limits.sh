@@ -3,8 +3,9 @@
 # The real kivrel started in poor surroundings, with the machine loaded, each case on a fresh X server:
 # without standard input, output or error (it runs, and SIGTERM ends it with 0); on an 8-bit screen (one
 # line that the colour depth cannot show it, status 1); with 4, 5 or 6 file descriptors (one true line and
-# status 1 with 4; with 5 and 6 it runs and its copy reaches the clipboard); and within 26,000 kB of
-# address space (SIGTERM ends it with 0).
+# status 1 with 4; with 5 and 6 it runs and its copy reaches the clipboard); within 30,000 kB of address
+# space (its copy reaches the clipboard, and SIGTERM ends it with 0); and within 25,000 kB, too little to
+# start (one line, out of memory, and 1; before, SDL failing to load its libraries read as no display).
 source "$(dirname "$0")/e2e_lib.bash"
 e2e_setup kivrel_limits
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
@@ -93,6 +94,11 @@ e2e_check "4 file descriptors: one line that there are too few, and 1" \
 # and 終 ends it with 0 (with 5, stderr says what is left out).
 copy_with_descriptors() {
     start_kivrel "nofile$1" "$ONLY_STANDARD ulimit -n $1;" || return 1
+    copy_one_cell "$2"
+}
+# copy_one_cell REGEX: a cell drawn with ● and copied reaches the clipboard; 終 then ends the program with
+# 0 and stderr empty (REGEX "") or one line matching REGEX.
+copy_one_cell() {
     xdotool mousemove $((X + 5 * 16 + 8)) $((Y + PH + 5 * 16 + 8)) click 1
     sleep 0.2
     xdotool mousemove $((X + 11 * Q + Q / 2)) $((Y + PH / 2)) click 1
@@ -108,7 +114,7 @@ copy_with_descriptors() {
     done
     [ "$got" = "●" ] || { echo "  the clipboard held '$got'"; return 1; }
     xdotool mousemove $((X + Q / 2)) $((Y + PH / 2)) click 1
-    ended 0 "$2"
+    ended 0 "$1"
 }
 if [ "${E2E_SANITIZED:-0}" = 1 ]; then
     echo "skipped: 5 and 6 file descriptors (the sanitizers' run time needs descriptors of its own: UndefinedBehaviorSanitizer checks memory through a pipe)"
@@ -119,9 +125,14 @@ else
 fi
 
 if [ "${E2E_SANITIZED:-0}" = 1 ]; then
-    echo "skipped: 26,000 kB of address space (AddressSanitizer reserves more address space than any limit)"
+    echo "skipped: limits of address space (AddressSanitizer reserves more address space than any limit)"
 else
-    small_address_space() { start_kivrel vmem "ulimit -v 26000;" && kill -TERM "$PID" && ended 0 ""; }
-    e2e_check "within 26,000 kB of address space SIGTERM ends it with 0" small_address_space
+    # 30,000 kB: a few MB above what the program needs to start; a thread with a default stack (8 MiB of
+    # address space) would not fit, so the signals' thread and the clipboard's must ask for less or go
+    # without.
+    small_address_space() { start_kivrel vmem "ulimit -v 30000;" && copy_one_cell "" && start_kivrel vmem-term "ulimit -v 30000;" && kill -TERM "$PID" && ended 0 ""; }
+    e2e_check "within 30,000 kB of address space the copy reaches the clipboard, and SIGTERM ends it with 0" small_address_space
+    e2e_check "within 25,000 kB of address space, too little to start: one line, out of memory, and 1" \
+        cannot_run vmem-tiny '^kivrel: out of memory$' "" "ulimit -v 25000;"
 fi
 e2e_finish

@@ -29,7 +29,7 @@ struct TCalls {
     void (*IterRecurse)(DBusMessageIter*, DBusMessageIter*);
     void (*IterGetBasic)(DBusMessageIter*, void*);
     dbus_bool_t (*IterNext)(DBusMessageIter*);
-    char* (*MachineId)();
+    char* (*MachineId)(DBusError*);   // dbus_try_get_local_machine_id: answers null, never aborts
     void (*Free)(void*);
 };
 
@@ -59,7 +59,7 @@ const TCalls& Calls() {
                    Load(l, t.IterRecurse, "dbus_message_iter_recurse") &&
                    Load(l, t.IterGetBasic, "dbus_message_iter_get_basic") &&
                    Load(l, t.IterNext, "dbus_message_iter_next") &&
-                   Load(l, t.MachineId, "dbus_get_local_machine_id") && Load(l, t.Free, "dbus_free");
+                   Load(l, t.MachineId, "dbus_try_get_local_machine_id") && Load(l, t.Free, "dbus_free");
         return t;
     }();
     return c;
@@ -155,7 +155,12 @@ bool TBus::Call(const std::string& service, const std::string& path, const std::
 std::string MachineId() {
     const TCalls& c = Calls();
     if (!c.Loaded) return "";
-    char* id = c.MachineId();
+    // Not dbus_get_local_machine_id, which ends the program when it cannot read the machine's id (no
+    // file, or no file descriptor free for it).
+    DBusError error;
+    c.ErrorInit(&error);
+    char* id = c.MachineId(&error);
+    c.ErrorFree(&error);
     std::string out = id ? id : "";
     if (id) c.Free(id);
     return out;

@@ -113,7 +113,8 @@ std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error, bool* unusable) {
     if (!chosen || !*chosen || std::string(chosen).find("x11") != std::string::npos) sdlx11::InstallErrorHandlers();
     const int freeDescriptors = sdllimits::FreeDescriptors(sdllimits::X11_DESCRIPTORS);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        const std::string shortage = sdllimits::DescriptorShortage(freeDescriptors);
+        std::string shortage = sdllimits::DescriptorShortage(freeDescriptors);
+        if (shortage.empty()) shortage = sdllimits::MemoryShortage();
         error = !shortage.empty() ? shortage : chosen && *chosen ? std::string(SDL_GetError()) : WhyNoDisplay();
         if (unusable) *unusable = !shortage.empty();
         SDL_Quit();

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// File descriptors and colour depth a display needs (see sdl_limits.h).
+// File descriptors, address space and colour depth a display needs (see sdl_limits.h).
 #include "platform/display/sdl/sdl_limits.h"
 
 #include <SDL2/SDL.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 
 #include "platform/display/sdl/sdl_x11.h"
@@ -65,6 +66,16 @@ int X11ScreenDepth() {
     auto screen = reinterpret_cast<int (*)(void*)>(sdlx11::Symbol("XDefaultScreen"));
     auto depth = reinterpret_cast<int (*)(void*, int)>(sdlx11::Symbol("XDefaultDepth"));
     return connection && screen && depth ? depth(connection, screen(connection)) : 0;
+}
+
+// SDL loads the X and Wayland libraries as it starts (some MiB of mappings); if not even that much address
+// space can be reserved now, the failure was the memory's, not the display's.
+std::string MemoryShortage() {
+    constexpr size_t ROOM = 8u << 20;
+    void* room = mmap(nullptr, ROOM, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED) return "out of memory";
+    munmap(room, ROOM);
+    return "";
 }
 
 }   // namespace display::sdllimits

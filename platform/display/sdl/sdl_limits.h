@@ -19,6 +19,10 @@ int FreeDescriptors(int enough);
 // empty when there were enough (the reason is elsewhere).
 std::string DescriptorShortage(int freeBefore);
 
+// "out of memory" when SDL could not start because too little address space is left for the libraries
+// it loads as it starts (ulimit -v); empty when there is room (the reason is elsewhere).
+std::string MemoryShortage();
+
 // One line for stderr when SDL started but too few descriptors were free for every connection; empty when
 // there were enough.
 std::string DescriptorWarning(int freeBefore);
