@@ -13,15 +13,15 @@
 set -euo pipefail
 
 # Building the program: Build-Depends, with g++ and make from build-essential.
-# libX11's, libxcb's and libwayland's headers give the types of the X and Wayland calls the program makes
-# itself (it opens those libraries at run time, so it links none of them).
-build_depends=(g++ cmake make pkg-config libsdl2-dev libx11-dev libxcb1-dev libwayland-dev libfreetype-dev
-               libpng-dev xfonts-shinonome xfonts-unifont)
+# libX11's, libxcb's, libwayland's and libdbus's headers give the types of the X, Wayland and D-Bus calls
+# the program makes itself (it opens those libraries at run time, so it links none of them).
+build_depends=(g++ cmake make pkg-config libsdl2-dev libx11-dev libxcb1-dev libwayland-dev libdbus-1-dev
+               libfreetype-dev libpng-dev xfonts-shinonome xfonts-unifont)
 # The unit suite, also run at package build time: Build-Depends marked <!nocheck>.
 check_depends=(libgtest-dev libgmock-dev appstream desktop-file-utils)
-# Named by hand in the package's Depends: libX11, libxcb and libwayland-client, which the program opens
-# itself at run time.
-run_depends=(libx11-6 libxcb1 libwayland-client0)
+# Named by hand in the package's Depends: libX11, libxcb, libwayland-client and libdbus, which the program
+# opens itself at run time.
+run_depends=(libx11-6 libxcb1 libwayland-client0 libdbus-1-3)
 # Run-time needs on Wayland, opened by SDL itself: window frames from libdecor's plugin, and the window
 # surface drawn as a texture through EGL and OpenGL ES (the package's Recommends), on Mesa's drivers,
 # which every Wayland desktop has and the software-only tests here need (its Suggests).
@@ -34,12 +34,14 @@ package_tools=(dpkg-dev debhelper lintian)
 autopkgtest_depends=(xvfb xauth xdotool)
 # The rest of the tests: the real desktop parts of the end-to-end tests: window managers (metacity,
 # xfwm4, openbox), a clipboard manager (xfsettingsd of xfce4-settings, on a session bus of dbus-daemon),
-# Wayland compositors (weston; sway with grim for its screenshots and jq for its answers; GNOME Shell,
+# input methods (IBus with mozc and anthy, Fcitx 5 with mozc, and an IBus engine of the tests' own in
+# python3-gi), the XTEST client that sends bursts of keys (libxtst-dev), Wayland compositors (weston; sway with grim for its screenshots and jq for its answers; GNOME Shell,
 # driven through python3-dbus), the clipboard reader wl-clipboard and the xkbcommon headers of our
 # virtual pointer for sway; the benchmarks; the minimal system the package is installed into and the
 # autopkgtest runner (debootstrap, autopkgtest).
 test_tools=(libbenchmark-dev xclip x11-apps x11-utils x11-xserver-utils
-            imagemagick clang clang-format libclang-rt-14-dev valgrind libxfixes-dev ibus ibus-mozc dbus-x11
+            imagemagick clang clang-format libclang-rt-14-dev valgrind libxfixes-dev libxtst-dev ibus ibus-mozc dbus-x11
+            ibus-anthy fcitx5 fcitx5-mozc python3-gi gir1.2-ibus-1.0
             metacity xfwm4 openbox xfce4-settings dbus-daemon weston wl-clipboard sway grim jq gnome-shell
             python3-dbus libxkbcommon-dev
             strace emscripten chromium brotli debootstrap autopkgtest)

@@ -11,7 +11,11 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(shapes controls program selection)   # every target that is built (see fuzz/CMakeLists.txt)
 build=build/fuzz
+# The pixel loops are left out of the coverage feedback only (fuzz/coverage_ignorelist.txt), not the checks;
+# the list's digest goes into the flags too, so that a change to the list rebuilds everything.
+ignorelist=$PWD/fuzz/coverage_ignorelist.txt
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+flags+=" -fsanitize-coverage-ignorelist=$ignorelist -DKIVREL_COVERAGE_IGNORED=0x$(sha256sum "$ignorelist" | cut -c1-12)"
 
 echo "fuzz: configuring $build with clang"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVREL_FUZZ=ON \

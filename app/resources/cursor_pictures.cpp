@@ -2,6 +2,7 @@
 // The seven cursors as text pictures: '#' black, 'o' white, '.' transparent, '~' inverting the screen.
 // Each lists the rows from its first to its last visible one (column ruler above); other rows are
 // transparent. CUR0 to CUR5 are the drawing tools' cursors in tool order, CUR6 the erase cursor.
+#include <array>
 #include <stdexcept>
 
 #include "app/resources/picture_text.h"
@@ -175,7 +176,15 @@ const TCursorPicture& ProgramCursorPicture(int number) {
     return *pictures[number];
 }
 
+// Each cursor is decoded once, when first asked for: the pictures never change.
 user::TCursorImage ProgramCursorImage(int number) {
-    const TCursorPicture& picture = ProgramCursorPicture(number);
-    return DecodeCursorPicture(picture.Rows, picture.HotX, picture.HotY);
+    static const auto images = [] {
+        std::array<user::TCursorImage, PROGRAM_CURSOR_COUNT> all;
+        for (int n = 0; n < PROGRAM_CURSOR_COUNT; ++n) {
+            const TCursorPicture& p = ProgramCursorPicture(n);
+            all[static_cast<size_t>(n)] = DecodeCursorPicture(p.Rows, p.HotX, p.HotY);
+        }
+        return all;
+    }();
+    return images.at(static_cast<size_t>(number));   // std::out_of_range for no such cursor, as above
 }

@@ -69,8 +69,18 @@ const TPictureRows ICON_2 = {
 
 }   // namespace
 
-user::TIconImage ApplicationIconImage() { return DecodeIconPicture(ICON_1); }
+// Each picture is decoded once, when first asked for: the pictures never change.
+user::TIconImage ApplicationIconImage() {
+    static const user::TIconImage image = DecodeIconPicture(ICON_1);
+    return image;
+}
 
-user::TIconImage SmallApplicationIconImage() { return DecodeIconPicture(ICON_1_SMALL, 16); }
+user::TIconImage SmallApplicationIconImage() {
+    static const user::TIconImage image = DecodeIconPicture(ICON_1_SMALL, 16);
+    return image;
+}
 
-user::TIconImage PublisherLogoImage() { return DecodeIconPicture(ICON_2); }
+user::TIconImage PublisherLogoImage() {
+    static const user::TIconImage image = DecodeIconPicture(ICON_2);
+    return image;
+}

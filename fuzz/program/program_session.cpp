@@ -5,8 +5,11 @@
 #include "fuzz/program/program_session.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "canvas/picture_window.h"
 #include "panel/panel_ids.h"
@@ -202,8 +205,50 @@ void TProgramSession::CheckState() {
     CheckAfterRelease = false;
 }
 
-// The canvas cells as the screen shows them against the grid painted into a surface of its own. True as
-// well when the drop-down list or the composition lies over the canvas (nothing to compare).
+namespace {
+
+// A cell's pixels as a fresh paint draws it (harness::CellPicture), painted once for each cell value and
+// pair of colours and kept in a fixed number of slots, so that checking allocates nothing once they are
+// filled. Cells of another size than the font's 16 x 16 are painted afresh every time.
+class TFreshCells {
+public:
+    const uint32_t* Pixels(const Cell& cell, int width, int height) {
+        if (width != SIZE || height != SIZE) {
+            other = harness::CellPicture(cell, width, height);
+            return other.Pixels();
+        }
+        const TKey key{cell.Lead, cell.Trail, GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT)};
+        for (TSlot& slot : slots)
+            if (slot.Used && slot.Key == key) return slot.Pixels.data();
+        TSlot& slot = slots[next];
+        next = (next + 1) % SLOTS;
+        const gdi::TSurface picture = harness::CellPicture(cell, SIZE, SIZE);
+        std::copy_n(picture.Pixels(), slot.Pixels.size(), slot.Pixels.begin());
+        slot.Key = key;
+        slot.Used = true;
+        return slot.Pixels.data();
+    }
+
+private:
+    static constexpr int SIZE = 16, SLOTS = 64;
+    using TKey = std::tuple<uint8_t, uint8_t, COLORREF, COLORREF>;
+    struct TSlot {
+        TKey Key;
+        bool Used = false;
+        std::array<uint32_t, SIZE * SIZE> Pixels;
+    };
+    std::array<TSlot, SLOTS> slots{};
+    size_t next = 0;
+    gdi::TSurface other{1, 1};
+};
+
+TFreshCells freshCells;
+
+}   // namespace
+
+// Every pixel of the canvas cells as the screen shows them against the grid painted afresh, cell by cell
+// (a cell's paint covers exactly its cell), a row of a cell at a time. True as well when the drop-down list
+// or the composition lies over the canvas (nothing to compare).
 bool TProgramSession::CanvasShowsGrid() {
     TPictureWindow* main = Main();
     const gdi::TSurface* frame = Screen.SurfacePixels(MainSurface());
@@ -211,13 +256,20 @@ bool TProgramSession::CanvasShowsGrid() {
     TPictureWindow& w = *main;
     HWND box = w.ToolPanel() && w.ToolPanel()->CharBox ? w.ToolPanel()->CharBox->HWindow : HWND();
     if (!user::CompositionText().empty() || (box && SendMessage(box, CB_GETDROPPEDSTATE, 0, 0))) return true;
-    const int width = GRID_COLS * w.CellWidth(), height = GRID_ROWS * w.CellHeight();   // the cells only
-    const gdi::TSurface picture = harness::GridPicture(w.Grid(), w.CellWidth(), w.CellHeight());
-    int mismatches = 0;
-    for (int y = 0; y < height && y + w.PanelHeight() < frame->Height(); ++y)
-        for (int x = 0; x < width && x < frame->Width(); ++x)
-            mismatches += frame->At(x, y + w.PanelHeight()) != picture.At(x, y);
-    return mismatches == 0;
+    const int frameWidth = frame->Width(), frameHeight = frame->Height();
+    for (int16_t row = 0; row < GRID_ROWS; ++row)
+        for (int16_t col = 0; col < GRID_COLS; ++col) {
+            const int x = col * w.CellWidth(), top = w.PanelHeight() + row * w.CellHeight();
+            const int shown =
+                std::min<int>(w.CellWidth(), frameWidth - x);   // the part of the cell the frame holds
+            if (shown <= 0) continue;
+            const uint32_t* fresh = freshCells.Pixels(w.Grid().Get(col, row), w.CellWidth(), w.CellHeight());
+            for (int y = 0; y < w.CellHeight() && top + y < frameHeight; ++y)
+                if (std::memcmp(frame->Pixels() + static_cast<size_t>(top + y) * frameWidth + x,
+                                fresh + static_cast<size_t>(y) * w.CellWidth(), shown * sizeof(uint32_t)))
+                    return false;
+        }
+    return true;
 }
 
 // One idle point of the program: check what the last event left, then give it the next one.

@@ -89,6 +89,8 @@ struct TEvent {
     int ScreenX = 0, ScreenY = 0;
     TMouseButton Button = TMouseButton::Left;
     int Key = 0;   // virtual key code (VK_* values, letters and digits as ASCII capitals)
+    // KeyDown: the key was down before this event (the desktop's own repeat, or a key found held when
+    // the surface gained the focus).
     bool Repeat = false;
     bool Alt = false, Shift = false, Control = false;
     std::string Text;
@@ -96,6 +98,14 @@ struct TEvent {
     int Width = 0, Height = 0;
     TSelection Selection = TSelection::Clipboard;   // ClipboardText
     TDesktopText Answer = TDesktopText::NoText;     // ClipboardText
+};
+
+// How the desktop repeats a held key: the first repeat DelayMs after the key went down, then one every
+// IntervalMs. Off: the display knows of no repeat, and the window layer makes none of its own.
+struct TKeyRepeat {
+    bool On = false;
+    int DelayMs = 0;
+    int IntervalMs = 0;
 };
 
 class IDisplay {
@@ -122,9 +132,18 @@ public:
     // Without wait, NoneYet when nothing is pending. A display may hold input back while a newly shown
     // surface awaits its first frame (at most 100 ms).
     virtual TNext NextEvent(TEvent& event, bool wait) = 0;
+    // The desktop's key repeat, asked whenever a key goes down (the user may change it at any time). A
+    // display that answers On also keeps the clock and the timed wait below.
+    virtual TKeyRepeat KeyRepeat() { return TKeyRepeat{}; }
+    virtual uint64_t NowMs() { return 0; }   // a clock in milliseconds, from any start
+    // As NextEvent with wait, but answers NoneYet once NowMs() has reached untilMs with no event come.
+    virtual TNext NextEventBefore(TEvent& event, uint64_t /*untilMs*/) { return NextEvent(event, true); }
     virtual void SetCursor(const TCursorShape* shape) = 0;                     // null: the desktop's arrow
     virtual void SetCapture(TSurfaceId id) = 0;                                // 0 releases
     virtual void SetTextInput(TSurfaceId id, bool on, const RECT& area) = 0;   // area in surface coordinates
+    // Switch the desktop's input method on for the text input of the surface (a program's IME_SETOPEN),
+    // once the surface has the keyboard with text input on. A display with no way to do it ignores it.
+    virtual void OpenInputMethod(TSurfaceId) {}
     virtual void PublishClipboardText(const std::string& utf8) = 0;
     // Asks for the text a selection holds now, without waiting for its owner: the answer comes later as one
     // ClipboardText event (never within this call), within a bounded time however the owner behaves. False

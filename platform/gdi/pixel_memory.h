@@ -13,6 +13,11 @@ namespace gdi {
 void* AllocatePixelMemory(size_t bytes);
 void FreePixelMemory(void* memory, size_t bytes);
 
+// count pixels from p set to value: one written, then doubled by copies, so the work is the C library's
+// copying and no loop of ours runs a pixel at a time (under sanitizer coverage each pixel of such a loop
+// paid for instrumented comparisons; elsewhere the copies are as fast as a vector loop).
+void FillPixels(uint32_t* p, size_t count, uint32_t value);
+
 // A block of pixels made from that memory, not initialised; copies are deep.
 class TPixelBlock {
 public:

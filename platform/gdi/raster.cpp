@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/gdi/pixel_memory.h"
+
 namespace gdi {
 
 TRaster::TRaster(TDeviceContext& c) : dc(c), surface(c.Surface) {}
@@ -31,8 +33,32 @@ void TRaster::Touch(int left, int top, int right, int bottom) {
 
 void TRaster::Span(int y, int x0, int x1, int rop2, uint32_t pixel) { Fill(x0, y, x1, y + 1, rop2, pixel); }
 
+namespace {
+
+constexpr int WIDE_FILL = 16;   // pixels a row from which a plain fill copies rows
+
+// A rectangle of n pixels a row and `rows` rows, from row (pitch `width` pixels) down, all set to pixel:
+// its first row filled (FillPixels), then copied to the others, so no loop of ours runs a pixel at a time.
+void FillWide(uint32_t* row, int n, int rows, int width, uint32_t pixel) {
+    FillPixels(row, static_cast<size_t>(n), pixel);
+    for (int y = 1; y < rows; ++y) std::memcpy(row + static_cast<size_t>(y) * width, row, n * sizeof *row);
+}
+
+}   // namespace
+
 void TRaster::Fill(int left, int top, int right, int bottom, int rop2, uint32_t pixel) {
     if (rop2 == R2_NOP) return;
+    if (rop2 == R2_COPYPEN && right - left >= WIDE_FILL) {
+        ForEachClip(left, top, right, bottom, [&](int l, int t, int r, int b) {
+            const int width = surface->Width();
+            uint32_t* row = surface->Pixels() + static_cast<size_t>(t) * width + l;
+            if (r - l >= WIDE_FILL)
+                FillWide(row, r - l, b - t, width, pixel);
+            else
+                for (int y = t; y < b; ++y, row += width) std::fill_n(row, r - l, pixel);
+        });
+        return;
+    }
     WithMix(rop2, pixel, [&](auto mix) {
         ForEachClip(left, top, right, bottom, [&](int l, int t, int r, int b) {
             const int width = surface->Width();

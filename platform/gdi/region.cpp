@@ -17,7 +17,7 @@ RECT Meet(const RECT& a, const RECT& b) {
 }
 
 // Appends the parts of a that lie outside b (at most four).
-void AppendDifference(const RECT& a, const RECT& b, std::vector<RECT>& out) {
+void AppendDifference(const RECT& a, const RECT& b, TRectList& out) {
     RECT m = Meet(a, b);
     if (Empty(m)) {
         out.push_back(a);
@@ -31,34 +31,49 @@ void AppendDifference(const RECT& a, const RECT& b, std::vector<RECT>& out) {
 
 }   // namespace
 
+void TRectList::push_back(const RECT& r) {
+    if (more.empty() && count < INLINE) {
+        local[count++] = r;
+        return;
+    }
+    if (more.empty()) more.assign(local, local + count);
+    more.push_back(r);
+    ++count;
+}
+
+void TRectList::clear() {
+    more.clear();
+    count = 0;
+}
+
 TRegion::TRegion(const RECT& r) {
     if (!Empty(r)) rects.push_back(r);
 }
 
 void TRegion::Intersect(const RECT& r) {
-    std::vector<RECT> out;
+    TRectList out;
     for (const RECT& a : rects) {
         RECT m = Meet(a, r);
         if (!Empty(m)) out.push_back(m);
     }
-    rects.swap(out);
+    rects = std::move(out);
 }
 
 void TRegion::Intersect(const TRegion& other) {
-    std::vector<RECT> out;
+    TRectList out;
     for (const RECT& a : rects)
         for (const RECT& b : other.rects) {
             RECT m = Meet(a, b);
             if (!Empty(m)) out.push_back(m);
         }
-    rects.swap(out);
+    rects = std::move(out);
 }
 
 void TRegion::Subtract(const RECT& r) {
     if (Empty(r)) return;
-    std::vector<RECT> out;
+    TRectList out;
     for (const RECT& a : rects) AppendDifference(a, r, out);
-    rects.swap(out);
+    rects = std::move(out);
 }
 
 void TRegion::Unite(const RECT& r) {

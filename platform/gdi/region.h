@@ -3,11 +3,31 @@
 // with the few set operations clipping needs.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/types.h"
 
 namespace gdi {
+
+// The rectangles of a region. Most regions are a rectangle or a few: up to INLINE are kept in the list
+// itself, so making, copying and clipping them takes no memory from the heap; more go to a vector.
+class TRectList {
+public:
+    static constexpr size_t INLINE = 4;
+    void push_back(const RECT& r);
+    void clear();
+    const RECT* begin() const { return more.empty() ? local : more.data(); }
+    const RECT* end() const { return begin() + count; }
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    const RECT& front() const { return *begin(); }
+
+private:
+    RECT local[INLINE] = {};
+    std::vector<RECT> more;   // all of them, once there are more than INLINE
+    size_t count = 0;
+};
 
 class TRegion {
 public:
@@ -20,10 +40,10 @@ public:
     bool Contains(int x, int y) const;
     bool IsEmpty() const { return rects.empty(); }
     RECT Bounds() const;
-    const std::vector<RECT>& Rects() const { return rects; }
+    const TRectList& Rects() const { return rects; }
 
 private:
-    std::vector<RECT> rects;
+    TRectList rects;
 };
 
 }   // namespace gdi

@@ -21,7 +21,7 @@ TSurface::TSurface(const TSurface& other)
 void TSurface::Make() const {
     const size_t count = static_cast<size_t>(width) * height;
     TPixelBlock made(count);
-    std::fill_n(made.Data(), count, fill);
+    FillPixels(made.Data(), count, fill);
     pixels.Swap(made);
 }
 
@@ -45,7 +45,7 @@ void TSurface::Lend(uint32_t* memory) {
     else if (!pixels.Empty())
         std::copy_n(pixels.Data(), count, memory);
     else
-        std::fill_n(memory, count, fill);
+        FillPixels(memory, count, fill);
     lent = memory;
     pixels = TPixelBlock();   // its memory goes back now
 }
@@ -71,7 +71,7 @@ bool TSurface::Resize(int newWidth, int newHeight, uint32_t fill) {
             MarkDirty(RECT{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)});
             return false;
         }
-        std::fill_n(next.Data(), static_cast<size_t>(newWidth) * newHeight, fill);
+        FillPixels(next.Data(), static_cast<size_t>(newWidth) * newHeight, fill);
         int w = std::min(width, newWidth);
         for (int y = 0; w > 0 && y < std::min(height, newHeight); ++y)   // nothing to keep at width 0
             std::copy_n(&old[static_cast<size_t>(y) * width], w, &next.Data()[static_cast<size_t>(y) * newWidth]);

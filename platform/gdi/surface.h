@@ -25,6 +25,7 @@ public:
     uint32_t* Pixels() { return Made(); }
     const uint32_t* Pixels() const { return Made(); }
     uint32_t At(int x, int y) const { return Made()[static_cast<size_t>(y) * width + x]; }
+    bool HasPixels() const { return lent || !pixels.Empty(); }   // made (or lent) already, not at first use
     // Keeps what fits, top left, and marks all of it dirty. False when the memory for the new size cannot
     // be had: the surface then keeps its old size and pixels. Lent memory is given up for memory of its own.
     bool Resize(int newWidth, int newHeight, uint32_t fill = 0);

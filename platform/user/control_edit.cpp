@@ -500,6 +500,9 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_SETSEL: SetSelection(hwnd, *s, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return TRUE;
     case EM_REPLACESEL: ReplaceSelection(hwnd, *s, lParam ? reinterpret_cast<LPCSTR>(lParam) : "", false); return 0;
     case EM_LIMITTEXT: s->Limit = wParam == 0 ? TEditState::DEFAULT_LIMIT : static_cast<size_t>(wParam); return 0;
+    case EMX_TYPINGROOM:
+        if (s->ListOnly) return 0;
+        return static_cast<LRESULT>(1 + s->Limit - std::min(s->Limit, s->Text.size() - (SelMax(*s) - SelMin(*s))));
     case EMX_SETCOMBO:
         s->InCombo = wParam != 0;
         s->ListOnly = wParam == 2;

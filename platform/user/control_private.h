@@ -33,4 +33,8 @@ struct TPasteText {
 // comes later, sent to field as EMX_PASTE (clipboard.cpp).
 bool RequestPaste(HWND field, display::TSelection which, TPasteText& now);
 
+// 1 + the bytes an edit field would take from typing now (its limit less the text kept outside the
+// selection); 0 from any window that is no such field (DefWindowProc's answer).
+constexpr UINT EMX_TYPINGROOM = WM_USER + 0x301;
+
 }   // namespace user

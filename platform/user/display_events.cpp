@@ -40,9 +40,14 @@ bool HandleDisplayEvent(const display::TEvent& e) {
     switch (e.Kind) {
     case K::MouseMove:
     case K::ButtonDown:
-    case K::ButtonUp: RouteMouse(e); return true;
+    case K::ButtonUp:
+        KeyRepeatSeesPointer(e);   // before the event: a key shown held was down before it
+        RouteMouse(e);
+        return true;
     case K::KeyDown:
-    case K::KeyUp: RouteKey(e); return true;
+    case K::KeyUp:
+        if (KeyRepeatSees(e)) RouteKey(e);
+        return true;
     case K::TextCommit: DeliverText(e.Text); return true;
     case K::TextComposition: ComposeText(e.Text, e.Cursor); return true;
     case K::ClipboardText: ReceiveDesktopText(e); return true;
@@ -61,6 +66,7 @@ bool HandleDisplayEvent(const display::TEvent& e) {
         if (modal) PostQuitMessage(0);
         return true;
     }
+    case K::FocusLost: KeyRepeatFocusLost(); break;
     default: break;
     }
     TWnd* w = WindowOfSurface(e.Surface);

@@ -1,5 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Conversion between code page 932 and UTF-8 at the display boundary, with glibc iconv ("CP932").
+// Conversion between code page 932 and UTF-8 at the display boundary, with glibc iconv ("CP932"). The
+// two converters stay open for the run: opening one reads converter files, and a conversion must not
+// fail later because the program's file descriptors are all in use by then.
+#include "platform/user/encoding.h"
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -10,12 +14,30 @@ namespace user {
 
 namespace {
 
+const iconv_t NOT_OPEN = reinterpret_cast<iconv_t>(-1);
+
+struct TConverter {
+    const char* To;
+    const char* From;
+    iconv_t Cd = NOT_OPEN;
+};
+
+TConverter toUtf8{"UTF-8", "CP932"};
+TConverter toCp932{"CP932", "UTF-8"};
+
+// The converter, opened at its first use if not before; ready for a new text.
+iconv_t Ready(TConverter& c) {
+    if (c.Cd == NOT_OPEN) c.Cd = iconv_open(c.To, c.From);
+    if (c.Cd != NOT_OPEN) iconv(c.Cd, nullptr, nullptr, nullptr, nullptr);
+    return c.Cd;
+}
+
 // Converts as far as possible; on a byte sequence that does not convert, calls onBad and goes on after it
 // (skipping `skip` bytes), or stops if onBad answers false.
 template <class OnBad>
-bool Convert(const char* to, const char* from, const std::string& in, std::string& out, OnBad onBad) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+bool Convert(TConverter& converter, const std::string& in, std::string& out, OnBad onBad) {
+    iconv_t cd = Ready(converter);
+    if (cd == NOT_OPEN) return false;
     out.clear();
     char* src = const_cast<char*>(in.data());
     size_t left = in.size();
@@ -35,15 +57,16 @@ bool Convert(const char* to, const char* from, const std::string& in, std::strin
             --left;
         }
     }
-    iconv_close(cd);
     return ok;
 }
 
 }   // namespace
 
+bool OpenConverters() { return Ready(toUtf8) != NOT_OPEN && Ready(toCp932) != NOT_OPEN; }
+
 std::string ToUtf8(const std::string& cp932) {
     std::string out;
-    Convert("UTF-8", "CP932", cp932, out, [](std::string& o) {
+    Convert(toUtf8, cp932, out, [](std::string& o) {
         o += "\xEF\xBF\xBD";
         return true;
     });
@@ -51,7 +74,7 @@ std::string ToUtf8(const std::string& cp932) {
 }
 
 bool ToCp932(const std::string& utf8, std::string& cp932) {
-    return Convert("CP932", "UTF-8", utf8, cp932, [](std::string&) { return false; });
+    return Convert(toCp932, utf8, cp932, [](std::string&) { return false; });
 }
 
 }   // namespace user

@@ -186,6 +186,15 @@ struct TTextInput {
     RECT Area;
 };
 
+// The key that repeats (key_repeat.cpp): the last one to go down, while it is held.
+struct TTypematic {
+    bool Repeats = false;     // the display gave a delay and a rate when the last key went down
+    int Key = 0;              // its virtual key; 0: none repeats
+    bool Suspended = false;   // the program lost the desktop's focus: quiet until the key is seen down again
+    uint64_t NextMs = 0;      // the display's time of the next repeat
+    int IntervalMs = 0;
+};
+
 // The composition as the layer draws it over its host.
 struct TCompositionOverlay {
     display::TSurfaceId Surface = 0;

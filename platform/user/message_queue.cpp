@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Messages: sending (a direct call), posting, the queue and the loop calls. GetMessage takes, in order,
 // posted messages, then one input event of the display (so each event is routed after the messages of
-// the one before were handled, as capture needs), then the quit, then paints; with nothing left it
-// presents the dirty pixels and waits in the display. A display that answers that no event will ever come
+// the one before were handled, as capture needs), then a held key's repeat once it is due, then the
+// quit, then paints; with nothing left it presents the dirty pixels and waits in the display (until the
+// next repeat at most). A display that answers that no event will ever come
 // (a scripted one at the end of its script) ends the loop once nothing is pending: GetMessage answers
 // FALSE with wParam 0xFFFF and user::LoopEndedIdle() says so.
 #include "platform/display/display.h"
@@ -86,6 +87,10 @@ bool TakeNext(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool& q
             HandleDisplayEvent(e);
             continue;
         }
+        if (TakeKeyRepeat(e)) {
+            RouteKey(e);
+            continue;
+        }
         if (TakeQuit(msg)) {
             if (!remove) State().QuitPosted = true;
             quit = true;
@@ -124,7 +129,9 @@ BOOL GetMessage(MSG* msg, HWND filter, UINT first, UINT last) {
         if (TakeNext(msg, filter, first, last, true, quit)) return quit ? FALSE : TRUE;
         PresentAll();
         display::TEvent e;
-        const display::TNext next = display::CurrentDisplay().NextEvent(e, true);
+        display::IDisplay& d = display::CurrentDisplay();
+        uint64_t repeatAt = 0;   // a held key's next repeat ends the wait
+        const display::TNext next = NextKeyRepeat(repeatAt) ? d.NextEventBefore(e, repeatAt) : d.NextEvent(e, true);
         if (next == display::TNext::Event) {
             HandleDisplayEvent(e);
             continue;

@@ -95,6 +95,10 @@ void FreeTree(TWnd* w) {
     auto& tops = State().TopLevels;
     tops.erase(std::remove(tops.begin(), tops.end(), w->Handle), tops.end());
     if (w->SurfaceId) display::CurrentDisplay().DestroySurface(w->SurfaceId);
+    if (w->SurfaceId && State().Overlay.Surface == w->SurfaceId) {   // the composition showed over it
+        State().Overlay = TCompositionOverlay{};
+        State().OverlayCopy.reset();
+    }
     State().Windows.Remove(w->Handle.Value);
 }
 

@@ -85,7 +85,9 @@ struct TState {
     TResources Resources;
     TFaultSwitches Faults;
     TTextInput TextInput;
+    TTypematic Typematic;
     TCompositionOverlay Overlay;
+    std::unique_ptr<gdi::TSurface> OverlayCopy;   // the composition's host pixels with it drawn over them
     TLastClick LastClick;
     bool ActivationSetsFocus = true;   // off while SetFocus activates a window on its way
     bool SystemClassesRegistered = false;
@@ -129,6 +131,15 @@ void ReceiveDesktopText(const display::TEvent& e);   // a selection read: to the
 void RouteMouse(const display::TEvent& e);
 HWND WindowAt(POINT screen, bool forInput);   // topmost deepest window showing there (enabled only, for input)
 void RouteKey(const display::TEvent& e);
+// The typematic repeat (key_repeat.cpp): what a key event of the display does to it (false: the event is
+// the desktop's own repeat, made here instead, and is dropped), the modifiers a pointer event shows held
+// or up, the focus leaving the program, and the repeat due by now (a key-down to route) or when the next
+// one is.
+bool KeyRepeatSees(const display::TEvent& e);
+void KeyRepeatSeesPointer(const display::TEvent& pointer);
+void KeyRepeatFocusLost();
+bool TakeKeyRepeat(display::TEvent& repeat);
+bool NextKeyRepeat(uint64_t& atMs);
 void DeliverText(const std::string& utf8);
 void ComposeText(const std::string& utf8, int cursor);
 void Activate(TWnd* w, WPARAM how, bool keepFocus);

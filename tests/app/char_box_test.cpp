@@ -49,6 +49,8 @@ TEST_F(CharBox, StartsWithThePresetsAndTheCircleSelected) {
         const HWND focus = GetFocus();
         EXPECT_TRUE(focus == box.HWindow || GetParent(focus) == box.HWindow);
         EXPECT_TRUE(Display->TextInputOn(MainSurface())) << "the input method is on for the box";
+        EXPECT_EQ(Display->InputMethodOpened(), std::vector<display::TSurfaceId>{MainSurface()})
+            << "the desktop's input method is asked to switch on";
     }});
     EXPECT_EQ(result, 0);
 }
@@ -67,6 +69,7 @@ TEST_F(CharBox, InputMethodRequestThatCannotBeMadeIsSkippedAndLeavesNoBlock) {
         c.Fault();
         const int result = Run({[&] {
             EXPECT_FALSE(Display->TextInputOn(MainSurface())) << c.Name << ": no request went out";
+            EXPECT_TRUE(Display->InputMethodOpened().empty()) << c.Name;
             EXPECT_EQ(user::LiveGlobalBlockCount(), blocks) << c.Name;
             EXPECT_EQ(Items(Box()), Presets()) << c.Name << ": the rest of the start-up ran";
         }});

@@ -208,6 +208,45 @@ TEST_F(Modes, ShiftReleasedInTheCharacterBoxLeavesEraseModeOn) {
     EXPECT_EQ(result, 0);
 }
 
+// With the desktop's repeat (500 ms, then every 40), Shift held while the focus is elsewhere (the box at
+// start-up, the 消 button) repeats to the box or button until the press gives the canvas the focus; the
+// next repeat reaches the canvas and the drag erases from there on. The cell under the press keeps ●.
+TEST_F(Modes, ShiftHeldBeforeThePressErasesFromTheFirstRepeatAfterIt) {
+    const struct {
+        const char* Focus;
+        int Control;   // clicked first: 0 none
+    } cases[] = {{"the box at start-up", 0}, {"the clear button", ID_CLEAR}};
+    for (const auto& c : cases) {
+        const int result = Run({
+            [&] {
+                Display->SetKeyRepeat(500, 40);
+                if (c.Control) ClickControl(c.Control);
+            },
+            [&] { Display->KeyDown(VK_SHIFT); },
+            [&] { Display->AdvanceClock(600); },   // the first repeats reach the focus of before
+            [&] {
+                EXPECT_EQ(Main().EraseMode(), 0) << c.Focus;
+                PointAtCell(0, 2);
+                Press();
+            },
+            [&] { Display->AdvanceClock(40); },   // the first repeat after the press
+            [&] {
+                EXPECT_EQ(Main().EraseMode(), 1) << c.Focus;
+                for (int16_t col = 1; col <= 11; ++col) PointAtCell(col, 2);
+                Release();
+                Display->KeyUp(VK_SHIFT);
+            },
+            [&] {
+                const TPictureWindow& w = Main();
+                EXPECT_EQ(w.Grid().Get(0, 2), CIRCLE) << c.Focus;
+                for (int16_t col = 1; col <= 11; ++col)
+                    EXPECT_EQ(w.Grid().Get(col, 2), BLANK_CELL) << c.Focus << col;
+            },
+        });
+        EXPECT_EQ(result, 0) << c.Focus;
+    }
+}
+
 TEST_F(Modes, PickPutsTheCellIntoTheBox) {
     const Cell thick{0x84, 0xAB};   // ┃, list item 2
     const int result = Run({

@@ -5,7 +5,7 @@
 // (it repaints at the new size and writes FRAME-resized.png) and scaling.
 //   kivrel_display_probe FRAME.png      keys: C clipboard, P change one cell (writes FRAME-cell.png),
 //                                       T text input on, D show a dialog over the window, H hide it,
-//                                       K set a cursor, B beep, Q quit
+//                                       K set a cursor, R print the desktop's key repeat, B beep, Q quit
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -163,6 +163,11 @@ int main(int argc, char** argv) {
             break;
         case 'H': sdl.ShowSurface(dialog, false); break;
         case 'K': sdl.SetCursor(&cross); break;
+        case 'R': {
+            const display::TKeyRepeat r = sdl.KeyRepeat();
+            std::cout << "keyrepeat " << (r.On ? "on " : "off ") << r.DelayMs << ' ' << r.IntervalMs << std::endl;
+            break;
+        }
         case 'B':
             sdl.Beep();
             std::cout << "beeped" << std::endl;

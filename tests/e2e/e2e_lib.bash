@@ -25,13 +25,14 @@ e2e_need_tools() {
     exit 77
 }
 
-# e2e_start_xvfb [WIDTHxHEIGHT]: starts Xvfb (1024x768 unless given) on a free display number and exports
-# DISPLAY; it is stopped when the script exits.
+# e2e_start_xvfb [WIDTHxHEIGHT[xDEPTH]]: starts Xvfb (1024x768, depth 24 unless given) on a free display
+# number and exports DISPLAY; it is stopped when the script exits.
 e2e_start_xvfb() {
-    local fifo="$E2E_DIR/displayfd"
+    local fifo="$E2E_DIR/displayfd" screen=${1:-1024x768}
+    [[ $screen == *x*x* ]] || screen+=x24
     rm -f "$fifo"
     # -noreset: the server keeps root properties (Xft.dpi) when its last client disconnects
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset 3>"$fifo" 2>"$E2E_DIR/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$fifo" 2>"$E2E_DIR/xvfb.log" &
     E2E_XVFB_PID=$!
     local i
     for i in $(seq 100); do [ -s "$fifo" ] && break; sleep 0.05; done

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The desktop display's event translation on SDL's "dummy" video driver (no server): events SDL reports
 // for a window that is gone, or for no window, still come out when they end a held state (a button
-// release, a key-up), so the window layer never keeps a button or key as held.
+// release, a key-up), so the window layer never keeps a button or key as held; modifiers found held at a
+// focus; a wait with a time limit.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -108,6 +109,58 @@ TEST_F(SdlEventsTest, InputWaitsForANewWindowsFirstFrameAndNoLonger) {
     ASSERT_TRUE(Next(e));
     EXPECT_EQ(e.Kind, display::TEventKind::ButtonDown);
     EXPECT_EQ(e.Surface, never);
+}
+
+// SDL tells the modifiers held when a window gains the keyboard as key-downs right after the focus: they
+// come marked as down before (found held); a key-down of another key, or one later, is a fresh press.
+TEST_F(SdlEventsTest, ModifierKeyDownsRightAfterAFocusAreFoundHeld) {
+    display::TSurfaceId id = 0;
+    const uint32_t windowId = MakeWindow(id);
+    ASSERT_NE(windowId, 0u);
+    auto push = [windowId](Uint32 type, SDL_Keycode key = 0) {
+        SDL_Event k{};
+        k.type = type;
+        if (type == SDL_WINDOWEVENT) {
+            k.window.windowID = windowId;
+            k.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        } else {
+            k.key.windowID = windowId;
+            k.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            k.key.keysym.sym = key;
+        }
+        ASSERT_EQ(SDL_PushEvent(&k), 1);
+    };
+    push(SDL_WINDOWEVENT);
+    push(SDL_KEYDOWN, SDLK_LSHIFT);
+    push(SDL_KEYDOWN, SDLK_LCTRL);
+    push(SDL_KEYDOWN, SDLK_a);
+    push(SDL_KEYDOWN, SDLK_RSHIFT);
+    const struct {
+        display::TEventKind Kind;
+        int Key;
+        bool Repeat;
+    } expected[] = {{display::TEventKind::FocusGained, 0, false},
+                    {display::TEventKind::KeyDown, 0x10, true},
+                    {display::TEventKind::KeyDown, 0x11, true},
+                    {display::TEventKind::KeyDown, 'A', false},
+                    {display::TEventKind::KeyDown, 0x10, false}};
+    for (const auto& x : expected) {
+        display::TEvent e;
+        ASSERT_TRUE(Next(e));
+        EXPECT_EQ(e.Kind, x.Kind);
+        EXPECT_EQ(e.Key, x.Key);
+        EXPECT_EQ(e.Repeat, x.Repeat) << "key " << x.Key;
+    }
+}
+
+// A wait with a time limit (a held key's next repeat) answers "none yet" at the limit, not "no more".
+TEST_F(SdlEventsTest, ATimedWaitEndsAtItsLimit) {
+    display::TSurfaceId id = 0;
+    ASSERT_NE(MakeWindow(id), 0u);
+    display::TEvent e;
+    const uint64_t start = screen->NowMs();
+    EXPECT_EQ(screen->NextEventBefore(e, start + 60), display::TNext::NoneYet);
+    EXPECT_GE(screen->NowMs(), start + 60);
 }
 
 TEST_F(SdlEventsTest, KeyUpWithNoWindowFocusedStillComes) {

@@ -62,21 +62,43 @@ void PointAt(display::THeadlessDisplay& screen, HWND window, int x, int y) {
     screen.MovePointer(p.x, p.y);
 }
 
+namespace {
+
+// A surface of the window's colour with a context for drawing cells into it as the canvas paints them.
+HDC CellContext(gdi::TSurface& picture) {
+    HDC dc = gdi::CreateSurfaceDC(
+        &picture, POINT{},
+        gdi::TRegion(RECT{0, 0, static_cast<int16_t>(picture.Width()), static_cast<int16_t>(picture.Height())}));
+    SelectObject(dc, HFONT(GetStockObject(SYSTEM_FIXED_FONT)));
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    return dc;
+}
+
+void DrawCell(HDC dc, const Cell& cell, int x, int y) {
+    char chr[3];
+    cell.ToChar(chr);
+    TextOut(dc, x, y, chr, 2);
+}
+
+}   // namespace
+
+gdi::TSurface CellPicture(const Cell& cell, int cellWidth, int cellHeight) {
+    gdi::TSurface picture(cellWidth, cellHeight, gdi::PixelOf(GetSysColor(COLOR_WINDOW)));
+    HDC dc = CellContext(picture);
+    DrawCell(dc, cell, 0, 0);
+    gdi::DeleteSurfaceDC(dc);
+    return picture;
+}
+
 gdi::TSurface GridPicture(const TCellGrid& grid, int cellWidth, int cellHeight) {
     const int width = GRID_COLS * cellWidth + 1;
     const int height = GRID_ROWS * cellHeight + 1;
     gdi::TSurface picture(width, height, gdi::PixelOf(GetSysColor(COLOR_WINDOW)));
-    HDC dc = gdi::CreateSurfaceDC(
-        &picture, POINT{}, gdi::TRegion(RECT{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)}));
-    SelectObject(dc, HFONT(GetStockObject(SYSTEM_FIXED_FONT)));
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    HDC dc = CellContext(picture);
     for (int16_t col = 0; col < GRID_COLS; ++col)
-        for (int16_t row = 0; row < GRID_ROWS; ++row) {
-            char chr[3];
-            grid.Get(col, row).ToChar(chr);
-            TextOut(dc, col * cellWidth, row * cellHeight, chr, 2);
-        }
+        for (int16_t row = 0; row < GRID_ROWS; ++row)
+            DrawCell(dc, grid.Get(col, row), col * cellWidth, row * cellHeight);
     gdi::DeleteSurfaceDC(dc);
     for (int y = 0; y < height; ++y) picture.Pixels()[y * width + width - 1] = 0;
     for (int x = 0; x < width; ++x) picture.Pixels()[(height - 1) * width + x] = 0;

@@ -37,4 +37,8 @@ void PointAt(display::THeadlessDisplay& screen, HWND window, int x, int y);
 // pixel outside them: (GRID_COLS cellWidth + 1) x (GRID_ROWS cellHeight + 1) pixels.
 gdi::TSurface GridPicture(const TCellGrid& grid, int cellWidth, int cellHeight);
 
+// One cell as GridPicture draws it, alone: cellWidth x cellHeight pixels. A cell's text box covers its cell
+// and no more, so GridPicture's pixels of a cell are these (a test holds the two to that).
+gdi::TSurface CellPicture(const Cell& cell, int cellWidth, int cellHeight);
+
 }   // namespace harness

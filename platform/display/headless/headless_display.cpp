@@ -139,8 +139,18 @@ void THeadlessDisplay::Present(TSurfaceId id, const gdi::TSurface& pixels, const
     auto it = surfaces.find(id);
     if (it == surfaces.end()) return;
     gdi::TSurface& frame = *it->second.Presented;
-    if (frame.Width() != pixels.Width() || frame.Height() != pixels.Height())
-        frame.Resize(pixels.Width(), pixels.Height());
+    const auto whole = [&](const RECT& r) {
+        return r.left <= 0 && r.top <= 0 && r.right >= pixels.Width() && r.bottom >= pixels.Height();
+    };
+    const bool sized = frame.Width() == pixels.Width() && frame.Height() == pixels.Height();
+    // A frame not drawn yet, or of another size, presented whole: a copy, with nothing filled first.
+    if ((!sized || !frame.HasPixels()) && std::any_of(dirty.begin(), dirty.end(), whole)) {
+        frame = pixels;
+        ++presents;
+        if (!frameDir.empty()) SaveFrame(id, frame);
+        return;
+    }
+    if (!sized) frame.Resize(pixels.Width(), pixels.Height());
     for (const RECT& r : dirty) {
         const int left = std::max<int>(r.left, 0), top = std::max<int>(r.top, 0);
         const int right = std::min<int>(r.right, pixels.Width()), bottom = std::min<int>(r.bottom, pixels.Height());
@@ -170,6 +180,11 @@ TNext THeadlessDisplay::NextEvent(TEvent& event, bool wait) {
     events.pop_front();
     if (event.Surface && !surfaces.count(event.Surface)) Retarget(event);
     return TNext::Event;
+}
+
+TNext THeadlessDisplay::NextEventBefore(TEvent& event, uint64_t untilMs) {
+    if (events.empty() && clockMs >= untilMs) return TNext::NoneYet;
+    return NextEvent(event, true);
 }
 
 void THeadlessDisplay::SetCursor(const TCursorShape* shape) {

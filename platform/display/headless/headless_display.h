@@ -40,9 +40,13 @@ public:
     void RaiseSurface(TSurfaceId id) override;
     void Present(TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) override;
     TNext NextEvent(TEvent& event, bool wait) override;
+    TKeyRepeat KeyRepeat() override { return keyRepeat; }
+    uint64_t NowMs() override { return clockMs; }
+    TNext NextEventBefore(TEvent& event, uint64_t untilMs) override;
     void SetCursor(const TCursorShape* shape) override;
     void SetCapture(TSurfaceId id) override;
     void SetTextInput(TSurfaceId id, bool on, const RECT& area) override;
+    void OpenInputMethod(TSurfaceId id) override { inputMethodOpened.push_back(id); }
     void PublishClipboardText(const std::string& utf8) override;
     bool RequestClipboardText(TSelection which) override;   // answered at once unless HoldClipboardAnswers
     void Beep() override;
@@ -73,6 +77,10 @@ public:
     int ClipboardReads() const { return clipboardReads; }
     void RefuseNextSurface() { refuseSurface = true; }   // the next CreateSurface fails (answers 0)
     void Push(const TEvent& event);                      // any event, as is
+    // The desktop's key repeat (off until set) and the clock, which moves only when a test moves it: a
+    // wait for a held key's repeat answers at once once the clock has reached it.
+    void SetKeyRepeat(int delayMs, int intervalMs) { keyRepeat = TKeyRepeat{true, delayMs, intervalMs}; }
+    void AdvanceClock(int ms) { clockMs += static_cast<uint64_t>(ms); }
     // Runs when a wait finds the queue empty; one callback per idle point, in the order given.
     void WhenIdle(std::function<void()> callback);
     int IdleCallbacksLeft() const { return static_cast<int>(idleCallbacks.size()); }
@@ -90,6 +98,7 @@ public:
     int CursorChanges() const { return cursorChanges; }
     TSurfaceId CaptureSurface() const { return capture; }
     bool TextInputOn(TSurfaceId id) const;
+    const std::vector<TSurfaceId>& InputMethodOpened() const { return inputMethodOpened; }   // in order
     RECT TextInputArea(TSurfaceId id) const;
     const std::string& ClipboardText() const { return clipboard; }   // the desktop's, whoever put it there
     int ClipboardPublications() const { return publications; }
@@ -125,6 +134,9 @@ private:
     int beeps = 0;
     int presents = 0;
     int pointerX = 0, pointerY = 0;
+    TKeyRepeat keyRepeat;
+    uint64_t clockMs = 0;
+    std::vector<TSurfaceId> inputMethodOpened;
     bool shift = false, control = false, alt = false;
     bool leftDown = false, rightDown = false;
     TSurfaceId pressSurface = 0;

@@ -7,6 +7,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
+#include <errno.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,12 +16,14 @@
 
 #include "platform/display/sdl/sdl_convert.h"
 #include "platform/display/sdl/sdl_environment.h"
+#include "platform/display/sdl/sdl_limits.h"
 #include "platform/display/sdl/sdl_signals.h"
 #include "platform/display/sdl/sdl_wayland_bell.h"
 #include "platform/display/sdl/sdl_wayland_cursor.h"
 #include "platform/display/sdl/sdl_x11.h"
 #include "platform/display/sdl/sdl_x11_errors.h"
 #include "platform/display/sdl/sdl_x11_frame.h"
+#include "platform/display/sdl/sdl_x11_input_queue.h"
 
 namespace display {
 
@@ -58,6 +62,13 @@ std::string WhyNoDisplay() {
     return why;
 }
 
+// The display the video driver connected to, as its environment variable names it.
+std::string DisplayName() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* name = std::getenv(driver && std::strcmp(driver, "wayland") == 0 ? "WAYLAND_DISPLAY" : "DISPLAY");
+    return name ? name : "";
+}
+
 bool X11Of(SDL_Window* window, SDL_SysWMinfo& info) {
     SDL_VERSION(&info.version);
     return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
@@ -92,7 +103,7 @@ int ScaleForScreen(bool x11) {
 
 }   // namespace
 
-std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error) {
+std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error, bool* unusable) {
     sdlenv::NoBusAutolaunch();
     SetHints();
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
@@ -100,23 +111,42 @@ std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error) {
     sdlsignals::BlockQuitSignals();
     // Before SDL_Init, which keeps the handlers it finds (see sdl_x11_errors.h). Only where X11 may be used.
     if (!chosen || !*chosen || std::string(chosen).find("x11") != std::string::npos) sdlx11::InstallErrorHandlers();
+    const int freeDescriptors = sdllimits::FreeDescriptors(sdllimits::X11_DESCRIPTORS);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = chosen && *chosen ? std::string(SDL_GetError()) : WhyNoDisplay();
+        std::string shortage = sdllimits::DescriptorShortage(freeDescriptors);
+        if (shortage.empty()) shortage = sdllimits::MemoryShortage();
+        error = !shortage.empty() ? shortage : chosen && *chosen ? std::string(SDL_GetError()) : WhyNoDisplay();
+        if (unusable) *unusable = !shortage.empty();
         SDL_Quit();
         sdlsignals::UnblockQuitSignals();
         return nullptr;
     }
+    sdlx11::Open(SDL_GetCurrentVideoDriver());
+    // An 8-bit screen opens, but no window surface can be had on it: say so now, not with a black window.
+    if (SDL_DisplayMode mode{}; SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        error = sdllimits::DepthShortage(mode.format, sdllimits::X11ScreenDepth(), DisplayName());
+        if (!error.empty()) {
+            if (unusable) *unusable = true;
+            sdlx11::Close();
+            SDL_Quit();
+            sdlsignals::UnblockQuitSignals();
+            return nullptr;
+        }
+    }
+    if (const std::string warning = sdllimits::DescriptorWarning(freeDescriptors);
+        !warning.empty() && TSdlDisplay::OnX11())
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, warning.c_str());
     sdlsignals::StartQuitWatcher();
     // On X11 the window surface is X11's own image (XShm), so updating a rectangle sends only that
     // rectangle; a texture-backed surface would redraw the whole window through OpenGL on every update.
     // Wayland has no such image: there the surface must be texture-backed, SDL's default.
     if (TSdlDisplay::OnX11()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_StopTextInput();   // on only where the window layer asks for it
-    sdlx11::Open(SDL_GetCurrentVideoDriver());
     return std::unique_ptr<IDisplay>(new TSdlDisplay(ScaleForScreen(TSdlDisplay::OnX11())));
 }
 
-std::string NoDisplayMessage(const std::string& program, const std::string& error) {
+std::string NoDisplayMessage(const std::string& program, const std::string& error, bool unusable) {
+    if (unusable) return program + ": " + error;
     return program + ": cannot open a display (" + error + "). To try it without a desktop: xvfb-run -a " + program;
 }
 
@@ -130,6 +160,7 @@ bool TSdlDisplay::OnX11() {
 // Text this program put on the clipboard and still holds there goes to the clipboard manager, so it
 // outlives the program; the wait is bounded so that quitting stays quick.
 TSdlDisplay::~TSdlDisplay() {
+    EndReleaseWatch();
     StopOwnEvents();
     SDL_SetCursor(SDL_GetDefaultCursor());
     for (auto& [key, cursor] : cursors) SDL_FreeCursor(cursor);
@@ -193,8 +224,10 @@ bool TSdlDisplay::MakeWindow(TWindowState& w) {
     GuardWindow(window, w.Width * scale, w.Height * scale);
     WatchOnWayland(w);
     SetPlainName(window, desc.TitleUtf8);
-    if (SDL_SysWMinfo info; X11Of(window, info))
+    if (SDL_SysWMinfo info; X11Of(window, info)) {
         sdlx11::SetWindowManagerHints(info.info.x11.display, info.info.x11.window, desc);
+        sdlx11::KeepInputQueueShort(info.info.x11.display);
+    }
     if (SDL_SysWMinfo info; desc.DefaultPosition && X11Of(window, info))
         sdlx11::LetManagerPlace(info.info.x11.display, info.info.x11.window);
     if (desc.Dialog)
@@ -227,7 +260,10 @@ void TSdlDisplay::DestroySurface(TSurfaceId id) {
     }
     windows.erase(id);
     if (capture == id) capture = 0;
-    if (dragOwner == id) dragOwner = 0;
+    if (dragOwner == id) {
+        EndReleaseWatch();
+        dragOwner = 0;
+    }
     if (focusWanted == id) focusWanted = 0;
     if (hadFocus) {
         keyboardFocus = 0;

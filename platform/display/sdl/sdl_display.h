@@ -29,12 +29,19 @@
 //      reported once on stderr.
 //  [x] Mouse with capture: while a button is held or SetCapture is on, events go to the capturing
 //      surface in its client coordinates, outside the window too, also when SDL reports them for the
-//      window holding the keyboard focus. A release SDL loses with its pointer grab is reported when
-//      the display next moves the focus or sees the pointer on the window's edge. A release or key-up
-//      whose window is gone is still delivered (to the capture, the window under the pointer, the
-//      focused one, else Surface 0), so no button or key stays held.
-//  [x] Keyboard as virtual keys (Shift, Control, Alt as their own keys), repeats, modifier flags.
-//  [x] Text input and composition from the input method (IBus or Fcitx through SDL); caret in bytes.
+//      window holding the keyboard focus. When the drag's window is minimized, unmapped or loses the
+//      focus (the X server or SDL then ends the pointer grab), the root window's pointer is grabbed and
+//      its motion and release delivered where and when they happen; SDL is told of such a release. A
+//      release lost nevertheless is reported when the display next moves the focus or sees the pointer
+//      on the window's edge. A release or key-up whose window is gone is still delivered (to the
+//      capture, the window under the pointer, the focused one, else Surface 0), so no button or key
+//      stays held.
+//  [x] Keyboard as virtual keys (Shift, Control, Alt as their own keys), repeats, modifier flags; the
+//      desktop's repeat delay and rate (X11's keyboard control, the Wayland seat's repeat info) for the
+//      window layer's own repeat, and modifiers held when a window gains the focus marked as found held.
+//  [x] Text input and composition from the input method (IBus or Fcitx through SDL); caret in bytes; the
+//      input method switched on at a program's request (IBus: the engine's InputMode.Hiragana; Fcitx 5:
+//      its controller's Activate), once the window has the keyboard with text input on.
 //  [x] Cursors from AND/XOR masks, scaled, cached per shape; the arrow is the desktop's own.
 //  [x] Clipboard text (UTF-8, LF line endings, up to the first NUL) published, and read without waiting
 //      from whichever program holds the clipboard now (or, on X11, the primary selection); on X11 both
@@ -44,6 +51,11 @@
 //  [x] Other X clients' doings: a synthetic ConfigureNotify sizes nothing; a window another client
 //      destroys ends the program as a close would; X errors they cause are ignored.
 //  [x] Text still on the clipboard at exit handed to the desktop's clipboard manager (X11), within 1 s.
+//  [x] A burst of keys from another client worked off in time that grows with its size, the pointer's
+//      events passing it (sdl_x11_input_queue.h); a long committed text handed on whole, not in SDL's
+//      31-byte pieces.
+//  [x] A display the program cannot use (too few file descriptors, fewer than 15 bits a pixel) said in
+//      one line; a Wayland compositor that goes away ends the program with 1, as a lost X server does.
 // Does not:
 //  [ ] Invert the screen under a cursor: SDL has no XOR cursor on X11; those pixels show opaque black.
 //  [ ] Show a top-level surface without giving it the focus (SDL focuses every window it shows), nor
@@ -82,9 +94,13 @@ public:
     uint32_t* LendPixels(TSurfaceId id, int width, int height) override;
     void ReturnPixels(TSurfaceId id) override;
     TNext NextEvent(TEvent& event, bool wait) override;
+    TKeyRepeat KeyRepeat() override;
+    uint64_t NowMs() override;
+    TNext NextEventBefore(TEvent& event, uint64_t untilMs) override;
     void SetCursor(const TCursorShape* shape) override;
     void SetCapture(TSurfaceId id) override;
     void SetTextInput(TSurfaceId id, bool on, const RECT& area) override;
+    void OpenInputMethod(TSurfaceId id) override;
     void PublishClipboardText(const std::string& utf8) override;
     bool RequestClipboardText(TSelection which) override;
     void Beep() override;
@@ -95,7 +111,7 @@ public:
     uint32_t NativeWindowId(TSurfaceId id);   // the X11 window id (made now if need be), 0 if none (for tests)
 
 private:
-    friend std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error);
+    friend std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error, bool* unusable);
     explicit TSdlDisplay(int scale);
 
     struct TWindowState {
@@ -123,6 +139,7 @@ private:
     SDL_Window* WindowOf(TWindowState& w);
     TSurfaceId SurfaceOfWindow(uint32_t windowId) const;
     TSurfaceId SurfaceAtScreen(int x, int y) const;
+    bool TakeSdlEvent(SDL_Event& e, bool wait);
     bool Translate(const SDL_Event& e, TEvent& out);
     bool TranslateWindowEvent(const SDL_Event& e, TEvent& out);
     bool TranslateMouse(uint32_t windowId, int x, int y, TEvent& out);
@@ -133,6 +150,12 @@ private:
     void TakeLostRelease();
     void ApplyPendingCursor();
     void AimRelease(TEvent& up, TSurfaceId preferred, int screenX, int screenY);
+    void SetLiveModifiers(TEvent& out);
+    void StartReleaseWatch();
+    void EndReleaseWatch();
+    static int WatchRelease(void* self, SDL_Event* e);
+    void TellSdlReleased(uint8_t sdlButton, int rootX, int rootY);
+    void SwitchInputMethodWhenReady();
     void ShowArrow();
     static bool UpdateWindow(SDL_Window* window, const SDL_Rect* rects, int count);   // 0 rectangles: all
     static bool Clip(const RECT& dirty, int width, int height, SDL_Rect& r);
@@ -184,16 +207,29 @@ private:
     uint32_t buttonsHeld = 0;          // SDL_BUTTON masks of the buttons held down
     TSurfaceId focusWanted = 0;        // a focus change waiting for the end of a drag or for a first frame
     TSurfaceId keyboardFocus = 0;
-    std::deque<TEvent> pending;   // releases found lost, delivered before SDL's next events
+    std::deque<TEvent> pending;        // releases found lost, delivered before SDL's next events
+    uint64_t waitUntil = 0;            // NextEventBefore's time limit (SDL_GetTicks64); 0: none
+    bool releaseWatch = false;         // a drag's window lost the pointer: its events come from the root
+    bool endReleaseWatch = false;      // the watch saw the last release: ended at the next NextEvent
+    void* watchDisplay = nullptr;      // SDL's X connection, which holds the watch's grab
+    bool sysWmEventsBefore = false;    // SDL passed raw X events on before the watch asked for them
+    TSurfaceId inputMethodOn = 0;      // OpenInputMethod's surface, until its input method is switched on
+    uint64_t inputMethodRetryAt = 0;   // asked too early (no engine yet): again at this time
+    int inputMethodTries = 0;
+    TKeyRepeat keyRepeat;   // the desktop's, asked again at the first key after each focus
+    bool keyRepeatKnown = false;
+    bool justFocused = false;   // modifier key-downs SDL reports right after a focus are keys found held
     uint64_t bytesPresented = 0;
     std::vector<SDL_Rect> updateRects;   // scratch of Present
     std::string published;               // the text last put on the desktop's clipboard
 };
 
-// Opens the desktop display, or answers null with the reason in error.
-std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error);
+// Opens the desktop display, or answers null with the reason in error. unusable, when given, is set when
+// a display answered but cannot serve the program (too few file descriptors for its connections, a
+// colour depth its windows cannot be shown in): there is no other display to look for then.
+std::unique_ptr<IDisplay> OpenSdlDisplay(std::string& error, bool* unusable = nullptr);
 
-// The one line a program prints on stderr when no display can be opened.
-std::string NoDisplayMessage(const std::string& program, const std::string& error);
+// The one line a program prints on stderr when no display can be opened (unusable as OpenSdlDisplay set it).
+std::string NoDisplayMessage(const std::string& program, const std::string& error, bool unusable = false);
 
 }   // namespace display

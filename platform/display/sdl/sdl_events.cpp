@@ -4,10 +4,16 @@
 // reports it for another window (the one holding the keyboard focus).
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/display/sdl/sdl_convert.h"
 #include "platform/display/sdl/sdl_display.h"
 #include "platform/display/sdl/sdl_keys.h"
+#include "platform/display/sdl/sdl_wayland_lost.h"
 #include "platform/display/sdl/sdl_x11.h"
+#include "platform/display/sdl/sdl_x11_input_queue.h"
+#include "platform/display/sdl/sdl_x11_keyboard.h"
 
 namespace display {
 
@@ -37,10 +43,27 @@ bool ButtonOf(Uint8 sdlButton, TMouseButton& out) {
     }
 }
 
+// SDL cuts a long committed text into events of at most 31 bytes, whole characters each: a piece that
+// long (within a character of it) was cut, and the piece that follows at once, for the same window, is
+// joined to it again. So the window layer sees the commit whole (and cuts it to what the field takes once,
+// not piece by piece), while a commit of its own that happens to follow a short one stays apart.
+void TakeFollowingText(std::string& text, Uint32 windowId) {
+    constexpr size_t CUT_FROM = SDL_TEXTINPUTEVENT_TEXT_SIZE - 1 - 3;   // 31 bytes, less a character's 3 more
+    size_t piece = text.size();
+    SDL_Event next;
+    while (piece >= CUT_FROM && SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+           next.type == SDL_TEXTINPUT && next.text.windowID == windowId &&
+           SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
+        piece = std::strlen(next.text.text);
+        text += next.text.text;
+    }
+}
+
 }   // namespace
 
 TNext TSdlDisplay::NextEvent(TEvent& event, bool wait) {
     for (;;) {
+        if (endReleaseWatch) EndReleaseWatch();
         if (!pending.empty()) {
             event = std::move(pending.front());
             pending.pop_front();
@@ -53,14 +76,43 @@ TNext TSdlDisplay::NextEvent(TEvent& event, bool wait) {
         if (wait) {
             ApplyPendingCursor();
             GiveLaterIcons();
+            SwitchInputMethodWhenReady();
         }
         SDL_Event e;
-        if (wait ? !SDL_WaitEvent(&e) : !SDL_PollEvent(&e))
-            return wait ? TNext::NoMore : TNext::NoneYet;   // a failed wait: none will come
+        if (!SDL_PollEvent(&e)) {
+            // SDL has handed out all it had: input held back during a burst comes next, before any wait.
+            if (sdlx11::ReleaseHeldInput()) continue;
+            if (!wait) return TNext::NoneYet;
+            if (!TakeSdlEvent(e, true)) {
+                if (waitUntil) return TNext::NoneYet;
+                if (inputMethodRetryAt) continue;   // the wait ended for the input method's next try
+                return TNext::NoMore;               // a failed wait: none will come
+            }
+        }
         TakeWaylandEvents();
         event = TEvent{};
         if (Translate(e, event)) return TNext::Event;
     }
+}
+
+TNext TSdlDisplay::NextEventBefore(TEvent& event, uint64_t untilMs) {
+    waitUntil = untilMs ? untilMs : 1;
+    const TNext next = NextEvent(event, true);
+    waitUntil = 0;
+    return next;
+}
+
+uint64_t TSdlDisplay::NowMs() { return SDL_GetTicks64(); }
+
+// SDL's next event: waiting for it (until waitUntil, when set), or only taking one that is queued.
+bool TSdlDisplay::TakeSdlEvent(SDL_Event& e, bool wait) {
+    if (!wait) return SDL_PollEvent(&e) != 0;
+    uint64_t until = waitUntil;
+    if (inputMethodRetryAt && (!until || inputMethodRetryAt < until)) until = inputMethodRetryAt;
+    if (!until) return SDL_WaitEvent(&e) != 0;
+    const uint64_t now = SDL_GetTicks64();
+    if (now >= until) return SDL_PollEvent(&e) != 0;
+    return SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint64_t>(until - now, 1u << 30))) != 0;
 }
 
 // (windowId, x, y) is where SDL saw the pointer, in that window's pixels. The event goes to the capturing
@@ -116,8 +168,16 @@ bool TSdlDisplay::TranslateMouse(uint32_t windowId, int x, int y, TEvent& out) {
     out.Y = FloorDiv(screenY - ty, scale);
     out.ScreenX = FloorDiv(screenX, scale);
     out.ScreenY = FloorDiv(screenY, scale);
-    SetModifiers(out, static_cast<Uint16>(SDL_GetModState()));
+    SetLiveModifiers(out);
     return true;
+}
+
+// SDL's modifiers; without the keyboard SDL knows none: then a press, and what follows while a button is
+// held, carry the server's own (Shift held in another program as the press comes).
+void TSdlDisplay::SetLiveModifiers(TEvent& out) {
+    SetModifiers(out, static_cast<Uint16>(SDL_GetModState()));
+    if (!keyboardFocus && (buttonsHeld || out.Kind == TEventKind::ButtonDown))
+        sdlx11::HeldModifiers(out.Shift, out.Control, out.Alt);
 }
 
 // Buttons held by our count but up on the desktop lost their release: each gets a ButtonUp now, at the
@@ -139,6 +199,7 @@ void TSdlDisplay::TakeLostRelease() {
                    {SDL_BUTTON_RIGHT, TMouseButton::Right}};
     for (const auto& b : buttons) {
         if (!(lost & SDL_BUTTON(b.Sdl))) continue;
+        TellSdlReleased(b.Sdl, gx, gy);
         buttonsHeld &= ~SDL_BUTTON(b.Sdl);
         TEvent up;
         up.Kind = TEventKind::ButtonUp;
@@ -230,10 +291,17 @@ bool TSdlDisplay::TranslateWindowEvent(const SDL_Event& e, TEvent& out) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         keyboardFocus = id;
         RenewTextInput();
+        keyRepeatKnown = false;   // the user may have changed it elsewhere
+        justFocused = true;
         out.Kind = TEventKind::FocusGained;
         return true;
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+        StartReleaseWatch();   // the X server ended the drag's grab
+        return false;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         if (keyboardFocus == id) keyboardFocus = 0;
+        StartReleaseWatch();   // SDL ended its grab
         out.Kind = TEventKind::FocusLost;
         return true;
     default: return false;
@@ -242,8 +310,19 @@ bool TSdlDisplay::TranslateWindowEvent(const SDL_Event& e, TEvent& out) {
 
 bool TSdlDisplay::Translate(const SDL_Event& e, TEvent& out) {
     if (IsOwnEvent(e)) return TranslateOwnEvent(e, out);
+    // SDL tells the modifiers held when a window gains the focus as key-downs right after the focus.
+    const bool foundHeld = justFocused && e.type == SDL_KEYDOWN && sdlkeys::IsModifier(e.key.keysym.sym);
+    justFocused = justFocused && foundHeld;
     switch (e.type) {
-    case SDL_QUIT: out.Kind = TEventKind::Quit; return true;
+    case SDL_QUIT:
+        // SDL's Wayland driver says quit when its compositor is gone: that is no quit, but a lost display.
+        for (auto& [id, w] : windows)
+            if (w.Window) {
+                sdlwayland::EndIfConnectionLost(w.Window);
+                break;
+            }
+        out.Kind = TEventKind::Quit;
+        return true;
     case SDL_WINDOWEVENT: return TranslateWindowEvent(e, out);
     case SDL_MOUSEMOTION:
         out.Kind = TEventKind::MouseMove;
@@ -272,15 +351,20 @@ bool TSdlDisplay::Translate(const SDL_Event& e, TEvent& out) {
         buttonsHeld &= ~SDL_BUTTON(e.button.button);
         if (wasHeld && buttonsHeld == 0) {
             dragOwner = 0;
+            endReleaseWatch = releaseWatch;
             ApplyPendingFocus();
         }
         return ok;
     }
     case SDL_KEYDOWN:
-    case SDL_KEYUP: return TranslateKey(e, out);
+    case SDL_KEYUP:
+        if (!TranslateKey(e, out)) return false;
+        out.Repeat = out.Repeat || foundHeld;
+        return true;
     case SDL_TEXTINPUT:
         out.Kind = TEventKind::TextCommit;
         out.Text = e.text.text;
+        TakeFollowingText(out.Text, e.text.windowID);
         out.Surface = SurfaceOfWindow(e.text.windowID);
         if (!out.Surface) out.Surface = keyboardFocus;
         return out.Surface != 0 && !out.Text.empty();

@@ -40,4 +40,9 @@ int VirtualKeyOf(int32_t sdlKey) {
     return 0;
 }
 
+bool IsModifier(int32_t sdlKey) {
+    const int vk = VirtualKeyOf(sdlKey);
+    return vk == 0x10 || vk == 0x11 || vk == 0x12;
+}
+
 }   // namespace display::sdlkeys

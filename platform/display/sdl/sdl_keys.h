@@ -7,5 +7,6 @@
 namespace display::sdlkeys {
 
 int VirtualKeyOf(int32_t sdlKey);   // 0 for a key the platform has no code for
+bool IsModifier(int32_t sdlKey);    // Shift, Control, Alt (left or right)
 
 }   // namespace display::sdlkeys

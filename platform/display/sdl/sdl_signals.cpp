@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 #include <pthread.h>
 #include <signal.h>
+#include <time.h>
 
 #include <mutex>
 
@@ -30,16 +31,27 @@ bool watching = false;
 std::mutex gate;   // held while an event is pushed, so that stopping never races a push
 bool stopping = false;
 
+// Pushes the quit event; false while SDL's queue is full (a burst of input fills it) or when stopping.
+bool PushQuit() {
+    std::lock_guard<std::mutex> lock(gate);
+    if (stopping) return true;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    return SDL_PushEvent(&quit) >= 0;
+}
+
 void* Watch(void*) {
     const sigset_t set = QuitSignals();
     for (;;) {
         int signal = 0;
         if (sigwait(&set, &signal) != 0) continue;
+        // A quit that does not fit the queue now is pushed again as the program works the queue off.
+        while (!PushQuit()) {
+            const timespec pause{0, 10 * 1000 * 1000};
+            nanosleep(&pause, nullptr);
+        }
         std::lock_guard<std::mutex> lock(gate);
         if (stopping) return nullptr;
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
     }
 }
 
@@ -61,7 +73,14 @@ void UnblockQuitSignals() {
 void StartQuitWatcher() {
     if (!blocked || watching) return;
     stopping = false;
-    watching = pthread_create(&watcher, nullptr, Watch, nullptr) == 0;
+    // A small stack: the thread only waits and pushes an event, and the default (8 MiB of address space)
+    // may not be had under a limit of virtual memory (ulimit -v) that the program itself runs within.
+    constexpr size_t STACK_BYTES = 256 * 1024;
+    pthread_attr_t attributes;
+    const bool sized = pthread_attr_init(&attributes) == 0;
+    if (sized) pthread_attr_setstacksize(&attributes, STACK_BYTES);
+    watching = pthread_create(&watcher, sized ? &attributes : nullptr, Watch, nullptr) == 0;
+    if (sized) pthread_attr_destroy(&attributes);
     // No thread to be had: the signals end the program the plain way, as if nobody handled them.
     if (!watching) UnblockQuitSignals();
 }

@@ -30,6 +30,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "platform/display/sdl/sdl_x11.h"
@@ -364,7 +365,11 @@ bool TService::Begin() {
     if (wakeFd < 0) return false;
     fd = x.FileDescriptor(c);
     if (!EnsureWindow()) return false;
-    thread = std::thread([this] { Run(); });
+    try {
+        thread = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {   // no thread to be had (a limit of address space or of tasks)
+        return false;
+    }
     return true;
 }
 

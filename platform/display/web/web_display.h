@@ -15,7 +15,10 @@
 //  [x] Pointer events with pointer capture: a drag that leaves the canvas (or the page) goes on; every
 //      sample the browser coalesced reaches the program; a press the page can no longer see (blur, a
 //      hidden page, lost capture, pointercancel) ends as a release.
-//  [x] Keyboard as virtual keys (Shift, Control, Alt as their own keys; F4, Alt+Down, arrows, Return...).
+//  [x] Keyboard as virtual keys (Shift, Control, Alt as their own keys; F4, Alt+Down, arrows, Return...);
+//      for the window layer's own repeat the pace of the browser's repeats, once seen (else half a second,
+//      then 30 a second), and a wait that ends at the next one; keys down are let up when the page loses
+//      the focus (the browser tells nothing of them meanwhile).
 //  [x] Text and composition from the browser's input method through a hidden text field placed over
 //      the focused control while the window layer has text input on (a text is cut to 256 UTF-16 units).
 //  [x] Cursors from the program's own cursor shapes, as CSS cursors (inverting pixels show black).
@@ -52,6 +55,9 @@ public:
     void RaiseSurface(TSurfaceId id) override;
     void Present(TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) override;
     TNext NextEvent(TEvent& event, bool wait) override;
+    TKeyRepeat KeyRepeat() override;
+    uint64_t NowMs() override;
+    TNext NextEventBefore(TEvent& event, uint64_t untilMs) override;
     void SetCursor(const TCursorShape* shape) override;
     void SetCapture(TSurfaceId id) override;
     void SetTextInput(TSurfaceId id, bool on, const RECT& area) override;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The web display's input: events the page's script queued (pointer, keys, text, composition, focus,
 // close) taken one at a time, and the wait for the next one, which suspends the program until the page
-// queues an event, so an idle page runs nothing.
+// queues an event (or a held key's next repeat is due), so an idle page runs nothing.
+#include <emscripten.h>
+
 #include <algorithm>
 
 #include "platform/display/web/web_display.h"
@@ -58,8 +60,27 @@ TNext TWebDisplay::NextEvent(TEvent& event, bool wait) {
     for (;;) {
         if (TakeEvent(event)) return TNext::Event;
         if (!wait) return TNext::NoneYet;
-        kivrel_page_wait();
+        kivrel_page_wait(-1);
     }
+}
+
+uint64_t TWebDisplay::NowMs() { return static_cast<uint64_t>(emscripten_get_now()); }
+
+TNext TWebDisplay::NextEventBefore(TEvent& event, uint64_t untilMs) {
+    for (;;) {
+        if (TakeEvent(event)) return TNext::Event;
+        const uint64_t now = NowMs();
+        if (now >= untilMs) return TNext::NoneYet;
+        kivrel_page_wait(static_cast<int>(std::min<uint64_t>(untilMs - now, 1u << 30)));
+    }
+}
+
+// What the browser's own repeats showed of the desktop's pace, else the original platform's usual one.
+TKeyRepeat TWebDisplay::KeyRepeat() {
+    int delay = 0, interval = 0;
+    kivrel_page_key_repeat(&delay, &interval);
+    if (delay > 0 && interval > 0) return TKeyRepeat{true, delay, interval};
+    return TKeyRepeat{true, 500, 33};
 }
 
 }   // namespace display

@@ -49,5 +49,10 @@ EM_JS(int, kivrel_page_take_event, (int32_t* fields), {
 EM_JS(void, kivrel_page_take_text, (char* buffer, int size), {
     stringToUTF8(Module.kivrelPage.takenText(), buffer, size);
 });
-EM_ASYNC_JS(void, kivrel_page_wait, (), { await Module.kivrelPage.nextEvent(); });
+EM_JS(void, kivrel_page_key_repeat, (int* delayMs, int* intervalMs), {
+    const seen = Module.kivrelPage.keyRepeat();
+    HEAP32[delayMs >> 2] = seen[0];
+    HEAP32[intervalMs >> 2] = seen[1];
+});
+EM_ASYNC_JS(void, kivrel_page_wait, (int timeoutMs), { await Module.kivrelPage.nextEvent(timeoutMs); });
 // clang-format on

@@ -54,6 +54,9 @@ void kivrel_page_ended(int status);
 // Writes the next queued event's fields (EF_COUNT of them) and answers 1, or answers 0 when none is queued.
 int kivrel_page_take_event(int32_t* fields);
 void kivrel_page_take_text(char* buffer, int size);   // the taken event's text, NUL-terminated
-// Suspends the program until the page queues an event (Asyncify); imported under EM_ASYNC_JS's name.
-void kivrel_page_wait() EM_IMPORT(__asyncjs__kivrel_page_wait);
+// The pace of the browser's own key repeats as the page last saw them (0 when it has seen none).
+void kivrel_page_key_repeat(int* delayMs, int* intervalMs);
+// Suspends the program until the page queues an event, or timeoutMs have passed (never, when negative)
+// (Asyncify); imported under EM_ASYNC_JS's name.
+void kivrel_page_wait(int timeoutMs) EM_IMPORT(__asyncjs__kivrel_page_wait);
 }

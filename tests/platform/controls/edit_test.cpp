@@ -21,6 +21,8 @@ struct TTypingCase {
 };
 
 TEST_F(EditTest, TypingAndDeletingNeverSplitACharacter) {
+    std::string longCommit = "\xe2\x98\x85";   // ★, then 100,000 times ☆
+    for (int i = 0; i < 100000; ++i) longCommit += "\xe2\x98\x86";
     const TTypingCase cases[] = {
         {"ascii", 10, {{0, "ab"}}, "ab", 0},
         {"half-width katakana", 10, {{0, "\xef\xbd\xb1"}}, "\xb1", 0},
@@ -51,6 +53,18 @@ TEST_F(EditTest, TypingAndDeletingNeverSplitACharacter) {
         {"end after home", 10, {{0, "ab"}, {VK_HOME, ""}, {VK_END, ""}, {0, "c"}}, "abc", 0},
         {"replacing a selection may fill the limit", 2, {{0, "ab"}, {-VK_HOME, ""}, {0, "\xe2\x98\x85"}}, STAR, 0},
         {"a character with no code page 932 form", 10, {{0, "a"}, {0, "\xf0\x9f\x98\x80"}}, "a", 1},
+        // A committed text is typed character by character as far as the field takes it, with one beep
+        // for all that it does not take.
+        {"a commit far longer than the field", 2, {{0, longCommit}}, STAR, 1},
+        {"a commit keeps each character that still fits",
+         2,
+         {{0,
+           "a\xe2\x98\x85"
+           "b"}},
+         "ab",
+         1},
+        {"a commit into a full field", 2, {{0, "\xe2\x98\x85"}, {0, "\xe2\x98\x86\xe2\x98\x86"}}, STAR, 1},
+        {"control characters in a commit take no room", 2, {{0, "\t\xe2\x98\x85\r\n"}}, STAR, 0},
     };
     for (const TTypingCase& c : cases) {
         SCOPED_TRACE(c.Name);

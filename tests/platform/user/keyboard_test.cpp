@@ -113,7 +113,8 @@ TEST_F(KeyboardTest, DisabledFocusWindowGetsNoKeys) {
 
 TEST_F(KeyboardTest, InputMethodOpensForAWindowAndItsDescendants) {
     auto surface = display.VisibleSurfaces().front();
-    EXPECT_EQ(OpenIme(box, 1), FALSE);                // it was closed
+    EXPECT_EQ(OpenIme(box, 1), FALSE);                                                   // it was closed
+    EXPECT_EQ(display.InputMethodOpened(), std::vector<display::TSurfaceId>{surface});   // switched on there
     EXPECT_EQ(OpenIme(edit, 0, IME_GETOPEN), TRUE);   // asking changes nothing, and covers descendants
     EXPECT_EQ(OpenIme(box, 0, IME_GETOPEN), TRUE);
     EXPECT_FALSE(display.TextInputOn(surface));   // the focus is elsewhere yet
@@ -127,6 +128,7 @@ TEST_F(KeyboardTest, InputMethodOpensForAWindowAndItsDescendants) {
     SetFocus(edit);
     EXPECT_EQ(OpenIme(box, 0), TRUE);
     EXPECT_EQ(OpenIme(box, 1, IME_GETOPEN), FALSE);
+    EXPECT_EQ(display.InputMethodOpened().size(), 1u);   // closing, or asking, switches nothing on
     EXPECT_FALSE(display.TextInputOn(surface));
     EXPECT_EQ(SendIMEMessage(box, MAKELPARAM(0x1234, 0)), FALSE);   // not a block
     user::FailNextGlobalAlloc();
@@ -188,6 +190,41 @@ TEST_F(KeyboardTest, CompositionShowsBesideTheFocusWithoutTouchingWindowPixels) 
     for (int y = 0; y < after->Height(); ++y)
         for (int x = 0; x < after->Width(); ++x) same = same && after->At(x, y) == before.At(x, y);
     EXPECT_TRUE(same);
+}
+
+// While the composition shows, what the window draws elsewhere still reaches the screen, and a shorter
+// composition leaves nothing of the longer one: outside the composition's own box the screen is the
+// window's pixels, as it is once the composition ends.
+TEST_F(KeyboardTest, WhileComposingTheRestOfTheWindowIsShownAsDrawn) {
+    OpenIme(box, 1);
+    SetFocus(edit);
+    Pump();
+    auto surface = display.VisibleSurfaces().front();
+    display.Compose("\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86");   // three characters wide
+    Pump();
+    HDC dc = GetDC(main);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    const RECT painted{200, 100, 220, 120};
+    FillRect(dc, &painted, red);
+    DeleteObject(red);
+    ReleaseDC(main, dc);
+    Pump();
+    display.Compose("\xE3\x81\x82");   // one character wide
+    Pump();
+    const gdi::TSurface composing = *display.SurfacePixels(surface);
+    display.Compose("");
+    Pump();
+    const gdi::TSurface& plain = *display.SurfacePixels(surface);
+    const RECT box{12, 28, 12 + 16, 28 + 18};   // the one character below the edit, with its underline
+    int outside = 0, inside = 0;
+    for (int y = 0; y < plain.Height(); ++y)
+        for (int x = 0; x < plain.Width(); ++x) {
+            const bool in = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+            (in ? inside : outside) += composing.At(x, y) != plain.At(x, y);
+        }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(plain.At(205, 105), 0xFF0000u);
 }
 
 }   // namespace

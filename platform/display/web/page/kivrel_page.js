@@ -40,7 +40,8 @@ class TPage {
   clipboard(text) { this.clipboardWriter.write(text); }
   takeEvent() { return this.queue.take(); }
   takenText() { return this.queue.takenText(); }
-  nextEvent() { return this.queue.next(); }
+  nextEvent(timeoutMs) { return this.queue.next(timeoutMs); }
+  keyRepeat() { return this.input.keyRepeat(); }
 
   beep() {
     this.beeps += 1;

@@ -56,6 +56,8 @@ class TInputTranslation {
     this.held = 0;              // PointerEvent.buttons bits the program was told are down
     this.textFor = 0;           // the surface whose text input is on
     this.justComposed = null;   // text committed at compositionend (an input event may repeat it)
+    this.keysDown = new Map();  // virtual key -> { down, last }: when it went down and last repeated
+    this.repeatSeen = [0, 0];   // the browser's own repeats: their delay and interval, in ms
     this.last = { pageX: 0, pageY: 0 };   // where the pointer was last seen
     this.capturedBy = null;     // the canvas holding the pointer capture of a held press
     this.field = null;
@@ -247,12 +249,38 @@ class TInputTranslation {
     // A character typed into the text field comes as its input event; everything else is the program's.
     const typing = e.target === this.field && e.key.length === 1 && !e.ctrlKey && !e.altKey;
     if (!typing) e.preventDefault();
+    this.noteKey(key, kind, e.repeat);
     this.queue.push(kind, { surface: this.frames.focused, key, repeat: e.repeat, alt: e.altKey, shift: e.shiftKey,
                             control: e.ctrlKey });
   }
 
+  // Which keys are down, and the pace of the browser's own repeats (the desktop's): the first one
+  // comes after the delay, the next ones at the interval.
+  noteKey(key, kind, repeat) {
+    const now = performance.now();
+    const held = this.keysDown.get(key);
+    if (kind === this.EV.KeyUp) {
+      this.keysDown.delete(key);
+    } else if (!held || !repeat) {
+      this.keysDown.set(key, { down: repeat ? 0 : now, last: repeat ? now : 0 });
+    } else {
+      const gap = Math.round(now - (held.last || held.down));
+      if (!held.last && held.down && gap >= 100 && gap <= 2000) this.repeatSeen[0] = gap;
+      if (held.last && gap >= 10 && gap <= 500) this.repeatSeen[1] = gap;
+      held.last = now;
+    }
+  }
+
+  keyRepeat() { return this.repeatSeen[0] > 0 && this.repeatSeen[1] > 0 ? this.repeatSeen : [0, 0]; }
+
+  // While the page has no focus the browser tells nothing of the keys: those down are let up, as a
+  // desktop does when a window loses the keyboard.
   onPageFocus(gained) {
     if (!this.frames.focused || !this.queue.accepting()) return;
+    if (!gained) {
+      for (const key of this.keysDown.keys()) this.queue.push(this.EV.KeyUp, { surface: this.frames.focused, key });
+      this.keysDown.clear();
+    }
     this.queue.push(gained ? this.EV.FocusGained : this.EV.FocusLost, { surface: this.frames.focused });
   }
 

@@ -36,6 +36,7 @@ class TEventQueue {
     this.k = null;              // the program's constants, once it has started
     this.events = [];           // waiting for the program
     this.waiting = null;        // resolves the program's wait
+    this.waitTimer = null;      // ends a wait with a time limit (a held key's next repeat)
     this.idleWaiters = [];
     this.workWaiters = [];
     this.clipboardWrites = Promise.resolve();   // awaited by whenIdle too
@@ -69,8 +70,14 @@ class TEventQueue {
     fields[f.HEIGHT] = height;
     fields[f.TEXT_BYTES] = text ? utf8Length(text) : 0;
     this.events.push({ fields, text });
+    this.wake();
+  }
+
+  wake() {
     const wake = this.waiting;
     this.waiting = null;
+    clearTimeout(this.waitTimer);
+    this.waitTimer = null;
     if (wake) wake();
   }
 
@@ -84,10 +91,13 @@ class TEventQueue {
   takenText() { return this.taken || ''; }
 
   // The program's wait: it resumes once an event is queued (a promise, so every event queued by the same
-  // browser task reaches it in one resume).
-  next() {
+  // browser task reaches it in one resume), or after timeoutMs (a negative one waits for an event only).
+  next(timeoutMs) {
     if (this.events.length) return Promise.resolve();
-    const wait = new Promise((resolve) => { this.waiting = resolve; });
+    const wait = new Promise((resolve) => {
+      this.waiting = resolve;
+      if (timeoutMs >= 0) this.waitTimer = setTimeout(() => this.wake(), timeoutMs);
+    });
     this.wakeIdle();
     return wait;
   }

@@ -1,0 +1,126 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# A drag cut short by minimizing, under metacity: the line tool pressed on (5,10) and moved to (15,14);
+# the window minimized from the window manager; the button released there; the pointer moved to where
+# (30,3) would be; the window restored. The release reaches kivrel where it happened, so the line ends
+# at (15,14), and the next drag, (2,20) to (10,22), draws its line: the picture must equal the one the
+# same two drags make without minimizing, pixel for pixel. Then the same with the window covered by
+# another that takes the focus mid-drag.
+source "$(dirname "$0")/e2e_lib.bash"
+source "$(dirname "$0")/e2e_desktop.bash"
+e2e_setup kivrel_drag_minimized
+: "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
+for t in metacity xwininfo xlogo; do
+    command -v "$t" >/dev/null || { echo "SKIP: needs $t (tools/deps.sh test installs it)"; exit 77; }
+done
+e2e_start_xvfb
+e2e_desktop_load
+export LC_ALL=C.UTF-8
+e2e_spawn "$E2E_DIR/metacity.txt" metacity --replace
+e2e_wait_prop root _NET_SUPPORTING_WM_CHECK 10 >/dev/null || { echo "FAIL: metacity did not start"; exit 1; }
+
+start_kivrel() {
+    e2e_spawn "$E2E_DIR/kivrel-$1.txt" env KIVREL_SCALE=1 "$KIVREL_BIN"
+    KIVREL_PID=$E2E_LAST_PID
+    WID=$(timeout 10 xdotool search --sync --onlyvisible --pid "$KIVREL_PID" | head -n1)
+    [ -n "$WID" ] || { echo "FAIL: no main window"; cat "$E2E_DIR/kivrel-$1.txt"; exit 1; }
+    e2e_wait_prop "$WID" _NET_FRAME_EXTENTS 10 >/dev/null
+    e2e_client_origin "$WID"
+    OX=$CX OY=$CY
+}
+quit_kivrel() {
+    e2e_click_panel "$WID" 20
+    e2e_wait_exit "$KIVREL_PID" 10
+    e2e_check "$1: 終 ends kivrel with status 0" test "$E2E_STATUS" = 0
+}
+cell_xy() { echo $((OX + $1 * 16 + 8)) $((OY + 36 + $2 * 16 + 8)); }
+map_state() { xwininfo -id "$WID" | sed -n 's/^ *Map State: *//p'; }
+wait_state() {   # wait_state STATE: the main window's map state becomes STATE within five seconds
+    local i
+    for i in $(seq 100); do [ "$(map_state)" = "$1" ] && return 0; sleep 0.05; done
+    echo "  the window stayed $(map_state), not $1"
+    return 1
+}
+line_tool() { xdotool mousemove $((OX + 300)) $((OY + 18)) click 1; sleep 0.3; }
+drag() {   # drag C1 R1 C2 R2: a line drag, a step at a time
+    xdotool mousemove $(cell_xy "$1" "$2")
+    sleep 0.1
+    xdotool mousedown 1
+    sleep 0.1
+    xdotool mousemove $(cell_xy $((($1 + $3) / 2)) $((($2 + $4) / 2)))
+    sleep 0.1
+    xdotool mousemove $(cell_xy "$3" "$4")
+    sleep 0.2
+    xdotool mouseup 1
+    sleep 0.3
+}
+canvas() {   # canvas NAME: the canvas of the main window, with the pointer away
+    xdotool mousemove 1010 760
+    sleep 0.3
+    e2e_capture "$WID" "$E2E_DIR/$1-window.png"
+    convert "$E2E_DIR/$1-window.png" -crop 640x400+0+36 +repage "$E2E_DIR/$1.png"
+}
+
+# ---- The picture the two drags make when nothing cuts the first short.
+start_kivrel reference
+line_tool
+drag 5 10 15 14
+drag 2 20 10 22
+canvas reference
+quit_kivrel "without minimizing"
+
+# ---- Minimized in the middle of the first drag, released there, the pointer moved on, restored.
+start_kivrel minimized
+line_tool
+xdotool mousemove $(cell_xy 5 10)
+sleep 0.1
+xdotool mousedown 1
+sleep 0.1
+xdotool mousemove $(cell_xy 10 12)
+sleep 0.1
+xdotool mousemove $(cell_xy 15 14)
+sleep 0.2
+xdotool windowminimize "$WID"
+e2e_check "the window manager minimized the window mid-drag" wait_state IsUnMapped
+xdotool mouseup 1
+sleep 0.3
+xdotool mousemove $(cell_xy 30 3)
+sleep 0.3
+xdotool windowactivate "$WID"
+e2e_check "... and restored it" wait_state IsViewable
+sleep 0.5
+drag 2 20 10 22
+canvas minimized
+e2e_check "the line ends where the button went up, and the next drag draws" \
+    e2e_same_pixels "$E2E_DIR/minimized.png" "$E2E_DIR/reference.png"
+
+# ---- Covered mid-drag by another program's window that takes the focus; released there.
+xdotool mousemove $((OX + 60)) $((OY + 18)) click 1   # 消
+sleep 0.3
+line_tool
+xdotool mousemove $(cell_xy 5 10)
+sleep 0.1
+xdotool mousedown 1
+sleep 0.1
+xdotool mousemove $(cell_xy 10 12)
+sleep 0.1
+xdotool mousemove $(cell_xy 15 14)
+sleep 0.2
+e2e_spawn "$E2E_DIR/xlogo.txt" xlogo -geometry 300x300+$((OX + 200))+$((OY + 150))
+LOGO=$(timeout 10 xdotool search --sync --onlyvisible --pid "$E2E_LAST_PID" | head -n1)
+xdotool windowactivate "$LOGO" 2>/dev/null
+sleep 0.5
+xdotool mouseup 1
+sleep 0.3
+xdotool mousemove $(cell_xy 30 3)
+sleep 0.3
+kill "$E2E_LAST_PID"
+sleep 0.5
+xdotool windowactivate "$WID"
+sleep 0.5
+drag 2 20 10 22
+canvas covered
+e2e_check "covered and unfocused mid-drag: the same picture" \
+    e2e_same_pixels "$E2E_DIR/covered.png" "$E2E_DIR/reference.png"
+quit_kivrel "after the cut-short drags"
+e2e_finish
