@@ -7,8 +7,8 @@
 # own composing (a cursor change right after a presentation does that), the server composes the window
 # without any damage event and metacity never shows the change. So here the pen draws cell after cell
 # and the pen's tool button is clicked between them, each click moving the pointer between the canvas
-# (the pen's cursor) and the panel strip (the arrow); every ten clicks the screen under the window must
-# come to equal the window's own pixels as the server holds them.
+# (the pen's cursor) and the panel strip (the arrow); after every ten cells the screen under the window
+# must come to equal the window's own pixels as the server holds them.
 source "$(dirname "$0")/e2e_lib.bash"
 source "$(dirname "$0")/e2e_desktop.bash"
 e2e_setup kivrel_composited_screen
@@ -74,7 +74,16 @@ click_at() {
     cursor_changes
 }
 
-sleep 0.5   # metacity's first focus change settles before the first click
+active_is_kivrel() {   # metacity has given kivrel's window the focus, so no click of ours is taken for it
+    local i active
+    for i in $(seq 100); do
+        active=$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')
+        [ -n "$active" ] && [ $((active)) = $((WID)) ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+active_is_kivrel || { echo "FAIL: metacity did not make the window active"; exit 1; }
 e2e_check "the first frame is on the screen" screen_shows_window
 # The pointer onto the panel strip, and kivrel done with it: from the root window (metacity's cursor) to
 # the canvas (the pen's), then to the strip (the arrow).

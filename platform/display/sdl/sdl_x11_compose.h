@@ -2,9 +2,9 @@
 // Windows the X server composes by itself, brought up to date right after a presentation. Under a
 // compositing window manager, a window whose visual is not its frame's (SDL's 24-bit window in metacity's
 // 32-bit frame) has pixels of its own, which the server copies into the frame once it has nothing else to
-// do, telling the window manager with a damage event. A server that draws the pointer itself (Xvfb, Xvnc,
-// Xorg with a software cursor) makes that copy early when it draws the pointer, and then reports no
-// damage: if the pointer is drawn before the server's own copy (the program's cursor change right after a
+// do, telling the window manager with a damage event. A server that draws the pointer in software (Xvfb)
+// makes that copy early when it redraws the pointer, and then no damage reaches the window manager: if
+// the pointer is redrawn before the server's own copy (the program's cursor change right after a
 // presentation does it), the window manager never shows what was presented. Reading a pixel of the root
 // window with its children included makes the server make the copy at once, reported as usual; sent on
 // SDL's connection right after SDL's update, it comes before every later request of the program.
