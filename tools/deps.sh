@@ -20,7 +20,7 @@ package_pkgs=(dpkg-dev debhelper)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip x11-apps x11-utils x11-xserver-utils
            imagemagick clang clang-format libclang-rt-14-dev valgrind libx11-dev libxfixes-dev ibus ibus-mozc dbus-x11
            metacity xfwm4 openbox xfce4-settings dbus-daemon weston wl-clipboard
-           lintian appstream desktop-file-utils strace emscripten chromium)
+           lintian appstream desktop-file-utils strace emscripten chromium firefox-esr webkit2gtk-driver)
 # The commands the builds run, each with the package that provides it.
 commands=(c++:g++ cmake:cmake make:make pkg-config:pkg-config)
 

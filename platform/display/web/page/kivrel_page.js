@@ -62,6 +62,7 @@
       this.held = 0;              // PointerEvent.buttons bits the program was told are down
       this.textFor = 0;           // the surface whose text input is on
       this.justComposed = null;   // text committed at compositionend (an input event may repeat it)
+      this.highHalf = '';         // the first half of a surrogate pair typed as two input events
       this.cursors = new Map();
       this.cursorCss = 'default';
       this.cursorShape = null;
@@ -453,13 +454,21 @@
       this.field.value = '';
     }
 
+    // Committed text: typed, replaced, or (WebKitGTK) an input method's commit that came with no
+    // composition events. Firefox types a character beyond the BMP from a key as two input events, one
+    // per UTF-16 half: the halves are joined into the one character they are.
     onInput(e) {
       if (e.isComposing) return;
-      const text = e.data || '';
+      let text = e.data || '';
       const repeated = this.justComposed !== null && text === this.justComposed;
       this.justComposed = null;
-      if (text && !repeated && (e.inputType === 'insertText' || e.inputType === 'insertReplacementText'))
-        this.push(EV.TextCommit, { surface: this.focused, text });
+      const committed = ['insertText', 'insertReplacementText', 'insertFromComposition'].includes(e.inputType);
+      if (text && !repeated && committed) {
+        text = this.highHalf + text;
+        this.highHalf = /[\uD800-\uDBFF]$/.test(text) ? text.slice(-1) : '';
+        if (this.highHalf) text = text.slice(0, -1);
+        if (text) this.push(EV.TextCommit, { surface: this.focused, text });
+      }
       this.field.value = '';
     }
   }
