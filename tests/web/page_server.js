@@ -8,15 +8,19 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 
-// Answers the listening server; its port is server.address().port.
-function serve(folder) {
+// Answers the listening server; its port is server.address().port. Options for the tests of a page
+// that cannot load: `missing`, names answered 404 as if they were not there; `change`, name -> a
+// function of the file's text giving the text to send instead. `server.stop()` ends it and every
+// connection it has, as a network that went away.
+function serve(folder, { missing = [], change = {} } = {}) {
   const root = path.resolve(folder);
-  const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+  const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                  '.json': 'application/manifest+json', '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = path.join(root, name === '/' ? 'index.html' : path.normalize(name));
-    if (!file.startsWith(root + path.sep)) {
-      response.writeHead(403).end();
+    if (!file.startsWith(root + path.sep) || missing.includes(path.relative(root, file))) {
+      response.writeHead(file.startsWith(root + path.sep) ? 404 : 403).end();
       return;
     }
     fs.readFile(file, (error, data) => {
@@ -24,8 +28,19 @@ function serve(folder) {
         response.writeHead(404).end();
         return;
       }
-      response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' }).end(data);
+      const changed = change[path.relative(root, file)];
+      response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' })
+        .end(changed ? changed(data.toString('utf8')) : data);
     });
+  });
+  const sockets = new Set();
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+  });
+  server.stop = () => new Promise((resolve) => {
+    server.close(() => resolve());
+    for (const socket of sockets) socket.destroy();
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }

@@ -279,7 +279,8 @@ async function main() {
   } finally {
     server.close();
   }
-  const bytes = fs.readdirSync(pageDir).reduce((sum, f) => sum + fs.statSync(path.join(pageDir, f)).size, 0);
+  const bytes = fs.readdirSync(pageDir, { recursive: true }).map((f) => fs.statSync(path.join(pageDir, f)))
+    .reduce((sum, stat) => sum + (stat.isFile() ? stat.size : 0), 0);
   if (played) {
     say(`page size ${bytes} bytes; first frame ${played.firstFrameMs.toFixed(1)} ms after navigation`);
     if (played.skipped.length) say(`skipped checks: ${played.skipped.join(', ')}`);

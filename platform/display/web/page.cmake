@@ -14,7 +14,7 @@ ExternalProject_Add(kivrel_host_tables
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${KIVREL_GLYPH_TABLES} ${KIVREL_CP932_TABLES})
+  BUILD_BYPRODUCTS ${KIVREL_GLYPH_TABLES} ${KIVREL_CP932_TABLES} ${kivrel_host_dir}/kivrel_icon_png)
 set_source_files_properties(${KIVREL_GLYPH_TABLES} ${KIVREL_CP932_TABLES} PROPERTIES GENERATED TRUE)
 
 # C++ exceptions are caught in the page as on the desktop (a window that cannot grow keeps its pixels; no
@@ -42,7 +42,7 @@ target_link_options(kivrel_page PRIVATE -sGLOBAL_BASE=65536 -sASYNCIFY -sASYNCIF
 
 # The hand-written part of the page, copied beside the compiled one.
 set(kivrel_page_files)
-foreach(file index.html kivrel_page.js)
+foreach(file index.html kivrel_page.js kivrel_notes.js kivrel_install.js kivrel_service_worker.js kivrel.webmanifest)
   add_custom_command(OUTPUT ${kivrel_page_dir}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/page/${file} ${kivrel_page_dir}/${file}
     DEPENDS ${CMAKE_CURRENT_LIST_DIR}/page/${file}
@@ -51,3 +51,19 @@ foreach(file index.html kivrel_page.js)
   list(APPEND kivrel_page_files ${kivrel_page_dir}/${file})
 endforeach()
 add_custom_target(kivrel_page_files ALL DEPENDS ${kivrel_page_files})
+
+# Installable and offline: the web app manifest with the application icon at the desktop's sizes (drawn
+# by the host's kivrel_icon_png, whole multiples of its pixels), and the service worker that keeps the
+# page's files (page/kivrel_service_worker.js; it must lie beside index.html to serve the whole page).
+set(kivrel_page_icons)
+foreach(size 16 24 32 48 64 128 256)   # DESKTOP_ICON_SIZES in tools/desktop_icons.h
+  set(png ${kivrel_page_dir}/icons/kivrel-${size}.png)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${kivrel_page_dir}/icons
+    COMMAND ${kivrel_host_dir}/kivrel_icon_png ${size} ${png}
+    DEPENDS kivrel_host_tables
+    COMMENT "Drawing the page's ${size}x${size} icon"
+    VERBATIM)
+  list(APPEND kivrel_page_icons ${png})
+endforeach()
+add_custom_target(kivrel_page_icons ALL DEPENDS ${kivrel_page_icons})

@@ -24,6 +24,8 @@
 //   offViewport  the pointer moved outside the viewport (WebDriver refuses a move target out of bounds;
 //                the page's own drag capture is then tested up to the viewport's edge)
 //   scriptTime   the page's script time (the DevTools protocol's performance metrics)
+//   desktopPointer  engine.desktopPointer(actions): the same actions as a real mouse on the engine's own X
+//                server, sent without waiting for each to be handled (WebKitGTK only: the others run headless)
 'use strict';
 
 const ENGINES = {

@@ -132,7 +132,7 @@ class TWebKit {
     this.scale = scale;
     this.home = home;
     this.xvfb = xvfb;
-    this.can = { compose: false, pen: false, offViewport: false, scriptTime: false };
+    this.can = { compose: false, pen: false, offViewport: false, scriptTime: false, desktopPointer: true };
     this.messages = [];
     this.stderr = '';
     this.stdout = '';
@@ -207,6 +207,25 @@ class TWebKit {
       ? { type: 'pointerMove', duration: 0, ...this.clamp(a.x, a.y) }
       : { type: a.type === 'down' ? 'pointerDown' : 'pointerUp', button: BUTTONS[a.button] });
     return this.command('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType }, actions: steps }] });
+  }
+
+  // The same actions as a real mouse on the X server (xdotool), sent at once without waiting for the
+  // browser to handle each: input as fast as a hand or a pen can give it.
+  async desktopPointer(actions) {
+    if (!this.viewportOnScreen) {
+      const [x, y, outerHeight, innerHeight] = await this.evaluate('[screenX, screenY, outerHeight, innerHeight]');
+      this.viewportOnScreen = { x, y: y + outerHeight - innerHeight };
+    }
+    const at = this.viewportOnScreen, s = this.scale, args = [];
+    for (const a of actions) {
+      if (a.type === 'move') {
+        const p = this.clamp(a.x, a.y);
+        args.push('mousemove', String((at.x + p.x) * s), String((at.y + p.y) * s));
+      } else {
+        args.push(a.type === 'down' ? 'mousedown' : 'mouseup', String(BUTTONS[a.button] + 1));
+      }
+    }
+    execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: this.xvfb.display }, timeout: 60000 });
   }
 
   keys(actions) {

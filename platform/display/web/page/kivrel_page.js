@@ -309,11 +309,10 @@
       this.wakeIdle();
     }
 
+    // The note (kivrel_notes.js) says in the user's words what failed: before the first frame most
+    // often a file that could not be loaded.
     failed(what) {
-      const note = document.createElement('div');
-      note.className = 'kivrel-ended';
-      note.textContent = `Kivrel stopped: ${what}`;
-      this.desktop.appendChild(note);
+      if (window.kivrelNotes) window.kivrelNotes.failed(what, this.firstFrameMs !== null);
       this.status = -1;
       this.wakeIdle();
     }
