@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Builds Kivrel and runs every test: the formatting check, the whole suite, then the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package (built, lintian, installed into a
-# clean root and started), the page built with emscripten and tested in headless Chromium, a valgrind
+# clean root and started), the page built with emscripten and tested in Chromium, Firefox ESR and WebKitGTK, a valgrind
 # memcheck of the long sessions, then each fuzz target for a short fixed time.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -28,7 +28,7 @@ tools/deb.sh
 bash tests/debian/install_test.sh
 
 if command -v emcc >/dev/null && command -v chromium >/dev/null; then
-  echo "test: building the page (build/web) and testing it in headless Chromium against the desktop"
+  echo "test: building the page (build/web) and testing it in Chromium, Firefox ESR and WebKitGTK against the desktop"
   cmake --preset web >/dev/null
   cmake --build --preset web
   tests/web/page_test.sh build/web/page build/default/tests/web/kivrel_page_reference build/default/test-out/page

@@ -15,6 +15,10 @@ const { serve, atRest } = require('./page_server');
 
 const desktop = process.argv.includes('--desktop');
 const wholeWindow = process.argv.includes('--window');   // the panel strip too, all but its 終 button
+// --every=N:CONTROL also uses one control of the panel every N events: the about box opened and closed
+// with Return, 消, the character list opened and closed, or the character box's field.
+const every = (process.argv.find((a) => a.startsWith('--every=')) || '').slice(8).split(':');
+const CONTROLS = { about: { x: 100, close: 'Return' }, clear: { x: 60 }, list: { x: 211, close: 'Escape' }, field: { x: 180 } };
 const [pageDir, engineName, eventsText, seedText] = process.argv.slice(2).filter((a) => !a.startsWith('--'));
 if (!eventsText) {
   console.error('usage: node page_stress.js PAGE_DIR ENGINE EVENTS [SEED]');
@@ -44,7 +48,7 @@ async function main() {
   const engine = await launchEngine(engineName);
   if (desktop && !engine.can.desktopPointer) throw new Error(`${engineName} has no desktop pointer here`);
   const random = generator(seed);
-  let done = 0, held = false, failure = null;
+  let done = 0, held = false, failure = null, bells = 0;
   const started = Date.now();
   try {
     await engine.navigate(url);
@@ -70,6 +74,14 @@ async function main() {
           actions.push({ type: 'move', x: canvas.x + tool, y: canvas.y - 18 }, { type: 'down', button: 'left' },
                        { type: 'up', button: 'left' });
         }
+        if (every[0] && done % Number(every[0]) === Number(every[0]) - 1) {
+          const control = CONTROLS[every[1]];
+          if (held) actions.push({ type: 'up', button: 'left' });
+          held = false;
+          actions.push({ type: 'move', x: canvas.x + control.x, y: canvas.y + 18 }, { type: 'down', button: 'left' },
+                       { type: 'up', button: 'left' });
+          if (control.close) actions.push({ key: control.close });
+        }
         const r = random();
         if (r < 0.1) {
           actions.push({ type: held ? 'up' : 'down', button: 'left' });
@@ -82,8 +94,17 @@ async function main() {
         }
         ++done;
       }
-      const send = desktop ? engine.desktopPointer(actions) : engine.pointer(actions);
-      await within(120000, send, `${engineName}: events ${done - actions.length} to ${done}`);
+      for (let from = 0; from < actions.length;) {   // pointer actions in runs, with any key between them
+        let to = from;
+        while (to < actions.length && !actions[to].key) ++to;
+        const run = actions.slice(from, to);
+        if (run.length) await within(120000, desktop ? engine.desktopPointer(run) : engine.pointer(run), `${engineName}: events to ${done}`);
+        if (to < actions.length) {
+          await atRest(engine, 'a control of the panel');
+          await engine.keys([{ type: 'down', key: actions[to].key }, { type: 'up', key: actions[to].key }]);
+        }
+        from = to + 1;
+      }
       const state = await engine.evaluate(`({ same: window.kivrelStressMark === ${JSON.stringify(mark)},
                                                status: typeof kivrel === 'object' ? kivrel.status : 'none' })`)
         .catch((error) => { throw new Error(`after ${done} events the page no longer answers: ${error.message}`); });
@@ -101,6 +122,7 @@ async function main() {
       return dark;
     })()`);
     if (!(painted > 0)) throw new Error('the picture is gone: no black pixel on the canvas');
+    bells = await engine.evaluate('kivrel.beeps');
   } catch (error) {
     failure = error;
   } finally {
@@ -114,7 +136,7 @@ async function main() {
     if (engine.stderr) say(`the browser said: ${engine.stderr.slice(-3000)}`);
     process.exit(1);
   }
-  say(`survived ${done} events in ${seconds.toFixed(0)} s (${(done / seconds).toFixed(0)} a second), seed ${seed}`);
+  say(`survived ${done} events in ${seconds.toFixed(0)} s (${(done / seconds).toFixed(0)} a second, ${bells} bells), seed ${seed}`);
 }
 
 main().catch((error) => {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The page's tests (page_test.js) in each browser engine a Debian user has: Chromium, Firefox ESR and
-# WebKitGTK, once on an idle machine and once under load (one busy loop per core, ended by pid), since
-# the test and the page wait on each other at every step.
+# The page's tests in each browser engine a Debian user has (Chromium, Firefox ESR, WebKitGTK): the
+# scenario against the desktop (page_test.js) on an idle machine, the notes of a failed load
+# (page_load_test.js), installing and starting offline (page_offline_test.js, Chromium), then under load
+# (one busy loop per core, ended by pid) the scenario again and a short stress of random drawing
+# (page_stress.js) in each engine, since the test and the page wait on each other at every step.
 # Usage: tests/web/page_test.sh PAGE_DIR REFERENCE_BIN OUT_DIR [ENGINE...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,12 +15,16 @@ page=$1 reference=$2 out=$3
 shift 3
 engines=("$@")
 [ ${#engines[@]} -gt 0 ] || engines=(chromium firefox webkit)
+declare -A stress_events=([chromium]=3000 [firefox]=3000 [webkit]=2000)
 for engine in "${engines[@]}"; do
-  echo "page_test: $engine on an idle machine"
+  echo "page_test: the scenario in $engine on an idle machine"
   node "$here/page_test.js" "$page" "$reference" "$here/page_scenario.txt" "$out/$engine/idle" --engine "$engine"
 done
+node "$here/page_load_test.js" "$page" "${engines[@]}"
+node "$here/page_offline_test.js" "$page"
 echo "page_test: under load"
-e2e_start_load 600
+e2e_start_load 900
 for engine in "${engines[@]}"; do
   node "$here/page_test.js" "$page" "$reference" "$here/page_scenario.txt" "$out/$engine/loaded" --engine "$engine"
+  node "$here/page_stress.js" "$page" "$engine" "${stress_events[$engine]}" --window
 done

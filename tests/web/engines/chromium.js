@@ -6,12 +6,13 @@
 
 const { TBrowser } = require('../cdp_pipe');
 const { readPng } = require('../png_read');
-const { KEYS, within } = require('./engine');
+const { KEYS, within, ownProcesses } = require('./engine');
 
 class TChromium {
   static async launch({ width, height, scale }) {
     const browser = await TBrowser.launch({ width, height });
     const engine = new TChromium(browser, { width, height, scale });
+    engine.disown = ownProcesses(() => [browser.child.pid]);
     await browser.send('Runtime.enable');
     await browser.send('Page.enable');
     await browser.send('Performance.enable');
@@ -70,8 +71,11 @@ class TChromium {
 
   send(method, params, session) { return this.browser.send(method, params, session); }
 
+  // The events are sent one after another without waiting for each answer (the pipe keeps their order),
+  // then every answer is awaited.
   async pointer(actions, { pointerType = 'mouse' } = {}) {
     const bits = { left: 1, right: 2, middle: 4 };
+    const sent = [];
     for (const a of actions) {
       if (a.type === 'move') {
         this.x = a.x;
@@ -82,11 +86,12 @@ class TChromium {
         this.buttons &= ~bits[a.button];
       }
       const held = this.buttons & 1 ? 'left' : this.buttons & 2 ? 'right' : this.buttons & 4 ? 'middle' : 'none';
-      await this.browser.send('Input.dispatchMouseEvent', {
+      sent.push(this.browser.send('Input.dispatchMouseEvent', {
         type: { move: 'mouseMoved', down: 'mousePressed', up: 'mouseReleased' }[a.type],
         x: this.x, y: this.y, modifiers: this.modifiers, buttons: this.buttons, clickCount: 1, pointerType,
-        button: a.type === 'move' ? held : a.button });
+        button: a.type === 'move' ? held : a.button }));
     }
+    await Promise.all(sent);
   }
 
   async keys(actions) {
@@ -118,7 +123,10 @@ class TChromium {
     return metrics.find((m) => m.name === 'ScriptDuration').value;
   }
 
-  close() { return this.browser.close(); }
+  async close() {
+    await this.browser.close();
+    this.disown();
+  }
 }
 
 module.exports = { launch: (options) => TChromium.launch(options) };

@@ -55,6 +55,20 @@ const BUTTONS = { left: 0, middle: 1, right: 2 };
 
 function engineNames() { return Object.keys(ENGINES); }
 
+// The processes each engine started, by pid, ended when this process ends in any way (a test's time
+// limit, Ctrl+C), so no browser is left behind. Each engine registers a function that names its pids.
+const living = new Set();
+function ownProcesses(pidsNow) {
+  if (!living.size) {
+    process.on('exit', () => {
+      for (const pids of living) for (const pid of pids()) { try { process.kill(pid, 'SIGKILL'); } catch (e) { /* gone */ } }
+    });
+    for (const [signal, code] of [['SIGINT', 130], ['SIGTERM', 143], ['SIGHUP', 129]]) process.on(signal, () => process.exit(code));
+  }
+  living.add(pidsNow);
+  return () => living.delete(pidsNow);
+}
+
 async function launchEngine(name, { width = 1024, height = 768, scale = 1, characters = '' } = {}) {
   if (!ENGINES[name]) throw new Error(`no engine ${name} (one of ${engineNames().join(', ')})`);
   return ENGINES[name]().launch({ width, height, scale, characters });
@@ -73,4 +87,4 @@ async function within(ms, promise, what) {
   }
 }
 
-module.exports = { launchEngine, engineNames, KEYS, BUTTONS, within };
+module.exports = { launchEngine, engineNames, ownProcesses, KEYS, BUTTONS, within };

@@ -12,7 +12,7 @@ const path = require('path');
 const { TWebSocket } = require('../websocket_client');
 const { readPng } = require('../png_read');
 const { findOnPath } = require('../cdp_pipe');
-const { KEYS, BUTTONS, within } = require('./engine');
+const { KEYS, BUTTONS, within, ownProcesses } = require('./engine');
 
 const PREFERENCES = {
   'dom.events.testing.asyncClipboard': true,   // navigator.clipboard.readText() without the paste prompt
@@ -34,6 +34,7 @@ class TFirefox {
     const child = spawn(binary, ['--headless', '--remote-debugging-port=0', '--profile', profile, '--no-remote',
                                  'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, MOZ_CRASHREPORTER_DISABLE: '1' } });
     const engine = new TFirefox(child, profile, { width, height, scale });
+    engine.disown = ownProcesses(() => [child.pid]);
     try {
       const port = await within(60000, engine.listening, 'firefox: WebDriver BiDi listening');
       engine.socket = await TWebSocket.connect(`ws://127.0.0.1:${port}/session`);
@@ -169,6 +170,7 @@ class TFirefox {
       clearTimeout(timer);
     }
     if (this.socket) this.socket.finish();
+    this.disown();
     fs.rmSync(this.profile, { recursive: true, force: true });
   }
 }

@@ -13,7 +13,7 @@ const os = require('os');
 const path = require('path');
 const { readPng } = require('../png_read');
 const { findOnPath } = require('../cdp_pipe');
-const { KEYS, BUTTONS, within } = require('./engine');
+const { KEYS, BUTTONS, within, ownProcesses } = require('./engine');
 
 // MiniBrowser lies in the multiarch library folder of webkit2gtk-4.1 (package libwebkit2gtk-4.1-0).
 function miniBrowser() {
@@ -95,6 +95,7 @@ class TWebKit {
     fs.mkdirSync(path.join(home, 'run'), { mode: 0o700 });
     const xvfb = await startXvfb((width + 64) * scale, (height + 160) * scale);
     const engine = new TWebKit({ width, height, scale, home, xvfb });
+    engine.disown = ownProcesses(() => engine.pids());
     try {
       engine.bindKeys(characters);
       engine.port = await freePort();
@@ -284,8 +285,13 @@ class TWebKit {
     }
   }
 
+  // The driver, the browser it started with the browser's own processes, and the X server.
+  pids() {
+    return [...(this.driver ? [...descendants(this.driver.pid), this.driver.pid] : []), this.xvfb.pid];
+  }
+
   async close() {
-    if (this.session) await this.request('DELETE', `/session/${this.session}`).catch(() => {});
+    if (this.session) await within(10000, this.request('DELETE', `/session/${this.session}`), 'webkit: ending the session').catch(() => {});
     this.session = null;
     const pids = this.driver ? [...descendants(this.driver.pid), this.driver.pid] : [];
     for (const pid of pids) { try { process.kill(pid, 'SIGTERM'); } catch (e) { /* gone */ } }
@@ -293,9 +299,8 @@ class TWebKit {
       await within(10000, new Promise((resolve) => this.driver.on('exit', resolve)), 'WebKitWebDriver exiting').catch(() => {
         for (const pid of pids) { try { process.kill(pid, 'SIGKILL'); } catch (e) { /* gone */ } }
       });
-    if (this.xvfb) {
-      try { process.kill(this.xvfb.pid, 'SIGTERM'); } catch (e) { /* gone */ }
-    }
+    try { process.kill(this.xvfb.pid, 'SIGTERM'); } catch (e) { /* gone */ }
+    this.disown();
     fs.rmSync(this.home, { recursive: true, force: true });
   }
 }
