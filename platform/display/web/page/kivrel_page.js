@@ -69,6 +69,7 @@
       this.clipboardWrites = Promise.resolve();
       this.beeps = 0;
       this.firstFrameMs = null;
+      this.frameAsked = 0;        // the animation frame that puts what changed on the canvases
       this.status = null;         // the program's exit status once it has ended
       this.dpr = window.devicePixelRatio || 1;
       this.unit = Math.max(1, Math.floor(this.dpr)) / this.dpr;   // CSS pixels per surface pixel
@@ -174,6 +175,8 @@
         w.canvas.style.height = `${height * this.unit}px`;
         w.context = w.canvas.getContext('2d', { alpha: false });
         w.context.imageSmoothingEnabled = false;
+        w.pixels = new Uint8ClampedArray(w.canvas.width * w.canvas.height * 4);   // the program presents it whole again
+        w.dirty = null;
       }
     }
 
@@ -208,11 +211,37 @@
       this.order.forEach((id, k) => { this.windows.get(id).frame.style.zIndex = String(1000 - k); });
     }
 
+    // The rectangle goes into the window's copy of its pixels, and the box around what changed is put on
+    // the canvas once a frame, in one call (the first frame at once). WebKitGTK's web process died under
+    // sustained drawing with a call for every rectangle of every event (dozens a move); it has not since.
     present(id, x, y, width, height, rgba) {
       const w = this.windows.get(id);
       if (!w) return;
-      w.context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), x, y);
-      if (this.firstFrameMs === null) this.firstFrameMs = performance.now();
+      const stride = w.canvas.width * 4, row = width * 4;
+      for (let r = 0; r < height; ++r) w.pixels.set(rgba.subarray(r * row, (r + 1) * row), (y + r) * stride + x * 4);
+      const d = w.dirty;
+      w.dirty = d ? { left: Math.min(d.left, x), top: Math.min(d.top, y), right: Math.max(d.right, x + width),
+                      bottom: Math.max(d.bottom, y + height) }
+                  : { left: x, top: y, right: x + width, bottom: y + height };
+      if (this.firstFrameMs === null) this.putFrame();
+      else if (!this.frameAsked) this.frameAsked = requestAnimationFrame(() => this.putFrame());
+    }
+
+    putFrame() {
+      if (this.frameAsked) cancelAnimationFrame(this.frameAsked);
+      this.frameAsked = 0;
+      for (const w of this.windows.values()) {
+        const d = w.dirty;
+        if (!d) continue;
+        w.dirty = null;
+        const stride = w.canvas.width * 4, width = d.right - d.left, height = d.bottom - d.top;
+        const part = new Uint8ClampedArray(width * height * 4);
+        for (let r = 0; r < height; ++r)
+          part.set(w.pixels.subarray((d.top + r) * stride + d.left * 4, (d.top + r) * stride + d.right * 4), r * width * 4);
+        w.context.putImageData(new ImageData(part, width, height), d.left, d.top);
+        if (this.firstFrameMs === null) this.firstFrameMs = performance.now();
+      }
+      this.wakeIdle();
     }
 
     cursor(rgba, width, height, hotX, hotY) {
@@ -300,6 +329,7 @@
     }
 
     ended(status) {
+      this.putFrame();
       this.status = status;
       this.textInput(this.textFor, false);
       const note = document.createElement('div');
@@ -347,8 +377,9 @@
       if (wake) wake();
     }
 
-    // The program waits with nothing queued (or has ended), and the clipboard has been written.
-    isIdle() { return this.status !== null || (this.waiting !== null && this.queue.length === 0); }
+    // The program waits with nothing queued (or has ended), its last frame is on the canvases, and the
+    // clipboard has been written.
+    isIdle() { return this.status !== null || (this.waiting !== null && this.queue.length === 0 && !this.frameAsked); }
 
     whenIdle() {
       return new Promise((resolve) => {
