@@ -48,7 +48,7 @@ async function main() {
   const engine = await launchEngine(engineName);
   if (desktop && !engine.can.desktopPointer) throw new Error(`${engineName} has no desktop pointer here`);
   const random = generator(seed);
-  let done = 0, held = false, failure = null, bells = 0;
+  let done = 0, reported = 0, held = false, failure = null, bells = 0;
   const started = Date.now();
   try {
     await engine.navigate(url);
@@ -110,7 +110,8 @@ async function main() {
         .catch((error) => { throw new Error(`after ${done} events the page no longer answers: ${error.message}`); });
       if (!state.same) throw new Error(`after ${done} events the page was replaced (its renderer died)`);
       if (state.status !== null) throw new Error(`after ${done} events the program ended with status ${state.status}`);
-      if (done % 10000 === 0) say(`${done} events, ${((Date.now() - started) / 1000).toFixed(0)} s`);
+      if (Math.floor(done / 10000) > Math.floor(reported / 10000)) say(`${done} events, ${((Date.now() - started) / 1000).toFixed(0)} s`);
+      reported = done;
     }
     if (held) await (desktop ? engine.desktopPointer([{ type: 'up', button: 'left' }]) : engine.pointer([{ type: 'up', button: 'left' }]));
     await atRest(engine, 'the last event');
