@@ -174,12 +174,22 @@ class TWebKit {
     return within(ms, this.request(method, `/session/${this.session}${route}`, body), `webkit: ${method} ${route}`);
   }
 
-  // The window is made as large as it must be for the viewport to have the size asked for.
+  // The window is made as large as it must be for the viewport to have the size asked for. The driver
+  // answers before the page has seen its new size, so each size is waited for.
   async fitViewport() {
-    await this.command('POST', '/window/rect', { width: this.width, height: this.height });
-    const inner = await this.evaluate('[innerWidth, innerHeight]');
-    await this.command('POST', '/window/rect', { width: 2 * this.width - inner[0], height: 2 * this.height - inner[1] });
-    const fitted = await this.evaluate('[innerWidth, innerHeight]');
+    const viewport = async (width, height, settled) => {
+      await this.command('POST', '/window/rect', { width, height });
+      let inner = null;
+      for (let tries = 0; tries < 100; ++tries) {
+        inner = await this.evaluate('[innerWidth, innerHeight]');
+        if (settled(inner)) break;
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+      return inner;
+    };
+    const first = await viewport(this.width, this.height, (inner) => inner[0] === this.width && inner[1] < this.height);
+    const fitted = await viewport(2 * this.width - first[0], 2 * this.height - first[1],
+                                  (inner) => inner[0] === this.width && inner[1] === this.height);
     if (fitted[0] !== this.width || fitted[1] !== this.height)
       throw new Error(`webkit: the viewport is ${fitted.join(' x ')}, not ${this.width} x ${this.height}`);
   }
