@@ -33,6 +33,10 @@ function sizes(dir) {
   return { files: files.length, raw: sent(''), gzip: sent('.gz'), brotli: sent('.br') };
 }
 
+// When the last byte of the page's WebAssembly file arrived, in ms from the navigation: most of what
+// the page's first frame waits for beyond the floor page's.
+const WASM_ARRIVED = `performance.getEntriesByType('resource').find((e) => /[.]wasm$/.test(new URL(e.name).pathname)).responseEnd`;
+
 async function main() {
   for (const [name, dir] of [['page', pageDir], ['floor', floorDir]]) {
     const { files, raw, gzip, brotli } = sizes(dir);
@@ -44,7 +48,7 @@ async function main() {
   const servers = [await serve(pageDir, { compressed }), await serve(floorDir, { compressed })];
   const [pageUrl, floorUrl] = servers.map((s) => `http://127.0.0.1:${s.address().port}/`);
   const browser = await launchEngine('chromium', { width: 1024, height: 768 });
-  const times = { page: [], floor: [] }, ratios = [];
+  const times = { page: [], floor: [] }, arrived = { page: [], floor: [] }, ratios = [];
   try {
     await browser.send('Network.enable');
     await browser.send('Network.setCacheDisabled', { cacheDisabled: true });
@@ -57,6 +61,7 @@ async function main() {
         await openPage(browser, `${name === 'page' ? pageUrl : floorUrl}?round=${i}`);
         pair[name] = await browser.evaluate('kivrel.firstFrameMs');
         times[name].push(pair[name]);
+        arrived[name].push(await browser.evaluate(WASM_ARRIVED));
       }
       ratios.push(pair.page / pair.floor);
     }
@@ -68,6 +73,7 @@ async function main() {
     console.log(`${name}_first_frame_ms ${median(times[name]).toFixed(1)}`);
     console.log(`${name}_first_frame_min_ms ${Math.min(...times[name]).toFixed(1)}`);
     console.log(`${name}_first_frame_max_ms ${Math.max(...times[name]).toFixed(1)}`);
+    console.log(`${name}_wasm_arrived_ms ${median(arrived[name]).toFixed(1)}`);
   }
   console.log(`page_first_frame_ratio ${median(ratios).toFixed(2)}`);
   console.log(`page_encodings_sent ${Object.entries(servers[0].encodings).map(([e, n]) => `${e}:${n}`).join(',')}`);
