@@ -3,8 +3,8 @@
 # Builds Kivrel and runs every test: the formatting check, the whole suite, then the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package (built, lintian, installed into a
 # clean root and started; as root also installed into a minimal Debian system, and its autopkgtest), the
-# page built with emscripten and tested in headless Chromium, a valgrind memcheck of the long sessions,
-# then each fuzz target for a short fixed time.
+# page built with emscripten and tested in Chromium, Firefox ESR and WebKitGTK, a valgrind memcheck of the
+# long sessions, then each fuzz target for a short fixed time.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh test
@@ -36,7 +36,7 @@ else
 fi
 
 if command -v emcc >/dev/null && command -v chromium >/dev/null; then
-  echo "test: building the page (build/web) and testing it in headless Chromium against the desktop"
+  echo "test: building the page (build/web) and testing it in Chromium, Firefox ESR and WebKitGTK against the desktop"
   cmake --preset web >/dev/null
   cmake --build --preset web
   tests/web/page_test.sh build/web/page build/default/tests/web/kivrel_page_reference build/default/test-out/page

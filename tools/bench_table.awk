@@ -175,8 +175,10 @@ END {
              sprintf("<= %d us, every move delivered", pageTarget[t]), "-",
              yes(pg[k] <= pageTarget[t] && pg["page_" t "_moves_delivered_per_sent"] >= 1))
     }
-    show("page: first frame against the floor page (" pg["page_first_frame_pairs"] " pairs, cache off)",
-         "page_first_frame_ratio", sprintf("%.1f ms (floor %.1f ms)", pg["page_first_frame_ms"], pg["floor_first_frame_ms"]),
+    show("page: first frame against the floor page (" pg["page_first_frame_pairs"] " pairs, cache off, no service worker)",
+         "page_first_frame_ratio", sprintf("%.1f ms (floor %.1f ms; the wasm in at %.1f ms, the floor's at %.1f ms)",
+                                           pg["page_first_frame_ms"], pg["floor_first_frame_ms"],
+                                           pg["page_wasm_arrived_ms"], pg["floor_wasm_arrived_ms"]),
          "<= 1.25 x floor page", sprintf("%.2f x floor", pg["page_first_frame_ratio"]), yes(pg["page_first_frame_ratio"] <= 1.25))
     show("page: bytes sent (as they are; gzip; brotli)", "page_bytes page_gzip_bytes page_brotli_bytes",
          sprintf("%d; %d; %d B (floor %d; %d; %d B)", pg["page_bytes"], pg["page_gzip_bytes"], pg["page_brotli_bytes"],

@@ -6,7 +6,7 @@
 //   node bench/page/page_events.js PAGE_DIR [ROUNDS] [MOVES]
 'use strict';
 
-const { TBrowser } = require('../../tests/web/cdp_pipe');
+const { launchEngine } = require('../../tests/web/engines/engine');
 const { serve, openPage, atRest } = require('../../tests/web/page_server');
 
 const [pageDir, roundsText, movesText] = process.argv.slice(2);
@@ -80,11 +80,9 @@ const median = (values) => {
 async function main() {
   const server = await serve(pageDir);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await TBrowser.launch();
+  const browser = await launchEngine('chromium', { width: 1024, height: 768 });
   const figures = { pen: [], line: [] }, rates = [], taken = { pen: [], line: [] }, tasks = { pen: [], line: [] }, puts = { pen: [], line: [] };
   try {
-    await browser.send('Performance.enable');
-    await browser.send('Emulation.setDeviceMetricsOverride', { width: 1024, height: 768, deviceScaleFactor: 1, mobile: false });
     await openPage(browser, url);
     await browser.evaluate(COUNTERS);
     const origin = await browser.evaluate(`(() => {

@@ -11,7 +11,7 @@
 
 const fs = require('fs');
 const path = require('path');
-const { TBrowser } = require('../../tests/web/cdp_pipe');
+const { launchEngine } = require('../../tests/web/engines/engine');
 const { serve, openPage } = require('../../tests/web/page_server');
 
 const [pageDir, floorDir, roundsText, plain] = process.argv.slice(2);
@@ -23,29 +23,36 @@ const median = (values) => {
   return n % 2 ? v[(n - 1) / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 };
 
-// Bytes of the files a browser loads: as they are, and as a server sends their .gz and .br files.
+// Bytes of every file of the folder (those in its subfolders too): as they are, and as a server with
+// gzip_static or brotli_static sends them (a file's .gz or .br form where it has one, else the file).
 function sizes(dir) {
-  const files = fs.readdirSync(dir).filter((f) => !/\.(gz|br)$/.test(f));
+  const files = fs.readdirSync(dir, { recursive: true })
+    .filter((f) => !/\.(gz|br)$/.test(f) && fs.statSync(path.join(dir, f)).isFile());
   const size = (f) => (fs.existsSync(path.join(dir, f)) ? fs.statSync(path.join(dir, f)).size : null);
-  const sum = (suffix) => files.reduce((total, f) => (total === null || size(f + suffix) === null ? null : total + size(f + suffix)), 0);
-  return { raw: sum(''), gzip: sum('.gz'), brotli: sum('.br') };
+  const sent = (suffix) => files.reduce((total, f) => total + (size(f + suffix) ?? size(f)), 0);
+  return { files: files.length, raw: sent(''), gzip: sent('.gz'), brotli: sent('.br') };
 }
+
+// When the last byte of the page's WebAssembly file arrived, in ms from the navigation: most of what
+// the page's first frame waits for beyond the floor page's.
+const WASM_ARRIVED = `performance.getEntriesByType('resource').find((e) => /[.]wasm$/.test(new URL(e.name).pathname)).responseEnd`;
 
 async function main() {
   for (const [name, dir] of [['page', pageDir], ['floor', floorDir]]) {
-    const { raw, gzip, brotli } = sizes(dir);
+    const { files, raw, gzip, brotli } = sizes(dir);
+    console.log(`${name}_files ${files}`);
     console.log(`${name}_bytes ${raw}`);
-    if (gzip !== null) console.log(`${name}_gzip_bytes ${gzip}`);
-    if (brotli !== null) console.log(`${name}_brotli_bytes ${brotli}`);
+    console.log(`${name}_gzip_bytes ${gzip}`);
+    console.log(`${name}_brotli_bytes ${brotli}`);
   }
   const servers = [await serve(pageDir, { compressed }), await serve(floorDir, { compressed })];
   const [pageUrl, floorUrl] = servers.map((s) => `http://127.0.0.1:${s.address().port}/`);
-  const browser = await TBrowser.launch();
-  const times = { page: [], floor: [] }, ratios = [];
+  const browser = await launchEngine('chromium', { width: 1024, height: 768 });
+  const times = { page: [], floor: [] }, arrived = { page: [], floor: [] }, ratios = [];
   try {
     await browser.send('Network.enable');
     await browser.send('Network.setCacheDisabled', { cacheDisabled: true });
-    await browser.send('Emulation.setDeviceMetricsOverride', { width: 1024, height: 768, deviceScaleFactor: 1, mobile: false });
+    await browser.send('Network.setBypassServiceWorker', { bypass: true });   // every load a first visit
     await openPage(browser, pageUrl);   // the first loads warm the browser itself, not counted
     await openPage(browser, floorUrl);
     for (let i = 0; i < rounds; ++i) {
@@ -54,6 +61,7 @@ async function main() {
         await openPage(browser, `${name === 'page' ? pageUrl : floorUrl}?round=${i}`);
         pair[name] = await browser.evaluate('kivrel.firstFrameMs');
         times[name].push(pair[name]);
+        arrived[name].push(await browser.evaluate(WASM_ARRIVED));
       }
       ratios.push(pair.page / pair.floor);
     }
@@ -65,6 +73,7 @@ async function main() {
     console.log(`${name}_first_frame_ms ${median(times[name]).toFixed(1)}`);
     console.log(`${name}_first_frame_min_ms ${Math.min(...times[name]).toFixed(1)}`);
     console.log(`${name}_first_frame_max_ms ${Math.max(...times[name]).toFixed(1)}`);
+    console.log(`${name}_wasm_arrived_ms ${median(arrived[name]).toFixed(1)}`);
   }
   console.log(`page_first_frame_ratio ${median(ratios).toFixed(2)}`);
   console.log(`page_encodings_sent ${Object.entries(servers[0].encodings).map(([e, n]) => `${e}:${n}`).join(',')}`);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Modules and their named resources, cursor and icon handles, the system's stock cursors and icons,
-// LoadCursor/LoadIcon/SetCursor/DrawIcon, and the standard 16-colour palette.
+// LoadCursor/LoadIcon/SetCursor/DrawIcon (the standard 16-colour palette is in standard_palette.cpp).
 #include "platform/user/resources.h"
 #include "platform/gdi/masked_image.h"
 #include "platform/gdi/surface_dc.h"
@@ -10,11 +10,6 @@
 #include "platform/user/window_state.h"
 
 namespace user {
-
-const uint32_t STANDARD_PALETTE[16] = {
-    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
-};
 
 namespace {
 

@@ -14,7 +14,7 @@ ExternalProject_Add(kivrel_host_tables
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${KIVREL_GLYPH_TABLES} ${KIVREL_CP932_TABLES})
+  BUILD_BYPRODUCTS ${KIVREL_GLYPH_TABLES} ${KIVREL_CP932_TABLES} ${kivrel_host_dir}/kivrel_icon_png)
 set_source_files_properties(${KIVREL_GLYPH_TABLES} ${KIVREL_CP932_TABLES} PROPERTIES GENERATED TRUE)
 
 # C++ exceptions are caught in the page as on the desktop (a window that cannot grow keeps its pixels; no
@@ -60,21 +60,43 @@ target_link_options(kivrel_page PRIVATE "-sASYNCIFY_REMOVE=[${kivrel_no_wait}]")
 target_link_options(kivrel_page PRIVATE -sGLOBAL_BASE=65536 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
                     -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sTOTAL_STACK=1048576 ${kivrel_link_extra})
 
-# The hand-written part of the page: index.html copied, and the script's files bundled into one.
+# The hand-written part of the page: index.html, the failed-load notes, the service worker's registration,
+# the service worker (it must lie beside index.html to serve the whole page) and the web app manifest
+# copied, and the script's files bundled into one.
+set(kivrel_page_copied index.html kivrel_notes.js kivrel_install.js kivrel_service_worker.js kivrel.webmanifest)
 set(kivrel_page_scripts page_queue.js page_frames.js page_clipboard.js page_input.js kivrel_page.js)
 list(TRANSFORM kivrel_page_scripts PREPEND ${CMAKE_CURRENT_LIST_DIR}/page/)
-add_custom_command(OUTPUT ${kivrel_page_dir}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/page/index.html ${kivrel_page_dir}/index.html
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/page/index.html
-  COMMENT "Copying index.html into the page"
-  VERBATIM)
+set(kivrel_page_files)
+foreach(file IN LISTS kivrel_page_copied)
+  add_custom_command(OUTPUT ${kivrel_page_dir}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/page/${file} ${kivrel_page_dir}/${file}
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/page/${file}
+    COMMENT "Copying ${file} into the page"
+    VERBATIM)
+  list(APPEND kivrel_page_files ${kivrel_page_dir}/${file})
+endforeach()
 add_custom_command(OUTPUT ${kivrel_page_dir}/kivrel_page.js
   COMMAND ${CMAKE_COMMAND} -DOUTPUT=${kivrel_page_dir}/kivrel_page.js "-DINPUTS=${kivrel_page_scripts}"
           -P ${CMAKE_CURRENT_LIST_DIR}/page_bundle.cmake
   DEPENDS ${kivrel_page_scripts} ${CMAKE_CURRENT_LIST_DIR}/page_bundle.cmake
   COMMENT "Bundling the page's script"
   VERBATIM)
-add_custom_target(kivrel_page_files ALL DEPENDS ${kivrel_page_dir}/index.html ${kivrel_page_dir}/kivrel_page.js)
+add_custom_target(kivrel_page_files ALL DEPENDS ${kivrel_page_files} ${kivrel_page_dir}/kivrel_page.js)
+
+# Installable: the application icon at the desktop's sizes for the manifest (drawn by the host's
+# kivrel_icon_png, whole multiples of its pixels).
+set(kivrel_page_icons)
+foreach(size 16 24 32 48 64 128 256)   # DESKTOP_ICON_SIZES in tools/desktop_icons.h
+  set(png ${kivrel_page_dir}/icons/kivrel-${size}.png)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${kivrel_page_dir}/icons
+    COMMAND ${kivrel_host_dir}/kivrel_icon_png ${size} ${png}
+    DEPENDS kivrel_host_tables
+    COMMENT "Drawing the page's ${size}x${size} icon"
+    VERBATIM)
+  list(APPEND kivrel_page_icons ${png})
+endforeach()
+add_custom_target(kivrel_page_icons ALL DEPENDS ${kivrel_page_icons})
 
 # Beside each file of the page and of the floor page, its .gz and .br forms (Debian's gzip and brotli).
 find_program(KIVREL_GZIP gzip REQUIRED)
@@ -112,7 +134,7 @@ add_custom_target(kivrel_floor_files ALL DEPENDS ${kivrel_floor_dir}/index.html)
 
 set_source_files_properties(${kivrel_page_dir}/kivrel.js ${kivrel_page_dir}/kivrel.wasm ${kivrel_floor_dir}/floor_page.js
                             ${kivrel_floor_dir}/floor_page.wasm PROPERTIES GENERATED TRUE)
-kivrel_compressed(kivrel_page_compressed ${kivrel_page_dir} "index.html;kivrel_page.js;kivrel.js;kivrel.wasm")
+kivrel_compressed(kivrel_page_compressed ${kivrel_page_dir} "${kivrel_page_copied};kivrel_page.js;kivrel.js;kivrel.wasm")
 add_dependencies(kivrel_page_compressed kivrel_page kivrel_page_files)
 kivrel_compressed(kivrel_floor_compressed ${kivrel_floor_dir} "index.html;floor_page.js;floor_page.wasm")
 add_dependencies(kivrel_floor_compressed kivrel_floor_page kivrel_floor_files)

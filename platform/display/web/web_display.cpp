@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The web display's surfaces and outputs: windows made, moved and shown by the page, dirty rectangles
-// converted to the canvas's byte order (and scaled by whole device pixels), cursors, capture, text
-// input, clipboard and bell. Events and the wait for them are in web_events.cpp.
+// converted into each window's canvas pixels (the canvas's byte order, scaled by whole device pixels),
+// cursors, capture, text input, clipboard and bell. Events and the wait for them are in web_events.cpp.
 #include "platform/display/web/web_display.h"
 
 #include <algorithm>
@@ -15,33 +15,6 @@ namespace {
 
 // 0x00RRGGBB to the bytes R, G, B, 255 as one little-endian word.
 inline uint32_t CanvasPixel(uint32_t p) { return 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF); }
-
-inline int Area(const RECT& r) { return (r.right - r.left) * (r.bottom - r.top); }
-
-// Two rectangles are put as one where their union covers at most this many pixels more than they do:
-// each put onto a canvas costs about as much as copying that many pixels.
-constexpr int MERGE_SLACK = 4096;
-
-// The dirty rectangles, clipped to the window, with neighbours merged (a line's rubber band comes as one
-// rectangle per 16-row band of the surface).
-void MergeRects(const std::vector<RECT>& dirty, int width, int height, std::vector<RECT>& out) {
-    out.clear();
-    for (const RECT& r : dirty) {
-        const RECT c{std::max<int16_t>(r.left, 0), std::max<int16_t>(r.top, 0),
-                     static_cast<int16_t>(std::min<int>(r.right, width)),
-                     static_cast<int16_t>(std::min<int>(r.bottom, height))};
-        if (c.left < c.right && c.top < c.bottom) out.push_back(c);
-    }
-    for (size_t i = 0; i < out.size(); ++i)
-        for (size_t j = i + 1; j < out.size(); ++j) {
-            const RECT u{std::min(out[i].left, out[j].left), std::min(out[i].top, out[j].top),
-                         std::max(out[i].right, out[j].right), std::max(out[i].bottom, out[j].bottom)};
-            if (Area(u) > Area(out[i]) + Area(out[j]) + MERGE_SLACK) continue;
-            out[i] = u;
-            out.erase(out.begin() + static_cast<std::ptrdiff_t>(j));
-            j = i;   // the grown rectangle may now take one passed over before
-        }
-}
 
 }   // namespace
 
@@ -94,27 +67,45 @@ void TWebDisplay::RaiseSurface(TSurfaceId id) {
     if (Find(id)) kivrel_page_raise(static_cast<int>(id));
 }
 
-// Each rectangle (merged with its neighbours) is converted into the scratch buffer, each pixel repeated
-// scale x scale times, and put on the canvas at once; the canvas keeps what it was given, so nothing else
-// is sent.
+// Each dirty rectangle is converted into the window's canvas pixels, each pixel repeated scale x scale
+// times, and the page is told the box around them; it puts what changed on the canvas once an animation
+// frame, in one call, from these pixels (the first frame at once). A put for every rectangle of every
+// event (dozens a line move) made WebKitGTK's web process die under sustained drawing.
 void TWebDisplay::Present(TSurfaceId id, const gdi::TSurface& pixels, const std::vector<RECT>& dirty) {
     TWindowState* w = Find(id);
     if (!w) return;
-    MergeRects(dirty, std::min(pixels.Width(), w->Width), std::min(pixels.Height(), w->Height), merged);
-    for (const RECT& r : merged) {
-        const int left = r.left, top = r.top, right = r.right, bottom = r.bottom;
-        const int outWidth = (right - left) * scale, outHeight = (bottom - top) * scale;
-        rgba.resize(static_cast<size_t>(outWidth) * outHeight);
-        uint32_t* out = rgba.data();
+    const int width = std::min(pixels.Width(), w->Width), height = std::min(pixels.Height(), w->Height);
+    const int canvasWidth = w->Width * scale, canvasHeight = w->Height * scale;
+    int boxLeft = width, boxTop = height, boxRight = 0, boxBottom = 0;
+    const auto convert = [&](const RECT& r) {
+        const int left = std::max<int>(r.left, 0), top = std::max<int>(r.top, 0);
+        const int right = std::min<int>(r.right, width), bottom = std::min<int>(r.bottom, height);
+        if (left >= right || top >= bottom) return;
         for (int y = top; y < bottom; ++y) {
             const uint32_t* src = pixels.Pixels() + static_cast<size_t>(y) * pixels.Width();
+            uint32_t* out = w->Canvas.get() + static_cast<size_t>(y) * scale * canvasWidth + left * scale;
             uint32_t* row = out;
             for (int x = left; x < right; ++x) row = std::fill_n(row, scale, CanvasPixel(src[x]));
-            for (int copy = 1; copy < scale; ++copy) std::copy(out, row, out + copy * outWidth);
-            out += static_cast<size_t>(outWidth) * scale;
+            for (int copy = 1; copy < scale; ++copy) std::copy(out, row, out + copy * canvasWidth);
         }
-        kivrel_page_present(static_cast<int>(id), left * scale, top * scale, outWidth, outHeight, rgba.data());
+        boxLeft = std::min(boxLeft, left);
+        boxTop = std::min(boxTop, top);
+        boxRight = std::max(boxRight, right);
+        boxBottom = std::max(boxBottom, bottom);
+    };
+    // New canvas pixels (a new window, size or scale) are converted whole rather than filled first: the
+    // page puts the box around the rectangles, which may hold pixels between them.
+    if (w->CanvasWidth != canvasWidth || w->CanvasHeight != canvasHeight) {
+        w->Canvas.reset(new uint32_t[static_cast<size_t>(canvasWidth) * canvasHeight]);
+        w->CanvasWidth = canvasWidth;
+        w->CanvasHeight = canvasHeight;
+        convert(RECT{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)});
+    } else {
+        for (const RECT& r : dirty) convert(r);
     }
+    if (boxLeft < boxRight)
+        kivrel_page_present(static_cast<int>(id), boxLeft * scale, boxTop * scale, boxRight * scale,
+                            boxBottom * scale, w->Canvas.get(), canvasWidth, canvasHeight);
 }
 
 // AND 1 XOR 0 transparent, AND 1 XOR 1 inverting (no such CSS pixel: black), AND 0 gives the XOR colour.

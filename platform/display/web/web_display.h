@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The display in a web page: each top-level surface is a <canvas> inside a window drawn by the page, fed
-// by putImageData of the dirty rectangles; input comes from the browser's pointer, keyboard, composition
-// and clipboard through the page's own script (page/kivrel_page.js). Built with emscripten only.
+// by putImageData of what changed, once an animation frame; input comes from the browser's pointer, keyboard,
+// composition and clipboard through the page's own script (page/kivrel_page.js). Built with emscripten only.
 //
 // Supports:
 //  [x] One canvas per surface at an integer device-pixel scale (the floor of devicePixelRatio, at least
 //      1), image smoothing off, so pixels stay as crisp as on the desktop; chosen again whenever the ratio
 //      changes (zoom, another screen: the page sends an exposure, and the scale is read again); only dirty
-//      rectangles are sent, neighbours merged into one put.
+//      rectangles are converted, and what changed is put on the canvas once an animation frame, the box
+//      around it in one call.
 //  [x] Windows placed where the program puts them on a "screen" the size of the browser's viewport;
 //      dialogs (the about box, message boxes) drawn as windows inside the page; every window has a
 //      caption bar with its title in the program's own font, and moves by it (the program is told).
@@ -36,6 +37,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,10 @@ private:
     struct TWindowState {
         TSurfaceDesc Desc;
         int Width = 0, Height = 0;
+        // The window's pixels as its canvas takes them (R, G, B, A bytes, whole device pixels), which the
+        // page puts from once an animation frame; sized anew when the window or the scale changes.
+        std::unique_ptr<uint32_t[]> Canvas;
+        int CanvasWidth = 0, CanvasHeight = 0;
     };
     TWindowState* Find(TSurfaceId id);
     bool TakeEvent(TEvent& event);      // the page's next queued event for the window layer, if any
@@ -81,8 +87,7 @@ private:
     int scale = 1;
     TSurfaceId nextId = 1;
     std::map<TSurfaceId, TWindowState> windows;
-    std::vector<uint32_t> rgba;   // scratch of Present, SetCursor, SendTitle: pixels as a canvas takes them
-    std::vector<RECT> merged;     // scratch of Present: the rectangles put
+    std::vector<uint32_t> rgba;   // scratch of SetCursor and SendTitle: pixels as a canvas takes them
     std::string text;             // scratch of TakeOneEvent
 };
 

@@ -26,8 +26,12 @@ EM_JS(void, kivrel_page_title, (int id, const char* title, const uint32_t* rgba,
                             rgba ? new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4) : null, width, height);
 });
 EM_JS(void, kivrel_page_raise, (int id), { Module.kivrelPage.raise(id); });
-EM_JS(void, kivrel_page_present, (int id, int x, int y, int width, int height, const uint32_t* rgba), {
-    Module.kivrelPage.present(id, x, y, width, height, new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4));
+EM_JS(void, kivrel_page_present,
+      (int id, int left, int top, int right, int bottom, const uint32_t* canvas, int width, int height), {
+    // The view is made when the page puts the pixels: the memory may have grown (a new buffer) by then.
+    Module.kivrelPage.present(id, left, top, right, bottom,
+                              function() { return new Uint8ClampedArray(HEAPU8.buffer, canvas, width * height * 4); },
+                              width, height);
 });
 EM_JS(void, kivrel_page_cursor, (const uint32_t* rgba, int width, int height, int hotX, int hotY), {
     Module.kivrelPage.cursor(rgba ? new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4) : null,

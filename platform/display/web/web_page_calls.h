@@ -43,8 +43,10 @@ void kivrel_page_move(int id, int x, int y, int width, int height);
 // The title as text, and drawn (width x height device pixels, RGBA; null when it cannot be drawn).
 void kivrel_page_title(int id, const char* titleUtf8, const uint32_t* rgba, int width, int height);
 void kivrel_page_raise(int id);
-// rgba: width * height device pixels, 4 bytes each (R, G, B, A), placed at device pixel (x, y).
-void kivrel_page_present(int id, int x, int y, int width, int height, const uint32_t* rgba);
+// The device pixels left..right x top..bottom of the window's canvas changed; canvas holds all of its
+// width * height device pixels, 4 bytes each (R, G, B, A), and stays valid until the next call for it.
+void kivrel_page_present(int id, int left, int top, int right, int bottom, const uint32_t* canvas, int width,
+                         int height);
 void kivrel_page_cursor(const uint32_t* rgba, int width, int height, int hotX, int hotY);   // null: arrow
 void kivrel_page_capture(int id);
 void kivrel_page_text_input(int id, int on, int left, int top, int right, int bottom);

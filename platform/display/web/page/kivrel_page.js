@@ -2,7 +2,7 @@
 // The page side of Kivrel's web display (platform/display/web): the object the program calls through
 // Module.kivrelPage (web_page_calls.cpp), made of the window frames (page_frames.js), the input
 // translation (page_input.js), the event queue the program waits on (page_queue.js) and the clipboard
-// (page_clipboard.js); the bell; the notes the page shows when the program ends or stops.
+// (page_clipboard.js); the bell; the notes the page shows when the program ends or stops (kivrel_notes.js).
 // Not a window manager: the user moves windows by their captions but cannot resize them.
 //   Last in one bundle with the page's other scripts (page.cmake).
 
@@ -11,6 +11,8 @@ class TPage {
     this.desktop = desktop;
     this.queue = new TEventQueue();
     this.frames = new TWindowFrames(desktop, this.queue);
+    this.queue.framesPending = () => this.frames.frameAsked !== 0;
+    this.frames.onFramesPut = () => this.queue.wakeIdle();
     this.clipboardWriter = new TClipboardWriter(this.queue, (text) => this.note('kivrel-note', text));
     this.input = new TInputTranslation(this.frames, this.queue, this.clipboardWriter);
     this.beeps = 0;
@@ -33,7 +35,9 @@ class TPage {
   move(id, x, y, width, height) { this.frames.move(id, x, y, width, height); }
   title(id, text, rgba, width, height) { this.frames.title(id, text, rgba, width, height); }
   raise(id) { this.frames.raise(id); }
-  present(id, x, y, width, height, rgba) { this.frames.present(id, x, y, width, height, rgba); }
+  present(id, left, top, right, bottom, pixels, width, height) {
+    this.frames.present(id, left, top, right, bottom, pixels, width, height);
+  }
   cursor(rgba, width, height, hotX, hotY) { this.frames.cursor(rgba, width, height, hotX, hotY); }
   capture(id) { this.input.capture(id); }
   textInput(id, on, left, top, right, bottom) { this.input.textInput(id, on, left, top, right, bottom); }
@@ -60,20 +64,24 @@ class TPage {
     }
   }
 
+  // The notes are kivrel_notes.js's, in the program's language; it is loaded before the program is.
   ended(status) {
+    this.frames.putFrames();
     this.input.textInput(this.input.textFor, false);
-    this.note('kivrel-ended', 'Kivrel has ended. Reload the page to start it again.');
+    window.kivrelNotes.ended();
     this.queue.ended(status);
   }
 
+  // Before the first frame this is most often a file that could not be loaded: the note tells which.
   failed(what) {
-    this.note('kivrel-ended', `Kivrel stopped: ${what}`);
+    window.kivrelNotes.failed(what, this.frames.firstFrameMs !== null);
     this.queue.ended(-1);
   }
 
   note(className, text) {
     const note = document.createElement('div');
     note.className = className;
+    note.lang = 'ja';
     note.textContent = text;
     this.desktop.appendChild(note);
     return note;

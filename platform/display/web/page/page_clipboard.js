@@ -7,8 +7,15 @@
 // refuses all the same is said in one line in the page, with what the user can do.
 //   In one bundle with the page's other scripts (page.cmake).
 
-const REFUSED_COPY = 'The copy did not reach the clipboard: the browser refused it. Click the page and copy ' +
-                     'again with a shorter drag, or allow this page to use the clipboard.';
+// The line saying so, in the program's language (escaped, the readable text beside it):
+// クリップボードにコピーできませんでした（ブラウザが許しませんでした）。もう一度、短めのドラッグでコピーするか、
+// このページにクリップボードを使うことを許してください。
+const REFUSED_COPY = '\u30AF\u30EA\u30C3\u30D7\u30DC\u30FC\u30C9\u306B\u30B3\u30D4\u30FC\u3067\u304D\u307E' +
+                     '\u305B\u3093\u3067\u3057\u305F\uFF08\u30D6\u30E9\u30A6\u30B6\u304C\u8A31\u3057\u307E' +
+                     '\u305B\u3093\u3067\u3057\u305F\uFF09\u3002\u3082\u3046\u4E00\u5EA6\u3001\u77ED\u3081' +
+                     '\u306E\u30C9\u30E9\u30C3\u30B0\u3067\u30B3\u30D4\u30FC\u3059\u308B\u304B\u3001\u3053' +
+                     '\u306E\u30DA\u30FC\u30B8\u306B\u30AF\u30EA\u30C3\u30D7\u30DC\u30FC\u30C9\u3092\u4F7F' +
+                     '\u3046\u3053\u3068\u3092\u8A31\u3057\u3066\u304F\u3060\u3055\u3044\u3002';
 
 class TClipboardWriter {
   constructor(queue, note) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The page's windows: a frame per surface of the program with its caption and its canvas, placed and
-// stacked as the program says, the pixels it presents, its cursor, and the whole device-pixel scale the
+// stacked as the program says, the pixels it presents (put once an animation frame), its cursor, and the whole device-pixel scale the
 // canvases are drawn at (chosen again whenever the browser's device pixel ratio changes: zoom, another
 // screen). The user moves a window by its caption, as on a desktop; the page scrolls when its windows do
 // not fit the viewport, and a window beyond the viewport's edge is brought back when the viewport grows.
@@ -17,7 +17,7 @@ class TWindowFrames {
   constructor(desktop, queue) {
     this.desktop = desktop;
     this.queue = queue;
-    this.windows = new Map();   // id -> { id, x, y, width, height, dialog, frame, canvas, context }
+    this.windows = new Map();   // id -> { id, x, y, width, height, dialog, frame, canvas, context, dirty, pixels }
     this.order = [];            // ids, front first
     this.focused = 0;
     this.cursors = new Map();
@@ -26,6 +26,8 @@ class TWindowFrames {
     this.firstFrameMs = null;
     this.moving = null;         // a caption drag: { w, pointerId, pageX, pageY, x, y }
     this.onRescale = () => {};  // the input translation places its text field again
+    this.frameAsked = 0;        // the animation frame that puts what changed on the canvases
+    this.onFramesPut = () => {};
     this.dpr = window.devicePixelRatio || 1;
     this.unit = Math.max(1, Math.floor(this.dpr)) / this.dpr;   // CSS pixels per surface pixel
     desktop.style.setProperty('--kivrel-cursor', this.cursorCss);
@@ -147,7 +149,7 @@ class TWindowFrames {
       const close = document.createElement('button');
       close.className = 'kivrel-close';
       close.textContent = '\u00D7';
-      close.title = 'Close';
+      close.title = '\u9589\u3058\u308B';   // 閉じる
       close.addEventListener('click', () => this.queue.push(this.queue.k.EV.CloseRequest, { surface: id }));
       caption.appendChild(close);
     }
@@ -159,7 +161,8 @@ class TWindowFrames {
     frame.appendChild(caption);
     frame.appendChild(canvas);
     this.desktop.appendChild(frame);
-    const w = { id, x, y, width: 0, height: 0, dialog, owner, frame, caption, label, drawn, canvas, context: null };
+    const w = { id, x, y, width: 0, height: 0, dialog, owner, frame, caption, label, drawn, canvas, context: null,
+                dirty: null, pixels: null };
     this.windows.set(id, w);
     this.order.unshift(id);
     this.move(id, x, y, width, height);
@@ -203,6 +206,8 @@ class TWindowFrames {
       w.frame.style.height = `${height * this.unit}px`;
       w.context = w.canvas.getContext('2d', { alpha: false });
       w.context.imageSmoothingEnabled = false;
+      w.dirty = null;   // the program presents the canvas whole again
+      w.pixels = null;
     }
     this.layoutDesktop();
   }
@@ -238,11 +243,37 @@ class TWindowFrames {
     this.order.forEach((id, k) => { this.windows.get(id).frame.style.zIndex = String(1000 - k); });
   }
 
-  present(id, x, y, width, height, rgba) {
+  // The program changed the device pixels left..right x top..bottom of a window's canvas; pixels()
+  // answers all of the canvas's pixels as the program holds them (a view of its memory, no copy). What
+  // changed is put once an animation frame, the box around it in one call (the first frame at once):
+  // with a put for every rectangle the program presents, dozens a move, WebKitGTK's web process died
+  // under sustained drawing. Pixels of another size are of a scale the canvas no longer has (the
+  // program presents the whole window again once it has read the new one).
+  present(id, left, top, right, bottom, pixels, width, height) {
     const w = this.windows.get(id);
-    if (!w) return;
-    w.context.putImageData(new ImageData(rgba, width, height), x, y);   // rgba: a view, put without a copy
-    if (this.firstFrameMs === null) this.firstFrameMs = performance.now();
+    if (!w || width !== w.canvas.width || height !== w.canvas.height) return;
+    w.pixels = pixels;
+    const d = w.dirty;
+    w.dirty = d ? { left: Math.min(d.left, left), top: Math.min(d.top, top), right: Math.max(d.right, right),
+                    bottom: Math.max(d.bottom, bottom) }
+                : { left, top, right, bottom };
+    if (this.firstFrameMs === null) this.putFrames();
+    else if (!this.frameAsked) this.frameAsked = requestAnimationFrame(() => this.putFrames());
+  }
+
+  // What changed on each canvas is put there now.
+  putFrames() {
+    if (this.frameAsked) cancelAnimationFrame(this.frameAsked);
+    this.frameAsked = 0;
+    for (const w of this.windows.values()) {
+      const d = w.dirty;
+      if (!d) continue;
+      w.dirty = null;
+      w.context.putImageData(new ImageData(w.pixels(), w.canvas.width, w.canvas.height), 0, 0, d.left, d.top,
+                             d.right - d.left, d.bottom - d.top);
+      if (this.firstFrameMs === null) this.firstFrameMs = performance.now();
+    }
+    this.onFramesPut();
   }
 
   cursor(rgba, width, height, hotX, hotY) {

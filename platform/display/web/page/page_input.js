@@ -22,6 +22,7 @@ const VK_OF_CODE = {
 const VK_OF_KEY = { Shift: 0x10, Control: 0x11, Alt: 0x12, Enter: 0x0D, Backspace: 0x08, Tab: 0x09,
                     Escape: 0x1B, ' ': 0x20 };
 const BROWSER_KEYS = new Set(['F5', 'F11', 'F12']);   // left to the browser
+const COMMITTING_INPUT = new Set(['insertText', 'insertReplacementText', 'insertFromComposition']);
 
 // The most of one committed or composed text that reaches the program: more than any of its fields takes
 // (the character box takes one character), and few enough that the messages it becomes are handled at
@@ -56,6 +57,7 @@ class TInputTranslation {
     this.held = 0;              // PointerEvent.buttons bits the program was told are down
     this.textFor = 0;           // the surface whose text input is on
     this.justComposed = null;   // text committed at compositionend (an input event may repeat it)
+    this.highHalf = '';         // the first half of a surrogate pair typed as two input events
     this.keysDown = new Map();  // virtual key -> { down, last }: when it went down and last repeated
     this.repeatSeen = [0, 0];   // the browser's own repeats: their delay and interval, in ms
     this.last = { pageX: 0, pageY: 0 };   // where the pointer was last seen
@@ -159,6 +161,11 @@ class TInputTranslation {
     if (!this.queue.accepting() || this.frames.moving) return;   // a caption drag is the page's own
     if (e.pointerType === 'touch' && !e.isPrimary) return;
     const windows = this.frames.windows, EV = this.EV;
+    // A capture taken away is known at once, though the browser may tell it (lostpointercapture) only
+    // after this event: the press ends before the event is read, as it would at that news.
+    const holder = this.capturedBy;
+    if (holder && this.held && e.pointerId === holder.pointerId && !holder.element.hasPointerCapture(holder.pointerId))
+      this.endPress();
     const onCanvas = e.target instanceof HTMLCanvasElement && e.target.dataset.surface;
     if (e.type === 'pointerdown' && !onCanvas && !this.held) return;   // outside every window
     const buttons = e.type === 'pointercancel' ? 0 : e.buttons;
@@ -206,7 +213,7 @@ class TInputTranslation {
       if (this.pressed) this.focus(this.pressed);
       if (onCanvas) {
         e.target.setPointerCapture(e.pointerId);
-        this.capturedBy = { element: e.target, pointerId: e.pointerId };
+        if (e.target.hasPointerCapture(e.pointerId)) this.capturedBy = { element: e.target, pointerId: e.pointerId };
       }
     }
     if (dom === 0 && this.pressed) this.clipboard.pressed();   // a copy drag may end in a write
@@ -306,13 +313,20 @@ class TInputTranslation {
     this.onInput(e);
   }
 
+  // Committed text: typed, replaced, or (WebKitGTK) an input method's commit that came with no
+  // composition events. Firefox types a character beyond the BMP from a key as two input events, one per
+  // UTF-16 half: the halves are joined into the one character they are.
   onInput(e) {
     if (e.isComposing) return;
-    const text = cutText(e.data || '');
+    let text = cutText(e.data || '');
     const repeated = this.justComposed !== null && text === this.justComposed;
     this.justComposed = null;
-    if (text && !repeated && (e.inputType === 'insertText' || e.inputType === 'insertReplacementText'))
-      this.queue.push(this.EV.TextCommit, { surface: this.frames.focused, text });
+    if (text && !repeated && COMMITTING_INPUT.has(e.inputType)) {
+      text = this.highHalf + text;
+      this.highHalf = /[\uD800-\uDBFF]$/.test(text) ? text.slice(-1) : '';
+      if (this.highHalf) text = text.slice(0, -1);
+      if (text) this.queue.push(this.EV.TextCommit, { surface: this.frames.focused, text });
+    }
     this.field.value = '';
   }
 }

@@ -42,6 +42,7 @@ class TEventQueue {
     this.clipboardWrites = Promise.resolve();   // awaited by whenIdle too
     this.status = null;         // the program's exit status once it has ended
     this.taken = '';
+    this.framesPending = () => false;   // what the program presented is not on the canvases yet
   }
 
   constants(text) { this.k = readPageConstants(text); }
@@ -107,8 +108,10 @@ class TEventQueue {
     this.wakeIdle();
   }
 
-  // The program waits with nothing queued (or has ended).
-  isIdle() { return this.status !== null || (this.waiting !== null && this.events.length === 0); }
+  // The program waits with nothing queued (or has ended), and what it presented is on the canvases.
+  isIdle() {
+    return this.status !== null || (this.waiting !== null && this.events.length === 0 && !this.framesPending());
+  }
 
   // Resolves once the program is idle and the clipboard writes begun so far are done.
   whenIdle() {
