@@ -17,7 +17,7 @@
 #include "platform/display/headless/headless_display.h"
 #include "platform/gdi/live_counts.h"
 #include "platform/gdi/surface.h"
-#include "platform/user/controls.h"
+#include "platform/controls/controls.h"
 #include "platform/user/testing.h"
 
 namespace {

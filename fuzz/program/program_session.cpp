@@ -16,7 +16,7 @@
 #include "panel/tool_panel.h"
 #include "platform/gdi/live_counts.h"
 #include "platform/gdi/surface.h"
-#include "platform/user/controls.h"
+#include "platform/controls/controls.h"
 #include "platform/user/input_method.h"
 #include "platform/user/testing.h"
 #include "tests/harness/program_harness.h"

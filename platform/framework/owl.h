@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "platform/user/controls.h"
-#include "platform/user/dialogs.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/dialogs.h"
 #include "platform/user/user.h"
 
 // Keys of response tables: a message number, or ID_FIRST plus a child's id for every notification that

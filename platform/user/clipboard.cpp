@@ -10,7 +10,7 @@
 #include <cstring>
 #include <map>
 
-#include "platform/user/control_private.h"
+#include "platform/controls/control_private.h"
 #include "platform/user/faults.h"
 #include "platform/user/window_state.h"
 

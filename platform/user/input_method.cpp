@@ -7,8 +7,8 @@
 
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface_dc.h"
-#include "platform/user/control_common.h"
-#include "platform/user/control_private.h"
+#include "platform/controls/control_common.h"
+#include "platform/controls/control_private.h"
 #include "platform/user/input_method.h"
 #include "platform/user/window_state.h"
 

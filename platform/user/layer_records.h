@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/display/display.h"
-#include "platform/user/dialogs.h"
+#include "platform/controls/dialogs.h"
 #include "platform/user/faults.h"
 #include "platform/user/handle_table.h"
 #include "platform/user/resources.h"

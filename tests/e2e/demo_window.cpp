@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/user/controls.h"
+#include "platform/controls/controls.h"
 
 namespace demo {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/display/headless/headless_display.h"
-#include "platform/user/controls.h"
-#include "platform/user/dialogs.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/dialogs.h"
 #include "platform/user/testing.h"
 
 namespace controlstest {

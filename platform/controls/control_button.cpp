@@ -4,8 +4,8 @@
 // on release; takes the focus when pressed and shows a dotted focus mark. Other button styles are not made.
 #include <cstring>
 
-#include "platform/user/control_common.h"
-#include "platform/user/dialog_internal.h"
+#include "platform/controls/control_common.h"
+#include "platform/controls/dialog_internal.h"
 
 namespace user {
 namespace {

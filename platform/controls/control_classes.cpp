@@ -2,8 +2,8 @@
 // Registers the classes of the standard controls and of the system's dialog: "BUTTON", "EDIT", "LISTBOX",
 // "COMBOBOX", "STATIC" and the dialog class. The window layer calls this once when it starts, and the
 // classes count as the system's own.
-#include "platform/user/control_common.h"
-#include "platform/user/dialog_internal.h"
+#include "platform/controls/control_common.h"
+#include "platform/controls/dialog_internal.h"
 #include "platform/user/system_classes.h"
 
 namespace user {

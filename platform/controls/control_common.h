@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/user/controls.h"
+#include "platform/controls/controls.h"
 #include "platform/user/window_state.h"   // the controls' per-window state (State().Controls)
 
 namespace user {

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/user/control_common.h"
-#include "platform/user/control_private.h"
+#include "platform/controls/control_common.h"
+#include "platform/controls/control_private.h"
 
 namespace user {
 namespace {

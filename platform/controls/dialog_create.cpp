@@ -4,7 +4,7 @@
 // template order, WM_INITDIALOG and the first focus. Also the public entry points DialogBox and CreateDialog.
 #include <algorithm>
 
-#include "platform/user/dialog_internal.h"
+#include "platform/controls/dialog_internal.h"
 #include "platform/user/resources.h"
 #include "platform/user/window_state.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Helpers shared by the standard controls: notifications, code page 932 stepping, case-blind comparison and
 // the common drawing pieces. See control_common.h.
-#include "platform/user/control_common.h"
+#include "platform/controls/control_common.h"
 
 #include <cctype>
 

@@ -5,8 +5,8 @@
 // Arrow keys between the controls of a group are not made.
 #include <vector>
 
-#include "platform/user/control_common.h"
-#include "platform/user/dialog_internal.h"
+#include "platform/controls/control_common.h"
+#include "platform/controls/dialog_internal.h"
 
 namespace user {
 namespace {

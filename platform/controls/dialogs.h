@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/user/controls.h"
+#include "platform/controls/controls.h"
 
 constexpr DWORD DS_ABSALIGN = 0x01;
 constexpr DWORD DS_SYSMODAL = 0x02;

@@ -2,8 +2,8 @@
 // The dialog window: DefDlgProc (the dialog procedure first, DWL_MSGRESULT, then the default answers: the
 // close request as IDCANCEL, the default button, the focus kept on the last control), EndDialog and the modal
 // loop (owner disabled, GetMessage / IsDialogMessage / TranslateMessage / DispatchMessage until the end).
-#include "platform/user/control_common.h"
-#include "platform/user/dialog_internal.h"
+#include "platform/controls/control_common.h"
+#include "platform/controls/dialog_internal.h"
 #include "platform/user/window_state.h"
 
 namespace user {

@@ -4,7 +4,7 @@
 // dialog from a template held as data. Internal to platform/user.
 #pragma once
 
-#include "platform/user/dialogs.h"
+#include "platform/controls/dialogs.h"
 #include "platform/user/layer_records.h"
 
 namespace user {

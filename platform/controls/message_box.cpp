@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/user/control_common.h"
-#include "platform/user/dialog_internal.h"
+#include "platform/controls/control_common.h"
+#include "platform/controls/dialog_internal.h"
 
 namespace user {
 namespace {

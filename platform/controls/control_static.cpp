@@ -2,7 +2,7 @@
 // The static control ("STATIC"): SS_LEFT, SS_CENTER and SS_RIGHT text, broken into lines at line feeds (and
 // at word ends where a line is too wide), and SS_ICON, an icon found by name in the window's module, shown
 // at its own size (the window takes that size). Frames and rectangles of the static family are not made.
-#include "platform/user/control_common.h"
+#include "platform/controls/control_common.h"
 #include "platform/user/resources.h"
 
 namespace user {
