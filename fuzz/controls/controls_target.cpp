@@ -14,10 +14,11 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_targets.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/test_hooks.h"
 #include "platform/display/headless/headless_display.h"
 #include "platform/gdi/live_counts.h"
 #include "platform/gdi/surface.h"
-#include "platform/controls/controls.h"
 #include "platform/user/testing.h"
 
 namespace {
@@ -266,7 +267,8 @@ void Step(TSession& s, TFuzzInput& in) {
 int FuzzControls(const uint8_t* data, size_t size) {
     static display::THeadlessDisplay screen{1024, 768};
     display::SetDisplay(&screen);
-    user::ResetForTest();
+    controls::UseStandardControls();
+    controls::testhooks::ResetForTest();
     int windows = user::LiveWindowCount(), blocks = user::LiveGlobalBlockCount();
     int objects = gdi::LiveObjectCount(), dcs = gdi::LiveDCCount();
 
@@ -307,6 +309,6 @@ int FuzzControls(const uint8_t* data, size_t size) {
     FUZZ_CHECK(user::LiveWindowCount() == windows);
     FUZZ_CHECK(user::LiveGlobalBlockCount() == blocks);
     FUZZ_CHECK(gdi::LiveObjectCount() == objects && gdi::LiveDCCount() == dcs && user::OpenDCCount() == 0);
-    user::ResetForTest();
+    controls::testhooks::ResetForTest();
     return 0;
 }

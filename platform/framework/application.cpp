@@ -14,6 +14,7 @@ TApplication* GetApplicationObject() { return framework::State().Application; }
 // fault switch so the path it takes is real.
 TApplication::TApplication(LPCSTR name, HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int cmdShow)
     : Name(name), hInstance(instance), hPrevInstance(prevInstance), nCmdShow(cmdShow) {
+    controls::UseStandardControls();   // the controls and dialogs the framework's classes are made of
     lpCmdLine = framework::CopyString(cmdLine ? cmdLine : "");
     framework::State().Application = this;
     if (framework::State().ProcInstanceFails) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The framework's state, and the reset of the whole platform for tests.
+#include "platform/controls/test_hooks.h"
 #include "platform/framework/internal.h"
-#include "platform/user/testing.h"
 
 namespace framework {
 
@@ -12,7 +12,7 @@ TFrameworkState state;   // nothing uses it before main or after exit
 TFrameworkState& State() { return state; }
 
 void ResetForTest() {
-    user::ResetForTest();
+    controls::testhooks::ResetForTest();
     State() = TFrameworkState{};
 }
 

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <map>
 
-#include "platform/controls/control_private.h"
 #include "platform/user/faults.h"
+#include "platform/user/text_fields.h"
 #include "platform/user/window_state.h"
 
 namespace user {
@@ -95,7 +95,9 @@ size_t SelectionIndex(display::TSelection which) { return which == display::TSel
 
 }   // namespace
 
-bool RequestPaste(HWND field, display::TSelection which, TPasteText& now) {
+bool RequestPaste(HWND field, TPasteSource from, TPasteText& now) {
+    const display::TSelection which =
+        from == TPasteSource::Primary ? display::TSelection::Primary : display::TSelection::Clipboard;
     std::vector<HWND>& waiting = State().Clipboard.Waiting[SelectionIndex(which)];
     if (!waiting.empty()) {   // a read of it is under way: its answer serves this paste too
         waiting.push_back(field);

@@ -14,9 +14,6 @@ namespace user {
 // pending for the program's own loop.
 bool PumpMessages();
 bool QuitPending(int* exitCode = nullptr);
-// True once GetMessage found nothing pending and the display nothing to come (scripted runs only): it then
-// returned FALSE with wParam 0xFFFF.
-bool LoopEndedIdle();
 // Starts a test clean: destroys every window (through the display, if one is still set), unregisters the
 // program's classes (deleting their brushes) and releases the control brush, then replaces the layer's
 // whole state (State(), window_state.h) with a fresh one: the queue, focus, capture, keys, the

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/resources/resources.h"
+#include "platform/controls/dialogs.h"
 #include "platform/user/resources.h"
 #include "platform/user/testing.h"
 

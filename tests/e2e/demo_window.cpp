@@ -143,6 +143,7 @@ LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }   // namespace
 
 HWND CreateDemoWindow() {
+    controls::UseStandardControls();
     WNDCLASS wc;
     wc.lpfnWndProc = CanvasProc;
     wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);

@@ -10,9 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/display/headless/headless_display.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/dialogs.h"
+#include "platform/controls/test_hooks.h"
+#include "platform/display/headless/headless_display.h"
 #include "platform/user/testing.h"
 
 namespace controlstest {
