@@ -125,6 +125,7 @@ void DrawFrame(TWnd* w);
 // Messages (message_queue.cpp).
 LRESULT Send(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam);
 void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+TWnd* WindowOfSurface(display::TSurfaceId id);       // the top-level window shown in a surface, if any
 bool HandleDisplayEvent(const display::TEvent& e);   // false: nothing came of it
 void ReceiveDesktopText(const display::TEvent& e);   // a selection read: to the fields waiting (clipboard.cpp)
 

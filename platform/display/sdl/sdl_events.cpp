@@ -210,14 +210,11 @@ void TSdlDisplay::TakeLostRelease() {
     if (!buttonsHeld) dragOwner = 0;
 }
 
-// A release goes to preferred if it still exists, else to the capturing surface, the one under the
-// pointer or the focused one; with none of them, to Surface 0 with screen coordinates only. Never
-// dropped: the window layer would keep the button as held.
+// A release goes to preferred if it still exists, else to Surface 0 with screen coordinates only, which
+// the window layer aims at the capture or the window under the pointer (display.h). Never dropped: the
+// window layer would keep the button as held.
 void TSdlDisplay::AimRelease(TEvent& up, TSurfaceId preferred, int screenX, int screenY) {
-    TSurfaceId id = Find(preferred) ? preferred : Find(capture) ? capture : 0;
-    if (!id)
-        if (SDL_Window* under = SDL_GetMouseFocus()) id = SurfaceOfWindow(SDL_GetWindowID(under));
-    if (!id && Find(keyboardFocus)) id = keyboardFocus;
+    TSurfaceId id = Find(preferred) ? preferred : 0;
     up.Surface = id;
     up.X = up.Y = 0;
     if (TWindowState* w = Find(id)) {
