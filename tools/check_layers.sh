@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 # The window core's public headers: all the controls may use of it (its state and internals stay its own).
 core_public=$(printf 'platform/user/%s ' user.h resources.h dialog_template.h text_fields.h cp932_text.h \
-    encoding.h input_method.h system_classes.h testing.h faults.h)
+    encoding.h input_method.h system_classes.h test_hooks.h)
 
 # folder: the include prefixes its files may use (a prefix ending in / is a folder, else one file)
 rules=(

@@ -3,7 +3,7 @@
 #include "platform/controls/control_state.h"
 
 #include "platform/controls/test_hooks.h"
-#include "platform/user/testing.h"
+#include "platform/user/test_hooks.h"
 
 namespace controls {
 
@@ -16,7 +16,7 @@ TControlsState& State() { return state; }
 namespace testhooks {
 
 void ResetForTest() {
-    user::ResetForTest();   // destroys every window, so each control drops its own record first
+    user::testhooks::ResetForTest();   // destroys every window, so each control drops its own record first
     State() = TControlsState{};
 }
 

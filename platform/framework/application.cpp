@@ -3,9 +3,10 @@
 // the message loop), modal dialogs, and the error box through which the framework reports its failures.
 #include "platform/framework/error_text.h"
 #include "platform/framework/internal.h"
+#include "platform/framework/test_hooks.h"
 
 namespace framework {
-void FailNextProcInstance(bool fail) { State().ProcInstanceFails = fail; }
+void testhooks::FailNextProcInstance(bool fail) { State().ProcInstanceFails = fail; }
 }   // namespace framework
 
 TApplication* GetApplicationObject() { return framework::State().Application; }

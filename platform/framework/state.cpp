@@ -2,6 +2,7 @@
 // The framework's state, and the reset of the whole platform for tests.
 #include "platform/controls/test_hooks.h"
 #include "platform/framework/internal.h"
+#include "platform/framework/test_hooks.h"
 
 namespace framework {
 
@@ -11,7 +12,7 @@ TFrameworkState state;   // nothing uses it before main or after exit
 
 TFrameworkState& State() { return state; }
 
-void ResetForTest() {
+void testhooks::ResetForTest() {
     controls::testhooks::ResetForTest();
     State() = TFrameworkState{};
 }

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <map>
 
-#include "platform/user/faults.h"
+#include "platform/user/test_hooks.h"
 #include "platform/user/text_fields.h"
 #include "platform/user/window_state.h"
 
@@ -136,7 +136,7 @@ using namespace user;
 
 BOOL OpenClipboard(HWND owner) {
     TClipboard& clip = State().Clipboard;
-    if ((owner && !Find(owner)) || ShouldFail(TFault::OpenClipboard)) return FALSE;
+    if ((owner && !Find(owner)) || testhooks::ShouldFail(testhooks::TFault::OpenClipboard)) return FALSE;
     if (clip.Open) return clip.Opener == owner ? TRUE : FALSE;   // only another window is refused
     clip.Open = true;
     clip.Opener = owner;

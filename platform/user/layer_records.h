@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/display/display.h"
-#include "platform/user/faults.h"
 #include "platform/user/handle_table.h"
 #include "platform/user/resources.h"
+#include "platform/user/test_hooks.h"
 #include "platform/user/user.h"
 
 namespace user {
@@ -82,7 +82,7 @@ struct TResources {
 
 struct TFaultSwitches {
     TFaultSwitches() { Pending.fill(-1); }
-    std::array<int, static_cast<size_t>(TFault::COUNT)> Pending;   // -1: none; else successes left
+    std::array<int, static_cast<size_t>(testhooks::TFault::COUNT)> Pending;   // -1: none; else successes left
 };
 
 // Where the display's text input is on.

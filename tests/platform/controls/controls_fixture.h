@@ -14,7 +14,7 @@
 #include "platform/controls/dialogs.h"
 #include "platform/controls/test_hooks.h"
 #include "platform/display/headless/headless_display.h"
-#include "platform/user/testing.h"
+#include "platform/user/test_hooks.h"
 
 namespace controlstest {
 
@@ -31,7 +31,7 @@ protected:
 
     HWND Host() const { return host; }
     HWND MakeControl(LPCSTR cls, LPCSTR text, DWORD style, int x, int y, int w, int h, int id, DWORD exStyle = 0);
-    void Pump() { user::PumpMessages(); }
+    void Pump() { user::testhooks::PumpMessages(); }
     // Mouse at a point of a window's client area.
     void MoveTo(HWND w, int x, int y);
     void ClickAt(HWND w, int x, int y);
