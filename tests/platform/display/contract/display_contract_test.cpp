@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "platform/display/display.h"
 #include "platform/display/headless/headless_display.h"
