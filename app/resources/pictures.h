@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/resources/picture_text.h"
-#include "platform/user/dialogs.h"
+#include "platform/controls/dialogs.h"
 #include "platform/user/resources.h"
 
 // Cursors "CUR0" to "CUR6": one per drawing tool (0 to 5), then the erase cursor (6).

@@ -10,7 +10,7 @@
 
 #include "panel/panel_ids.h"
 #include "platform/framework/owl.h"
-#include "platform/user/testing.h"
+#include "platform/user/test_hooks.h"
 #include "tests/harness/program_harness.h"
 
 namespace bench {
@@ -90,7 +90,7 @@ void SelectTool(int16_t tool) {
     }
 }
 
-bool Pump() { return user::PumpMessages(); }
+bool Pump() { return user::testhooks::PumpMessages(); }
 
 std::vector<uint32_t> FramePixels() {
     const gdi::TSurface* frame = screen->SurfacePixels(MainSurface());

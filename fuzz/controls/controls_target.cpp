@@ -14,11 +14,12 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_targets.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/test_hooks.h"
 #include "platform/display/headless/headless_display.h"
-#include "platform/gdi/live_counts.h"
 #include "platform/gdi/surface.h"
-#include "platform/user/controls.h"
-#include "platform/user/testing.h"
+#include "platform/gdi/test_hooks.h"
+#include "platform/user/test_hooks.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ struct TSession {
     int BoxLimit = 2, EditLimit = 6;
     bool Holding = false;
 
-    void Pump() { user::PumpMessages(); }
+    void Pump() { user::testhooks::PumpMessages(); }
     void ClickOn(HWND w, int x, int y, bool right) {
         POINT p{static_cast<int16_t>(x), static_cast<int16_t>(y)};
         ClientToScreen(w, &p);
@@ -258,7 +259,7 @@ void Step(TSession& s, TFuzzInput& in) {
         if (refused) FUZZ_CHECK(now == before[i]);
     }
     if (refused && GetFocus()) FUZZ_CHECK(s.Screen.BeepCount() > beeps);
-    FUZZ_CHECK(user::LiveWindowCount() <= 8 && user::OpenDCCount() == 0);
+    FUZZ_CHECK(user::testhooks::LiveWindowCount() <= 8 && user::testhooks::OpenDCCount() == 0);
 }
 
 }   // namespace
@@ -266,9 +267,10 @@ void Step(TSession& s, TFuzzInput& in) {
 int FuzzControls(const uint8_t* data, size_t size) {
     static display::THeadlessDisplay screen{1024, 768};
     display::SetDisplay(&screen);
-    user::ResetForTest();
-    int windows = user::LiveWindowCount(), blocks = user::LiveGlobalBlockCount();
-    int objects = gdi::LiveObjectCount(), dcs = gdi::LiveDCCount();
+    controls::UseStandardControls();
+    controls::testhooks::ResetForTest();
+    int windows = user::testhooks::LiveWindowCount(), blocks = user::testhooks::LiveGlobalBlockCount();
+    int objects = gdi::testhooks::LiveObjectCount(), dcs = gdi::testhooks::LiveDCCount();
 
     WNDCLASS wc{};
     wc.lpfnWndProc = DefWindowProc;
@@ -299,14 +301,15 @@ int FuzzControls(const uint8_t* data, size_t size) {
     if (s.Holding) CloseClipboard();
     DestroyWindow(s.Host);
     DestroyWindow(s.Holder);
-    user::PumpMessages();
+    user::testhooks::PumpMessages();
     if (OpenClipboard(HWND())) {   // the clipboard's own block is not a leak of the controls
         EmptyClipboard();
         CloseClipboard();
     }
-    FUZZ_CHECK(user::LiveWindowCount() == windows);
-    FUZZ_CHECK(user::LiveGlobalBlockCount() == blocks);
-    FUZZ_CHECK(gdi::LiveObjectCount() == objects && gdi::LiveDCCount() == dcs && user::OpenDCCount() == 0);
-    user::ResetForTest();
+    FUZZ_CHECK(user::testhooks::LiveWindowCount() == windows);
+    FUZZ_CHECK(user::testhooks::LiveGlobalBlockCount() == blocks);
+    FUZZ_CHECK(gdi::testhooks::LiveObjectCount() == objects && gdi::testhooks::LiveDCCount() == dcs &&
+               user::testhooks::OpenDCCount() == 0);
+    controls::testhooks::ResetForTest();
     return 0;
 }

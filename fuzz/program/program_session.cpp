@@ -14,11 +14,12 @@
 #include "canvas/picture_window.h"
 #include "panel/panel_ids.h"
 #include "panel/tool_panel.h"
-#include "platform/gdi/live_counts.h"
+#include "platform/controls/controls.h"
+#include "platform/framework/test_hooks.h"
 #include "platform/gdi/surface.h"
-#include "platform/user/controls.h"
+#include "platform/gdi/test_hooks.h"
 #include "platform/user/input_method.h"
-#include "platform/user/testing.h"
+#include "platform/user/test_hooks.h"
 #include "tests/harness/program_harness.h"
 
 namespace {
@@ -185,22 +186,22 @@ void TProgramSession::CheckState() {
     FUZZ_CHECK(w->Dragging() == 0 || w->Dragging() == 1);
     if (w->Dragging() == 1) {
         FUZZ_CHECK(GetCapture() == w->HWindow);
-        FUZZ_CHECK(Options.FaultsInjected || (w->DragDC() && user::OpenDCCount() == 1));
+        FUZZ_CHECK(Options.FaultsInjected || (w->DragDC() && user::testhooks::OpenDCCount() == 1));
     } else {
         FUZZ_CHECK(GetCapture() != w->HWindow);
     }
-    FUZZ_CHECK(user::OpenDCCount() == (w->Dragging() == 1 && w->DragDC() ? 1 : 0));
+    FUZZ_CHECK(user::testhooks::OpenDCCount() == (w->Dragging() == 1 && w->DragDC() ? 1 : 0));
     if (!Started) {
         Started = true;
-        Objects = gdi::LiveObjectCount();
-        Dcs = gdi::LiveDCCount();
-        Windows = user::LiveWindowCount();
-        Blocks = user::LiveGlobalBlockCount();
+        Objects = gdi::testhooks::LiveObjectCount();
+        Dcs = gdi::testhooks::LiveDCCount();
+        Windows = user::testhooks::LiveWindowCount();
+        Blocks = user::testhooks::LiveGlobalBlockCount();
     }
-    FUZZ_CHECK(gdi::LiveObjectCount() <= Objects + 2);
-    FUZZ_CHECK(gdi::LiveDCCount() <= Dcs + 2);
-    FUZZ_CHECK(user::LiveWindowCount() <= Windows + 12);      // the about box, an error box, their controls
-    FUZZ_CHECK(user::LiveGlobalBlockCount() <= Blocks + 2);   // the clipboard's text block
+    FUZZ_CHECK(gdi::testhooks::LiveObjectCount() <= Objects + 2);
+    FUZZ_CHECK(gdi::testhooks::LiveDCCount() <= Dcs + 2);
+    FUZZ_CHECK(user::testhooks::LiveWindowCount() <= Windows + 12);   // the about box, an error box, their controls
+    FUZZ_CHECK(user::testhooks::LiveGlobalBlockCount() <= Blocks + 2);   // the clipboard's text block
     if (CheckAfterRelease && w->Dragging() == 0 && !Options.FaultsInjected) FUZZ_CHECK(CanvasShowsGrid());
     CheckAfterRelease = false;
 }
@@ -313,12 +314,12 @@ TSessionResult RunProgramSession(const uint8_t* data, size_t size, const TSessio
     // start from where the last clean one ended, so every object a run leaves shows.
     static bool warmed = false;
     static int warmObjects = 0;   // what the platform keeps after a warm-up; if it went meanwhile, warm again
-    if (!warmed || gdi::LiveObjectCount() != warmObjects) {
+    if (!warmed || gdi::testhooks::LiveObjectCount() != warmObjects) {
         // The warm-up run also opens the about box and closes it in each way, so every cache the platform
         // keeps is made.
         display::THeadlessDisplay warmScreen(1024, 768);   // its own, so nothing it queued reaches the real run
         display::SetDisplay(&warmScreen);                  // the reset destroys what a run left through the display
-        framework::ResetForTest();
+        framework::testhooks::ResetForTest();
         auto warmProgram = std::make_unique<harness::TProgramModule>(warmScreen);
         const uint8_t aboutOpenedAndClosed[] = {13, 0, 0, 13, 0, 0, 13,   0, 0, 13, 1, 0, 13, 0, 0,
                                                 13, 2, 0, 12, 1, 0, 0x80, 5, 5, 5,  0, 0, 7,  0, 0};
@@ -333,10 +334,10 @@ TSessionResult RunProgramSession(const uint8_t* data, size_t size, const TSessio
         }
         warmProgram.reset();
         warmed = true;
-        warmObjects = gdi::LiveObjectCount();
+        warmObjects = gdi::testhooks::LiveObjectCount();
     }
     auto screen = std::make_unique<display::THeadlessDisplay>(1024, 768);
-    const int objects = gdi::LiveObjectCount(), blocks = user::LiveGlobalBlockCount();
+    const int objects = gdi::testhooks::LiveObjectCount(), blocks = user::testhooks::LiveGlobalBlockCount();
     harness::TProgramModule program(*screen);
 
     TFuzzInput in(data, size);
@@ -351,7 +352,7 @@ TSessionResult RunProgramSession(const uint8_t* data, size_t size, const TSessio
     result.Status = program.RunWinMain();
     result.Events = session.Events;
     if (options.AfterRun) options.AfterRun();
-    user::ClearFaults();
+    user::testhooks::ClearFaults();
     if (session.Holding) CloseClipboard();
     DestroyWindow(session.Holder);
     if (OpenClipboard(HWND())) {   // the text the program left on the clipboard belongs to the desktop now
@@ -359,17 +360,17 @@ TSessionResult RunProgramSession(const uint8_t* data, size_t size, const TSessio
         CloseClipboard();
     }
     program.DestroyModule();
-    FUZZ_CHECK(user::LiveWindowCount() == 0);
-    FUZZ_CHECK(user::OpenDCCount() == 0);
-    FUZZ_CHECK(user::RegisteredClassCount() == 0);
-    FUZZ_CHECK(gdi::LiveObjectCount() == objects);
-    FUZZ_CHECK(user::LiveGlobalBlockCount() == blocks);
-    FUZZ_CHECK(user::LiveModuleCount() == 0);
-    result.Clean = user::LiveWindowCount() == 0 && user::OpenDCCount() == 0 && user::RegisteredClassCount() == 0 &&
-                   gdi::LiveObjectCount() == objects && user::LiveGlobalBlockCount() == blocks &&
-                   user::LiveModuleCount() == 0;
+    FUZZ_CHECK(user::testhooks::LiveWindowCount() == 0);
+    FUZZ_CHECK(user::testhooks::OpenDCCount() == 0);
+    FUZZ_CHECK(user::testhooks::RegisteredClassCount() == 0);
+    FUZZ_CHECK(gdi::testhooks::LiveObjectCount() == objects);
+    FUZZ_CHECK(user::testhooks::LiveGlobalBlockCount() == blocks);
+    FUZZ_CHECK(user::testhooks::LiveModuleCount() == 0);
+    result.Clean = user::testhooks::LiveWindowCount() == 0 && user::testhooks::OpenDCCount() == 0 &&
+                   user::testhooks::RegisteredClassCount() == 0 && gdi::testhooks::LiveObjectCount() == objects &&
+                   user::testhooks::LiveGlobalBlockCount() == blocks && user::testhooks::LiveModuleCount() == 0;
     if (!result.Clean) {   // start the next run from scratch
-        framework::ResetForTest();
+        framework::testhooks::ResetForTest();
         warmed = false;
     }
     return result;

@@ -82,6 +82,13 @@ enum class TDesktopText {
     Failed,   // the owner did not answer within a bounded time, or went away: nothing is known
 };
 
+// Input can outlive the surface it was aimed at. A key going down or up, committed text and a button's
+// release are what the user already did: a display never drops them, also when their surface is
+// destroyed before they are taken; it delivers them then with Surface 0, X and Y 0, and the screen
+// position kept (OutlivesSurface). The window layer aims them anew, once for every display: keys and
+// text go to the focus, a release to the capture or else to the window under its screen position, so
+// the program's key and button state stays right. Every other event of a destroyed surface may be
+// dropped.
 struct TEvent {
     TEventKind Kind = TEventKind::MouseMove;
     TSurfaceId Surface = 0;   // mouse: the surface the pointer is over or captured by; keys: the focused one
@@ -99,6 +106,18 @@ struct TEvent {
     TSelection Selection = TSelection::Clipboard;   // ClipboardText
     TDesktopText Answer = TDesktopText::NoText;     // ClipboardText
 };
+
+// The kinds of event that outlive their surface (see TEvent).
+inline bool OutlivesSurface(TEventKind kind) {
+    return kind == TEventKind::KeyDown || kind == TEventKind::KeyUp || kind == TEventKind::TextCommit ||
+           kind == TEventKind::ButtonUp;
+}
+
+// An event kept from a destroyed surface, as the window layer is given it.
+inline void DetachFromSurface(TEvent& e) {
+    e.Surface = 0;
+    e.X = e.Y = 0;
+}
 
 // How the desktop repeats a held key: the first repeat DelayMs after the key went down, then one every
 // IntervalMs. Off: the display knows of no repeat, and the window layer makes none of its own.

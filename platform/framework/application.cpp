@@ -3,9 +3,10 @@
 // the message loop), modal dialogs, and the error box through which the framework reports its failures.
 #include "platform/framework/error_text.h"
 #include "platform/framework/internal.h"
+#include "platform/framework/test_hooks.h"
 
 namespace framework {
-void FailNextProcInstance(bool fail) { State().ProcInstanceFails = fail; }
+void testhooks::FailNextProcInstance(bool fail) { State().ProcInstanceFails = fail; }
 }   // namespace framework
 
 TApplication* GetApplicationObject() { return framework::State().Application; }
@@ -14,6 +15,7 @@ TApplication* GetApplicationObject() { return framework::State().Application; }
 // fault switch so the path it takes is real.
 TApplication::TApplication(LPCSTR name, HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int cmdShow)
     : Name(name), hInstance(instance), hPrevInstance(prevInstance), nCmdShow(cmdShow) {
+    controls::UseStandardControls();   // the controls and dialogs the framework's classes are made of
     lpCmdLine = framework::CopyString(cmdLine ? cmdLine : "");
     framework::State().Application = this;
     if (framework::State().ProcInstanceFails) {

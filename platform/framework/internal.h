@@ -19,7 +19,7 @@ struct TRegisteredClass {
 };
 void UnregisterClasses(HINSTANCE instance);
 
-// The framework's mutable state: one object (state.cpp), cleared whole by framework::ResetForTest.
+// The framework's mutable state: one object (state.cpp), cleared whole by framework::testhooks::ResetForTest.
 struct TFrameworkState {
     TApplication* Application = nullptr;   // the application object, while it lives
     int LoopDepth = 0;   // message loops running: only inside one can the error box end the program by a quit

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "platform/user/controls.h"
-#include "platform/user/dialogs.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/dialogs.h"
 #include "platform/user/user.h"
 
 // Keys of response tables: a message number, or ID_FIRST plus a child's id for every notification that
@@ -111,7 +111,7 @@ public:
     virtual bool Respond(TMessage& msg);   // the bottom of every chain: answers nothing
 
     // Window objects come from a non-throwing allocator: a failed allocation gives a null pointer (tests
-    // make one fail with framework::FailNextWindowAllocation).
+    // make one fail with framework::testhooks::FailNextWindowAllocation).
     static void* operator new(size_t size) noexcept;
     static void operator delete(void* p) noexcept;
 
@@ -258,13 +258,3 @@ public:
 };
 
 TApplication* GetApplicationObject();
-
-// Fault switches for tests: the next framework allocation of a window object, or of the window-procedure
-// instance, fails as if memory ran out.
-namespace framework {
-void FailNextProcInstance(bool fail);       // the application object's window-procedure instance (-4)
-void FailNextWindowAllocation(bool fail);   // the next window object allocation gives null
-// Starts a test clean: the window layer's reset (user::ResetForTest), then the framework's own state
-// (application, registered classes, live objects, fault switches).
-void ResetForTest();
-}   // namespace framework

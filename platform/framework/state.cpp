@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The framework's state, and the reset of the whole platform for tests.
+#include "platform/controls/test_hooks.h"
 #include "platform/framework/internal.h"
-#include "platform/user/testing.h"
+#include "platform/framework/test_hooks.h"
 
 namespace framework {
 
@@ -11,8 +12,8 @@ TFrameworkState state;   // nothing uses it before main or after exit
 
 TFrameworkState& State() { return state; }
 
-void ResetForTest() {
-    user::ResetForTest();
+void testhooks::ResetForTest() {
+    controls::testhooks::ResetForTest();
     State() = TFrameworkState{};
 }
 

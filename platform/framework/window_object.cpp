@@ -6,10 +6,11 @@
 #include <new>
 
 #include "platform/framework/internal.h"
+#include "platform/framework/test_hooks.h"
 
 namespace framework {
 
-void FailNextWindowAllocation(bool fail) { State().WindowAllocationFails = fail; }
+void testhooks::FailNextWindowAllocation(bool fail) { State().WindowAllocationFails = fail; }
 
 // A pointer arriving in a creation parameter is used only if it is a window object alive.
 bool IsLiveObject(const void* p) {

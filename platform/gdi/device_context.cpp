@@ -5,6 +5,7 @@
 #include "platform/gdi/device_context.h"
 
 #include "platform/gdi/graphics_state.h"
+#include "platform/gdi/test_hooks.h"
 
 namespace gdi {
 
@@ -91,7 +92,7 @@ TSurface* SurfaceOf(HDC dc) {
     return c ? c->Surface : nullptr;
 }
 
-int LiveDCCount() { return State().Contexts.Live; }
+int testhooks::LiveDCCount() { return State().Contexts.Live; }
 
 }   // namespace gdi
 

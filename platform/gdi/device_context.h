@@ -4,7 +4,6 @@
 #pragma once
 
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/live_counts.h"
 #include "platform/gdi/surface_dc.h"
 
 namespace gdi {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <version>
 
-#include "platform/gdi/test_overrides.h"
+#include "platform/gdi/test_hooks.h"
 
 namespace gdi {
 
@@ -19,7 +19,7 @@ constinit
     TGraphicsState state;
 }   // namespace detail
 
-void ResetForTest() {
+void testhooks::ResetForTest() {
     // Made on the heap and copied in: the context table alone is 128 KiB, too much for a stack temporary.
     const auto fresh = std::make_unique<TGraphicsState>();
     State() = *fresh;

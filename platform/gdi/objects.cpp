@@ -4,6 +4,7 @@
 // The table lives in the layer's state (graphics_state.h).
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/graphics_state.h"
+#include "platform/gdi/test_hooks.h"
 
 namespace gdi {
 
@@ -45,7 +46,7 @@ const TGdiObject* LookupObject(HGDIOBJ h) {
 
 bool IsSysColorBrush(HBRUSH b) { return b.Value >= 1 && b.Value <= COLOR_COUNT; }
 
-int LiveObjectCount() { return State().Objects.Live; }
+int testhooks::LiveObjectCount() { return State().Objects.Live; }
 
 }   // namespace gdi
 

@@ -5,7 +5,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/graphics_state.h"
-#include "platform/gdi/test_overrides.h"
+#include "platform/gdi/test_hooks.h"
 
 using gdi::State;
 
@@ -75,12 +75,12 @@ namespace gdi {
 
 void SetSysColorHook(TSysColorHook hook) { State().System.ColourHook = hook; }
 
-void SetSystemMetricForTest(int index, int value) {
+void testhooks::SetSystemMetricForTest(int index, int value) {
     if (index >= 0 && index < SM_COUNT) State().System.MetricOverrides[index] = value;
 }
 
-void ResetSystemMetricsForTest() { State().System.MetricOverrides = NO_METRIC_OVERRIDES; }
+void testhooks::ResetSystemMetricsForTest() { State().System.MetricOverrides = NO_METRIC_OVERRIDES; }
 
-void ResetSysColorsForTest() { State().System.Colours = DEFAULT_SYS_COLOURS; }
+void testhooks::ResetSysColorsForTest() { State().System.Colours = DEFAULT_SYS_COLOURS; }
 
 }   // namespace gdi

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <map>
 
-#include "platform/user/control_private.h"
-#include "platform/user/faults.h"
+#include "platform/user/test_hooks.h"
+#include "platform/user/text_fields.h"
 #include "platform/user/window_state.h"
 
 namespace user {
@@ -95,7 +95,9 @@ size_t SelectionIndex(display::TSelection which) { return which == display::TSel
 
 }   // namespace
 
-bool RequestPaste(HWND field, display::TSelection which, TPasteText& now) {
+bool RequestPaste(HWND field, TPasteSource from, TPasteText& now) {
+    const display::TSelection which =
+        from == TPasteSource::Primary ? display::TSelection::Primary : display::TSelection::Clipboard;
     std::vector<HWND>& waiting = State().Clipboard.Waiting[SelectionIndex(which)];
     if (!waiting.empty()) {   // a read of it is under way: its answer serves this paste too
         waiting.push_back(field);
@@ -134,7 +136,7 @@ using namespace user;
 
 BOOL OpenClipboard(HWND owner) {
     TClipboard& clip = State().Clipboard;
-    if ((owner && !Find(owner)) || ShouldFail(TFault::OpenClipboard)) return FALSE;
+    if ((owner && !Find(owner)) || testhooks::ShouldFail(testhooks::TFault::OpenClipboard)) return FALSE;
     if (clip.Open) return clip.Opener == owner ? TRUE : FALSE;   // only another window is refused
     clip.Open = true;
     clip.Opener = owner;

@@ -71,8 +71,6 @@ bool FocusInside(TWnd* w) {
 
 }   // namespace
 
-HBRUSH ControlColourBrush();   // window_colours.cpp
-
 }   // namespace user
 
 using namespace user;

@@ -8,13 +8,6 @@ namespace user {
 
 namespace {
 
-TWnd* WindowOfSurface(display::TSurfaceId id) {
-    if (!id) return nullptr;
-    for (HWND h : State().TopLevels)
-        if (TWnd* t = Find(h); t && t->SurfaceId == id) return t;
-    return nullptr;
-}
-
 // A disabled window with an enabled popup of its own (a modal dialog): the popup is what the user means.
 TWnd* EnabledOwnedOrSelf(TWnd* w) {
     if (!(w->Style & WS_DISABLED)) return w;
@@ -34,6 +27,13 @@ void Reposition(TWnd* w, int x, int y, int width, int height) {
 }
 
 }   // namespace
+
+TWnd* WindowOfSurface(display::TSurfaceId id) {
+    if (!id) return nullptr;
+    for (HWND h : State().TopLevels)
+        if (TWnd* t = Find(h); t && t->SurfaceId == id) return t;
+    return nullptr;
+}
 
 bool HandleDisplayEvent(const display::TEvent& e) {
     using K = display::TEventKind;

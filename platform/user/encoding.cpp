@@ -8,8 +8,6 @@
 
 #include <cerrno>
 
-#include "platform/user/window_state.h"
-
 namespace user {
 
 namespace {

@@ -4,7 +4,7 @@
 // A locked block cannot be freed, as on the original platform.
 #include <vector>
 
-#include "platform/user/faults.h"
+#include "platform/user/test_hooks.h"
 #include "platform/user/window_state.h"
 
 namespace user {
@@ -16,7 +16,7 @@ constexpr DWORD MAX_BLOCK = 16u * 1024 * 1024;
 THandleTable<TBlock>& Blocks() { return State().Blocks; }
 }   // namespace
 
-int LiveGlobalBlockCount() { return Blocks().Count(); }
+int testhooks::LiveGlobalBlockCount() { return Blocks().Count(); }
 
 // The clipboard frees blocks it owns even if the program left them locked.
 void FreeGlobalBlock(HGLOBAL block) { Blocks().Remove(block.Value); }
@@ -26,7 +26,7 @@ void FreeGlobalBlock(HGLOBAL block) { Blocks().Remove(block.Value); }
 using namespace user;
 
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
-    if (bytes > MAX_BLOCK || ShouldFail(TFault::GlobalAlloc)) return HGLOBAL();
+    if (bytes > MAX_BLOCK || testhooks::ShouldFail(testhooks::TFault::GlobalAlloc)) return HGLOBAL();
     auto b = std::make_unique<TBlock>();
     b->Bytes.assign(bytes, (flags & GMEM_ZEROINIT) ? 0 : 0xCD);
     b->Flags = flags;
@@ -35,7 +35,7 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
 
 void* GlobalLock(HGLOBAL block) {
     TBlock* b = Blocks().Find(block.Value);
-    if (!b || b->Bytes.empty() || ShouldFail(TFault::GlobalLock)) return nullptr;
+    if (!b || b->Bytes.empty() || testhooks::ShouldFail(testhooks::TFault::GlobalLock)) return nullptr;
     ++b->Locks;
     return b->Bytes.data();
 }

@@ -7,9 +7,9 @@
 
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface_dc.h"
-#include "platform/user/control_common.h"
-#include "platform/user/control_private.h"
+#include "platform/user/cp932_text.h"
 #include "platform/user/input_method.h"
+#include "platform/user/text_fields.h"
 #include "platform/user/window_state.h"
 
 namespace user {

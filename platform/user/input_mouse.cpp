@@ -37,10 +37,14 @@ TWnd* SearchHost(TWnd* host, POINT p, const std::set<TWnd*>& excluded) {
     return Search(host, p, true, excluded);
 }
 
-TWnd* WindowOfSurface(display::TSurfaceId id) {
-    if (!id) return nullptr;
+// A release whose surface is gone (Surface 0, display.h) belongs to the topmost window with a surface of
+// its own whose client area holds its screen position, if any.
+TWnd* HostAt(POINT screen) {
     for (HWND h : State().TopLevels)
-        if (TWnd* t = Find(h); t && t->SurfaceId == id) return t;
+        if (TWnd* t = Find(h); t && t->Visible && t->SurfaceId && HasOwnSurface(t)) {
+            RECT client = ScreenRectOf(t, true);
+            if (PtInRect(&client, screen)) return t;
+        }
     return nullptr;
 }
 
@@ -124,6 +128,7 @@ void RouteMouse(const display::TEvent& e) {
              MAKELPARAM(static_cast<WORD>(screen.x - o.x), static_cast<WORD>(screen.y - o.y)));
         return;
     }
+    if (!host && e.Kind == display::TEventKind::ButtonUp) host = HostAt(screen);
     if (!host) return;
     std::set<TWnd*> excluded;
     TWnd* target = nullptr;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The records of the window layer's state besides windows, classes and the queue: the standard
-// controls' per-window state, the clipboard, global memory, modules and their images, the fault
-// switches, text input, the composition overlay and the last click. TState (window_state.h) owns one of
-// each, so that one reset clears them all. Internal to platform/user.
+// The records of the window layer's state besides windows, classes and the queue: the control colour
+// brush, the clipboard, global memory, modules and their images, the fault switches, text input, the
+// composition overlay and the last click. TState (window_state.h) owns one of each, so that one reset
+// clears them all. Internal to platform/user.
 #pragma once
 
 #include <array>
@@ -10,115 +10,21 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/display/display.h"
-#include "platform/user/dialogs.h"
-#include "platform/user/faults.h"
 #include "platform/user/handle_table.h"
 #include "platform/user/resources.h"
+#include "platform/user/test_hooks.h"
 #include "platform/user/user.h"
 
 namespace user {
 
-// State of every window of one control class, keyed by the window's handle. Made at WM_NCCREATE,
-// dropped at WM_NCDESTROY, so a handle reused later never finds an old record.
-template <class T>
-class TControlTable {
-public:
-    T* Make(HWND hwnd) {
-        auto& slot = items[hwnd.Value];
-        slot = std::make_unique<T>();
-        return slot.get();
-    }
-    T* Get(HWND hwnd) const {
-        auto it = items.find(hwnd.Value);
-        return it == items.end() ? nullptr : it->second.get();
-    }
-    void Drop(HWND hwnd) { items.erase(hwnd.Value); }
-    // The state a window procedure works on for this message: made fresh at WM_NCCREATE, dropped (and
-    // none answered) at WM_NCDESTROY, else the window's record, if any.
-    T* Track(HWND hwnd, UINT message) {
-        if (message == WM_NCCREATE) return Make(hwnd);
-        if (message == WM_NCDESTROY) {
-            Drop(hwnd);
-            return nullptr;
-        }
-        return Get(hwnd);
-    }
-
-private:
-    std::unordered_map<WORD, std::unique_ptr<T>> items;
-};
-
-// ---- The standard controls (control_*.cpp, dialog_manager.cpp) ----
-
-struct TButtonState {
-    bool Pressed = false;    // shown pressed
-    bool Tracking = false;   // mouse held since a press on the button
-    bool SpaceDown = false;
-    bool Focused = false;
-};
-
-struct TEditState {
-    static constexpr size_t DEFAULT_LIMIT = 30000;
-    std::string Text;
-    size_t Anchor = 0;   // the fixed end of the selection
-    size_t Caret = 0;    // the moving end, where the caret shows
-    size_t Limit = DEFAULT_LIMIT;
-    int Scroll = 0;   // pixels of text scrolled out at the left
-    BYTE PendingLead = 0;
-    bool Focused = false;
-    bool Tracking = false;
-    bool InCombo = false;
-    bool ListOnly = false;   // the field of a CBS_DROPDOWNLIST box: shows the selection, edits nothing
-};
-
-struct TListState {
-    std::vector<std::string> Items;
-    int Current = -1;
-    int Top = 0;
-    bool Focused = false;
-    bool Tracking = false;
-    HWND Combo;   // set when this is a combo box's drop-down
-};
-
-struct TComboState {
-    HWND Edit;
-    HWND List;
-    int ClosedHeight = 18;
-    int ListHeight = 0;   // the popup's outer height
-    int Current = -1;     // the committed selection
-    bool Dropped = false;
-    bool Tracking = false;   // the mouse button is held since a press that dropped or entered the list
-    bool Quiet = false;      // the box itself is changing the field's text: no edit notifications
-    bool Resizing = false;
-    bool ListOnly = false;   // CBS_DROPDOWNLIST
-};
-
-struct TStaticState {
-    HICON Icon;
-    HINSTANCE Module;
-};
-
-struct TDialogState {
-    DLGPROC Proc = nullptr;
-    bool Ended = false;
-    int Result = 0;
-    HWND LastFocus;
-    int DefaultId = 0;   // the default push button: the template's BS_DEFPUSHBUTTON, or DM_SETDEFID's
-};
-
-struct TControlStates {
-    TControlTable<TButtonState> Buttons;
-    TControlTable<TEditState> Edits;
-    TControlTable<TListState> Lists;
-    TControlTable<TComboState> Combos;
-    TControlTable<TStaticState> Statics;
-    TControlTable<TDialogState> Dialogs;
-    HBRUSH ColourBrush;   // WM_CTLCOLOR's answer, made at first use (system_init.cpp)
-    COLORREF ColourBrushColour = 0;
+// WM_CTLCOLOR's answer in DefWindowProc: a brush of the window colour, made at first use and again when
+// that colour changes (system_init.cpp).
+struct TControlColour {
+    HBRUSH Brush;
+    COLORREF Colour = 0;
 };
 
 // ---- The clipboard (clipboard.cpp) and global memory (global_memory.cpp) ----
@@ -176,7 +82,7 @@ struct TResources {
 
 struct TFaultSwitches {
     TFaultSwitches() { Pending.fill(-1); }
-    std::array<int, static_cast<size_t>(TFault::COUNT)> Pending;   // -1: none; else successes left
+    std::array<int, static_cast<size_t>(testhooks::TFault::COUNT)> Pending;   // -1: none; else successes left
 };
 
 // Where the display's text input is on.

@@ -7,7 +7,7 @@
 // (a scripted one at the end of its script) ends the loop once nothing is pending: GetMessage answers
 // FALSE with wParam 0xFFFF and user::LoopEndedIdle() says so.
 #include "platform/display/display.h"
-#include "platform/user/testing.h"
+#include "platform/user/test_hooks.h"
 #include "platform/user/window_state.h"
 
 namespace user {
@@ -175,7 +175,7 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPA
 
 namespace user {
 
-bool PumpMessages() {
+bool testhooks::PumpMessages() {
     MSG m;
     for (;;) {
         bool quit = false;
@@ -195,7 +195,7 @@ bool PumpMessages() {
 
 bool LoopEndedIdle() { return State().EndedIdle; }
 
-bool QuitPending(int* code) {
+bool testhooks::QuitPending(int* code) {
     if (code) *code = State().QuitCode;
     return State().QuitPosted;
 }

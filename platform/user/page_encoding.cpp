@@ -3,7 +3,7 @@
 // (platform/cp932), since the page's C library has no CP932 converter. Takes the place of encoding.cpp
 // there; the desktop build leaves this file out.
 #include "platform/cp932/cp932_table.h"
-#include "platform/user/window_state.h"
+#include "platform/user/encoding.h"
 
 namespace user {
 

@@ -4,9 +4,9 @@
 #include "platform/user/resources.h"
 #include "platform/gdi/masked_image.h"
 #include "platform/gdi/surface_dc.h"
-#include "platform/user/faults.h"
 #include "platform/user/names.h"
 #include "platform/user/stock_images.h"
+#include "platform/user/test_hooks.h"
 #include "platform/user/window_state.h"
 
 namespace user {
@@ -92,14 +92,14 @@ void ApplyCursor(HCURSOR cursor) {
     display::CurrentDisplay().SetCursor(c && !c->Arrow ? &c->Shape : nullptr);
 }
 
-int LiveModuleCount() { return R().Modules.Count(); }
+int testhooks::LiveModuleCount() { return R().Modules.Count(); }
 
 }   // namespace user
 
 using namespace user;
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
-    if (!name || ShouldFail(TFault::LoadCursor)) return HCURSOR();
+    if (!name || testhooks::ShouldFail(testhooks::TFault::LoadCursor)) return HCURSOR();
     if (!instance) {
         if (!IsIntResource(name)) return HCURSOR();
         WORD id = IdOf(name);
@@ -124,7 +124,7 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
 }
 
 HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
-    if (!name || ShouldFail(TFault::LoadIcon)) return HICON();
+    if (!name || testhooks::ShouldFail(testhooks::TFault::LoadIcon)) return HICON();
     if (!instance) {
         if (!IsIntResource(name)) return HICON();
         WORD id = IdOf(name);

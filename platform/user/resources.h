@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/user/dialogs.h"
+#include "platform/user/dialog_template.h"
 #include "platform/user/user.h"
 
 namespace user {

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The hook through which the standard controls and the dialog class are registered: the window layer
-// calls RegisterControlClasses once, before the first class is registered or window created (and once
-// more after each ResetForTest, which drops them with the rest of the state). The controls define it
-// (control_classes.cpp).
+// The window classes of the system that a layer above the window core defines (the standard controls and
+// the dialog class, platform/controls): that layer gives the core a function that registers them, and the
+// core calls it when it starts (before the first class is registered or window created) and again at its
+// first use after each reset, which drops them with the rest of its state. The classes count as the
+// system's own: UnregisterClass refuses them.
 #pragma once
 
 #include "platform/user/user.h"
 
 namespace user {
 
-void RegisterControlClasses();
-// For the controls' registration: registers a class of the layer's own, which UnregisterClass refuses.
+using TSystemClassRegistrar = void (*)();
+// Set once, before the first window; kept across resets. Null: no classes beyond the program's own.
+void SetSystemClassRegistrar(TSystemClassRegistrar registrar);
+// For the registrar: registers a class of the system's own.
 bool RegisterSystemClass(const WNDCLASS* wc);
 
 }   // namespace user

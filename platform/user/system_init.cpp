@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: MIT
-// Start-up of the window layer: the system classes (through the controls' hook), the system-colour hook
-// that broadcasts WM_SYSCOLORCHANGE to the top-level windows and repaints them, and the brush of control
-// colours.
+// Start-up of the window layer: the system classes (through the registrar the controls set), the
+// system-colour hook that broadcasts WM_SYSCOLORCHANGE to the top-level windows and repaints them, and the
+// brush of control colours.
 #include "platform/gdi/sys_color_hook.h"
 #include "platform/user/system_classes.h"
 #include "platform/user/window_state.h"
 
 namespace user {
 
-// RegisterControlClasses is defined with the controls (control_classes.cpp), in this same library.
-
-bool RegisterSystemClass(const WNDCLASS* wc) { return RegisterClassAs(wc, true); }
-
 namespace {
+
+// A link between layers, set once by the program, not state of a run: a reset keeps it.
+TSystemClassRegistrar systemClassRegistrar = nullptr;
 
 // As on the original platform: every top-level window hears of the change, then every window is
 // repainted so that what shows uses the new colours.
@@ -24,28 +23,32 @@ void SysColorsChanged() {
 }
 }   // namespace
 
+void SetSystemClassRegistrar(TSystemClassRegistrar registrar) { systemClassRegistrar = registrar; }
+
+bool RegisterSystemClass(const WNDCLASS* wc) { return RegisterClassAs(wc, true); }
+
 void RegisterSystemClassesOnce() {
     if (State().SystemClassesRegistered) return;
     State().SystemClassesRegistered = true;
     gdi::SetSysColorHook(&SysColorsChanged);
-    RegisterControlClasses();
+    if (systemClassRegistrar) systemClassRegistrar();
 }
 
 HBRUSH ControlColourBrush() {
-    TControlStates& controls = State().Controls;
+    TControlColour& colour = State().ControlColour;
     COLORREF c = GetSysColor(COLOR_WINDOW);
-    if (!controls.ColourBrush || c != controls.ColourBrushColour) {
-        if (controls.ColourBrush) DeleteObject(controls.ColourBrush);
-        controls.ColourBrush = CreateSolidBrush(c);
-        controls.ColourBrushColour = c;
+    if (!colour.Brush || c != colour.Colour) {
+        if (colour.Brush) DeleteObject(colour.Brush);
+        colour.Brush = CreateSolidBrush(c);
+        colour.Colour = c;
     }
-    return controls.ColourBrush;
+    return colour.Brush;
 }
 
 void ReleaseControlColourBrush() {
-    TControlStates& controls = State().Controls;
-    if (controls.ColourBrush) DeleteObject(controls.ColourBrush);
-    controls.ColourBrush = HBRUSH();
+    TControlColour& colour = State().ControlColour;
+    if (colour.Brush) DeleteObject(colour.Brush);
+    colour.Brush = HBRUSH();
 }
 
 }   // namespace user

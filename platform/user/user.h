@@ -279,6 +279,8 @@ void GetWindowRect(HWND hwnd, RECT* rect);   // screen coordinates, frame includ
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL BringWindowToTop(HWND hwnd);
+// The window rectangle around a client rectangle, by the frame and caption the styles give (no menus).
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 void ScreenToClient(HWND hwnd, POINT* point);
 void ClientToScreen(HWND hwnd, POINT* point);
 BOOL PtInRect(const RECT* rect, POINT point);
@@ -294,6 +296,11 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 BOOL GetMessage(MSG* msg, HWND filter, UINT first, UINT last);   // blocks in the display's wait; FALSE on WM_QUIT
+namespace user {
+// True once GetMessage found nothing pending and the display nothing to come (a scripted display at the
+// end of its script): it then returned FALSE with wParam 0xFFFF, which a modal loop passes on as no quit.
+bool LoopEndedIdle();
+}   // namespace user
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
 BOOL PeekMessage(MSG* msg, HWND filter, UINT first, UINT last, UINT flags);
@@ -339,7 +346,7 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);   // instance 0: the system
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);       // instance 0: the system's icons
 HCURSOR SetCursor(HCURSOR cursor);                     // shown at once; returns the previous one
 
-// ---- Message box ---------------------------------------------------------------------------------
+// ---- Message box types (also MessageBeep's) and dialog results; MessageBox is in platform/controls ----
 constexpr UINT MB_OK = 0x0000;
 constexpr UINT MB_OKCANCEL = 0x0001;
 constexpr UINT MB_YESNOCANCEL = 0x0003;
@@ -357,7 +364,6 @@ constexpr int IDRETRY = 4;
 constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
-int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 // ---- Global memory -------------------------------------------------------------------------------
 constexpr UINT GMEM_FIXED = 0x0000;

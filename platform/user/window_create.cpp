@@ -4,8 +4,8 @@
 // then children, WM_NCDESTROY children first then the parent.
 #include <algorithm>
 
-#include "platform/user/faults.h"
 #include "platform/user/resources.h"
+#include "platform/user/test_hooks.h"
 #include "platform/user/window_state.h"
 
 namespace user {
@@ -119,7 +119,7 @@ using namespace user;
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menuOrId, HINSTANCE instance, void* param) {
     RegisterSystemClassesOnce();
-    if (ShouldFail(TFault::CreateWindow)) return HWND();
+    if (testhooks::ShouldFail(testhooks::TFault::CreateWindow)) return HWND();
     std::shared_ptr<TClass> cls = FindClass(className);
     if (!cls) return HWND();
     bool child = (style & WS_CHILD) != 0;

@@ -95,6 +95,14 @@ void PlaceWindow(TWnd* w, RECT window, bool notify) {
 
 using namespace user;
 
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle) {
+    if (!rect) return FALSE;
+    RECT in = FrameInsets(style, exStyle, (style & WS_CHILD) != 0);
+    *rect = RECT{static_cast<int16_t>(rect->left - in.left), static_cast<int16_t>(rect->top - in.top),
+                 static_cast<int16_t>(rect->right + in.right), static_cast<int16_t>(rect->bottom + in.bottom)};
+    return TRUE;
+}
+
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     TWnd* w = Find(hwnd);
     if (!w) return FALSE;

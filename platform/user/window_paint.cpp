@@ -7,7 +7,7 @@
 
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface_dc.h"
-#include "platform/user/faults.h"
+#include "platform/user/test_hooks.h"
 #include "platform/user/window_state.h"
 
 namespace user {
@@ -237,7 +237,7 @@ void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
 
 HDC GetDC(HWND hwnd) {
     TWnd* w = Find(hwnd);
-    if (!w || ShouldFail(TFault::GetDC)) return HDC();
+    if (!w || testhooks::ShouldFail(testhooks::TFault::GetDC)) return HDC();
     TWnd* host = HostOf(w);
     if (!host->Surface) return HDC();
     HDC dc = gdi::CreateSurfaceDC(host->Surface.get(), SurfaceOffset(w), VisibleRegion(w, true));

@@ -12,6 +12,7 @@
 #include "platform/display/display.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
+#include "platform/user/encoding.h"
 #include "platform/user/handle_table.h"
 #include "platform/user/layer_records.h"
 #include "platform/user/user.h"
@@ -79,7 +80,7 @@ struct TState {
     int CompositionCursor = 0;
 
     // The rest of the layer, one record per concern (layer_records.h).
-    TControlStates Controls;
+    TControlColour ControlColour;
     TClipboard Clipboard;
     THandleTable<TGlobalBlock> Blocks;
     TResources Resources;
@@ -124,6 +125,7 @@ void DrawFrame(TWnd* w);
 // Messages (message_queue.cpp).
 LRESULT Send(TWnd* w, UINT message, WPARAM wParam, LPARAM lParam);
 void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+TWnd* WindowOfSurface(display::TSurfaceId id);       // the top-level window shown in a surface, if any
 bool HandleDisplayEvent(const display::TEvent& e);   // false: nothing came of it
 void ReceiveDesktopText(const display::TEvent& e);   // a selection read: to the fields waiting (clipboard.cpp)
 
@@ -155,11 +157,10 @@ RECT FrameInsets(DWORD style, DWORD exStyle, bool child);
 void PlaceWindow(TWnd* w, RECT window, bool notify);   // sets Window and Client; sizes the surface
 void HideWindow(TWnd* w);   // off the screen without messages of its own (window_show.cpp)
 void RegisterSystemClassesOnce();
-std::string ToUtf8(const std::string& cp932);                // bytes that do not convert become U+FFFD
-bool ToCp932(const std::string& utf8, std::string& cp932);   // false if any character has no CP932 form
 std::shared_ptr<TClass> FindClass(LPCSTR name);
 void RemoveClass(const std::shared_ptr<TClass>& c);   // deletes its background brush
 void FreeGlobalBlock(HGLOBAL block);                  // even if locked: the clipboard owns it
+HBRUSH ControlColourBrush();                          // WM_CTLCOLOR's answer (system_init.cpp)
 void ReleaseControlColourBrush();
 bool RegisterClassAs(const WNDCLASS* wc, bool system);
 

@@ -11,7 +11,7 @@
 #include "panel/about_box.h"
 #include "platform/display/headless/headless_display.h"
 #include "platform/user/resources.h"
-#include "platform/user/testing.h"
+#include "platform/user/test_hooks.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ public:
 TEST(AboutBoxKeys, EachWayOfClosingEndsTheBoxWithItsCode) {
     display::THeadlessDisplay screen;
     display::SetDisplay(&screen);
-    user::ResetForTest();
+    user::testhooks::ResetForTest();
     const HINSTANCE module = user::CreateModule("KIVREL");
     RegisterProgramResources(module);
     struct TCase {

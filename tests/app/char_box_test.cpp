@@ -8,7 +8,7 @@
 
 #include "panel/labels.h"
 #include "panel/panel_ids.h"
-#include "platform/user/faults.h"
+#include "platform/user/test_hooks.h"
 #include "tests/app/program_fixture.h"
 
 namespace {
@@ -61,20 +61,20 @@ TEST_F(CharBox, InputMethodRequestThatCannotBeMadeIsSkippedAndLeavesNoBlock) {
         void (*Fault)();
     };
     const TCase cases[] = {
-        {"alloc", [] { user::FailNextGlobalAlloc(); }},
-        {"lock", [] { user::FailNextGlobalLock(); }},
+        {"alloc", [] { user::testhooks::FailNextGlobalAlloc(); }},
+        {"lock", [] { user::testhooks::FailNextGlobalLock(); }},
     };
     for (const TCase& c : cases) {
-        const int blocks = user::LiveGlobalBlockCount();
+        const int blocks = user::testhooks::LiveGlobalBlockCount();
         c.Fault();
         const int result = Run({[&] {
             EXPECT_FALSE(Display->TextInputOn(MainSurface())) << c.Name << ": no request went out";
             EXPECT_TRUE(Display->InputMethodOpened().empty()) << c.Name;
-            EXPECT_EQ(user::LiveGlobalBlockCount(), blocks) << c.Name;
+            EXPECT_EQ(user::testhooks::LiveGlobalBlockCount(), blocks) << c.Name;
             EXPECT_EQ(Items(Box()), Presets()) << c.Name << ": the rest of the start-up ran";
         }});
         EXPECT_EQ(result, 0) << c.Name;
-        user::ClearFaults();
+        user::testhooks::ClearFaults();
     }
 }
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "panel/panel_ids.h"
-#include "platform/user/faults.h"
+#include "platform/user/test_hooks.h"
 #include "tests/app/program_fixture.h"
 
 namespace {
@@ -100,9 +100,9 @@ TEST_F(Clipboard, FailuresHandOverNothingAndKeepNoBlock) {
         bool Emptied;   // the clipboard was opened and emptied before the failure
     };
     const TCase cases[] = {
-        {"open", [] { user::FailNextOpenClipboard(); }, false},
-        {"alloc", [] { user::FailNextGlobalAlloc(); }, true},
-        {"lock", [] { user::FailNextGlobalLock(); }, true},
+        {"open", [] { user::testhooks::FailNextOpenClipboard(); }, false},
+        {"alloc", [] { user::testhooks::FailNextGlobalAlloc(); }, true},
+        {"lock", [] { user::testhooks::FailNextGlobalLock(); }, true},
     };
     std::vector<TStep> steps{[this] { SelectTool(TOOL_COPY); }};
     auto blocks = std::make_shared<int>(0);
@@ -110,7 +110,7 @@ TEST_F(Clipboard, FailuresHandOverNothingAndKeepNoBlock) {
         steps.push_back([&] { DragCells({{1, 1}, {2, 2}}); });   // a good copy first
         steps.push_back([&] {
             ASSERT_TRUE(IsClipboardFormatAvailable(CF_TEXT)) << c.Name;
-            *blocks = user::LiveGlobalBlockCount();
+            *blocks = user::testhooks::LiveGlobalBlockCount();
             PointAtCell(3, 3);
             Press();
             PointAtCell(4, 4);
@@ -120,10 +120,10 @@ TEST_F(Clipboard, FailuresHandOverNothingAndKeepNoBlock) {
             Release();
         });
         steps.push_back([&] {
-            user::ClearFaults();
+            user::testhooks::ClearFaults();
             EXPECT_EQ(IsClipboardFormatAvailable(CF_TEXT), !c.Emptied) << c.Name;
             // A failed hand-over frees its block; an emptied clipboard freed the old one.
-            EXPECT_EQ(user::LiveGlobalBlockCount(), *blocks - (c.Emptied ? 1 : 0)) << c.Name;
+            EXPECT_EQ(user::testhooks::LiveGlobalBlockCount(), *blocks - (c.Emptied ? 1 : 0)) << c.Name;
             EXPECT_EQ(Main().Dragging(), 0);
             EXPECT_TRUE(CanvasShowsGrid(c.Name));
         });

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "panel/panel_ids.h"
-#include "platform/user/faults.h"
+#include "platform/user/test_hooks.h"
 #include "tests/app/program_fixture.h"
 
 namespace {
@@ -57,7 +57,7 @@ TEST_P(DragEveryTool, GridHoldsTheShapeAndTheScreenAFreshPaint) {
              const TCellPos end = seen(gesture.Cells.back());
              EXPECT_EQ(w.Dragging(), 0);
              EXPECT_EQ(GetCapture(), HWND());
-             EXPECT_EQ(user::OpenDCCount(), 0) << "the drag's device context was released";
+             EXPECT_EQ(user::testhooks::OpenDCCount(), 0) << "the drag's device context was released";
              TCellGrid expected;
              if (tool == TOOL_PEN) {
                  for (const TCellPos& c : gesture.Cells) expected.Put(seen(c).Col, seen(c).Row, CIRCLE);
@@ -218,7 +218,7 @@ TEST_F(Drag, AfterALostReleaseTheNextPressOrClearEndsTheOldDragCleanly) {
              [&] {
                  ReleaseCapture();
                  EXPECT_EQ(Main().Dragging(), 1);
-                 EXPECT_EQ(user::OpenDCCount(), 1);
+                 EXPECT_EQ(user::testhooks::OpenDCCount(), 1);
                  if (clear)
                      ClickControl(ID_CLEAR);
                  else
@@ -227,7 +227,7 @@ TEST_F(Drag, AfterALostReleaseTheNextPressOrClearEndsTheOldDragCleanly) {
              [&] {
                  const TPictureWindow& w = Main();
                  EXPECT_EQ(w.Dragging(), 0) << clear;
-                 EXPECT_EQ(user::OpenDCCount(), 0) << clear << ": every device context was released";
+                 EXPECT_EQ(user::testhooks::OpenDCCount(), 0) << clear << ": every device context was released";
                  EXPECT_EQ(GetCapture(), HWND()) << clear;
                  const TCellGrid expected =
                      clear ? TCellGrid() : WithShape(TCellGrid(), TOOL_FRAME, {10, 10}, {12, 12}, CIRCLE);

@@ -9,7 +9,7 @@
 #include "panel/panel_ids.h"
 #include "panel/tool_button.h"
 #include "platform/gdi/surface.h"
-#include "platform/gdi/test_overrides.h"
+#include "platform/gdi/test_hooks.h"
 #include "tests/app/program_fixture.h"
 
 namespace {
@@ -70,8 +70,8 @@ TEST_F(Layout, MeasurementsComeFromTheFixedFontAndTheMenuBar) {
 
 TEST_F(Layout, PanelControlsSitWhereTheLayoutTablePutsThem) {
     // The example metrics: a menu bar 18 high and a scroll bar 17 high, with the 8-pixel font.
-    gdi::SetSystemMetricForTest(SM_CYMENU, 18);
-    gdi::SetSystemMetricForTest(SM_CYHSCROLL, 17);
+    gdi::testhooks::SetSystemMetricForTest(SM_CYMENU, 18);
+    gdi::testhooks::SetSystemMetricForTest(SM_CYHSCROLL, 17);
     struct TPlace {
         int Id;
         int X, Y, W, H;

@@ -9,9 +9,10 @@
 #include "panel/brushes.h"
 #include "panel/panel_ids.h"
 #include "platform/framework/owl.h"
-#include "platform/gdi/live_counts.h"
+#include "platform/framework/test_hooks.h"
 #include "platform/gdi/surface.h"
-#include "platform/user/faults.h"
+#include "platform/gdi/test_hooks.h"
+#include "platform/user/test_hooks.h"
 #include "tests/app/program_fixture.h"
 
 namespace {
@@ -25,7 +26,7 @@ public:
     using TPictureApp::TPictureApp;
     void InitMainWindow() override {
         TPictureApp::InitMainWindow();
-        framework::FailNextWindowAllocation(true);
+        framework::testhooks::FailNextWindowAllocation(true);
     }
 };
 
@@ -33,8 +34,8 @@ TEST_F(Lifecycle, QuitButtonAndDesktopCloseEndWithZeroAndLeaveNothingBehind) {
     // A first run lets the platform make what it keeps for good (its cached control brush).
     EXPECT_EQ(Run({}), 0);
     for (const bool byButton : {true, false}) {
-        const int objects = gdi::LiveObjectCount();
-        const int blocks = user::LiveGlobalBlockCount();
+        const int objects = gdi::testhooks::LiveObjectCount();
+        const int blocks = user::testhooks::LiveGlobalBlockCount();
         const int result = Run({[&] {
                                    EXPECT_TRUE(FaceBrush);
                                    if (byButton)
@@ -44,10 +45,11 @@ TEST_F(Lifecycle, QuitButtonAndDesktopCloseEndWithZeroAndLeaveNothingBehind) {
                                }},
                                false);
         EXPECT_EQ(result, 0) << byButton;
-        EXPECT_EQ(user::LiveWindowCount(), 0) << byButton;
-        EXPECT_EQ(user::OpenDCCount(), 0) << byButton;
-        EXPECT_EQ(gdi::LiveObjectCount(), objects) << byButton;   // pens, brushes and the class brush are gone
-        EXPECT_EQ(user::LiveGlobalBlockCount(), blocks) << byButton;
+        EXPECT_EQ(user::testhooks::LiveWindowCount(), 0) << byButton;
+        EXPECT_EQ(user::testhooks::OpenDCCount(), 0) << byButton;
+        EXPECT_EQ(gdi::testhooks::LiveObjectCount(), objects)
+            << byButton;   // pens, brushes and the class brush are gone
+        EXPECT_EQ(user::testhooks::LiveGlobalBlockCount(), blocks) << byButton;
         EXPECT_FALSE(FaceBrush);
     }
 }
@@ -68,8 +70,8 @@ TEST_F(Lifecycle, TheDesktopsQuitEndsTheRunAlsoWithABoxOpen) {
         const int result = Run(steps, false);
         EXPECT_EQ(result, 0) << box;
         EXPECT_EQ(shownBefore, 1 + box) << "the about box was open";
-        EXPECT_EQ(user::LiveWindowCount(), 0) << box;
-        EXPECT_EQ(user::OpenDCCount(), 0) << box;
+        EXPECT_EQ(user::testhooks::LiveWindowCount(), 0) << box;
+        EXPECT_EQ(user::testhooks::OpenDCCount(), 0) << box;
     }
 }
 
@@ -87,9 +89,9 @@ TEST_F(Lifecycle, FailureBeforeTheLoopGivesTheErrorBoxAndItsCode) {
         int Status;
     };
     const TCase cases[] = {
-        {"allocation", [] { framework::FailNextWindowAllocation(true); }, 1, -3},
-        {"window refused", [] { user::FailNextCreateWindow(); }, 2, -3},
-        {"window procedure", [] { framework::FailNextProcInstance(true); }, 1, -4},
+        {"allocation", [] { framework::testhooks::FailNextWindowAllocation(true); }, 1, -3},
+        {"window refused", [] { user::testhooks::FailNextCreateWindow(); }, 2, -3},
+        {"window procedure", [] { framework::testhooks::FailNextProcInstance(true); }, 1, -4},
     };
     for (const TCase& c : cases) {
         c.Fault();
@@ -108,10 +110,10 @@ TEST_F(Lifecycle, FailureBeforeTheLoopGivesTheErrorBoxAndItsCode) {
         const int result = Run(steps, false);
         EXPECT_EQ(result, c.Status) << c.Name;
         EXPECT_EQ(boxes, c.Boxes) << c.Name;
-        EXPECT_EQ(user::LiveWindowCount(), 0) << c.Name;
-        framework::FailNextWindowAllocation(false);
-        framework::FailNextProcInstance(false);
-        user::ClearFaults();
+        EXPECT_EQ(user::testhooks::LiveWindowCount(), 0) << c.Name;
+        framework::testhooks::FailNextWindowAllocation(false);
+        framework::testhooks::FailNextProcInstance(false);
+        user::testhooks::ClearFaults();
     }
 }
 
@@ -120,10 +122,10 @@ TEST_F(Lifecycle, AMainWindowMissingItsPanelOrAControlIsReportedAndLeavesNothing
     // parts of the box), and the panel's object not had at all: the framework reports the child it could
     // not make and then the main window, no window opens, and the run ends with -3 leaving nothing behind.
     int windows = 0;
-    EXPECT_EQ(Run({[&] { windows = user::LiveWindowCount(); }}), 0);
+    EXPECT_EQ(Run({[&] { windows = user::testhooks::LiveWindowCount(); }}), 0);
     ASSERT_GT(windows, 10);
-    const int objects = gdi::LiveObjectCount();
-    const int blocks = user::LiveGlobalBlockCount();
+    const int objects = gdi::testhooks::LiveObjectCount();
+    const int blocks = user::testhooks::LiveGlobalBlockCount();
     for (int failing = 0; failing <= windows; ++failing) {
         const bool panelObject = failing == windows;   // the last round: no window refused, no panel object
         int boxes = 0;
@@ -138,9 +140,9 @@ TEST_F(Lifecycle, AMainWindowMissingItsPanelOrAControlIsReportedAndLeavesNothing
         };
         int result = 0;
         if (!panelObject) {
-            user::InjectFault(user::TFault::CreateWindow, failing);
+            user::testhooks::InjectFault(user::testhooks::TFault::CreateWindow, failing);
             result = Run({answerBox, answerBox}, false);
-            user::ClearFaults();
+            user::testhooks::ClearFaults();
         } else {
             Display->WhenIdle([&] {
                 answerBox();
@@ -157,10 +159,10 @@ TEST_F(Lifecycle, AMainWindowMissingItsPanelOrAControlIsReportedAndLeavesNothing
         }
         EXPECT_EQ(result, -3) << failing;
         EXPECT_EQ(boxes, 2) << failing << ": the failed window's code, then -3";
-        EXPECT_EQ(user::LiveWindowCount(), 0) << failing;
-        EXPECT_EQ(user::OpenDCCount(), 0) << failing;
-        EXPECT_EQ(user::LiveGlobalBlockCount(), blocks) << failing;
-        EXPECT_EQ(gdi::LiveObjectCount(), objects) << failing;
+        EXPECT_EQ(user::testhooks::LiveWindowCount(), 0) << failing;
+        EXPECT_EQ(user::testhooks::OpenDCCount(), 0) << failing;
+        EXPECT_EQ(user::testhooks::LiveGlobalBlockCount(), blocks) << failing;
+        EXPECT_EQ(gdi::testhooks::LiveObjectCount(), objects) << failing;
     }
 }
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "panel/panel_ids.h"
-#include "platform/user/faults.h"
 #include "platform/user/resources.h"
+#include "platform/user/test_hooks.h"
 #include "tests/app/program_fixture.h"
 
 namespace {
@@ -347,7 +347,7 @@ TEST_F(Modes, ClearBlanksTheCanvasAndOtherCommandsDoNothing) {
              const TPictureWindow& w = Main();
              EXPECT_EQ(0, memcmp(w.Grid().Bytes, TCellGrid().Bytes, sizeof w.Grid().Bytes));
              EXPECT_TRUE(CanvasShowsGrid("cleared"));
-             EXPECT_EQ(user::OpenDCCount(), 0);
+             EXPECT_EQ(user::testhooks::OpenDCCount(), 0);
              EXPECT_TRUE(TCommandSpy::Saw(PC_CLEAR));
              EXPECT_EQ(TCommandSpy::Paints, 0) << "drawn at once, without a paint message";
              Main().GridForTest().Put(1, 1, CIRCLE);

@@ -11,11 +11,11 @@
 
 #include "model/rasterisers.h"
 #include "panel/panel_ids.h"
+#include "platform/framework/test_hooks.h"
 #include "platform/gdi/png_output.h"
 #include "platform/gdi/surface.h"
-#include "platform/gdi/test_overrides.h"
-#include "platform/user/faults.h"
-#include "platform/user/testing.h"
+#include "platform/gdi/test_hooks.h"
+#include "platform/user/test_hooks.h"
 #include "tests/harness/program_harness.h"
 
 namespace {
@@ -99,22 +99,22 @@ TCellGrid WithShape(TCellGrid grid, int16_t tool, TCellPos a, TCellPos b, Cell c
 // ---- Set-up and the step runner ----
 
 void TProgramTest::SetUp() {
-    framework::ResetForTest();
-    gdi::ResetSysColorsForTest();
+    framework::testhooks::ResetForTest();
+    gdi::testhooks::ResetSysColorsForTest();
     Display = new display::THeadlessDisplay(1024, 768);
     Program = new harness::TProgramModule(*Display);
     Module = Program->Module;
 }
 
 void TProgramTest::TearDown() {
-    user::ClearFaults();
+    user::testhooks::ClearFaults();
     delete Program;
     Program = nullptr;
     delete Display;
     Display = nullptr;
-    framework::ResetForTest();
-    gdi::ResetSysColorsForTest();
-    for (int metric : {SM_CYMENU, SM_CYHSCROLL}) gdi::SetSystemMetricForTest(metric, -1);
+    framework::testhooks::ResetForTest();
+    gdi::testhooks::ResetSysColorsForTest();
+    for (int metric : {SM_CYMENU, SM_CYHSCROLL}) gdi::testhooks::SetSystemMetricForTest(metric, -1);
 }
 
 int TProgramTest::Run(std::vector<TStep> steps, bool closeAtEnd) {

@@ -10,7 +10,7 @@
 #include "app/resources/pictures.h"
 #include "app/resources/resources.h"
 #include "platform/user/resources.h"
-#include "platform/user/testing.h"
+#include "platform/user/test_hooks.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ std::vector<std::string> ToRows(const user::TCursorImage& image) {
 class ProgramCursors : public testing::Test {
 protected:
     void SetUp() override {
-        user::ResetForTest();
+        user::testhooks::ResetForTest();
         module = user::CreateModule("kivrel");
         RegisterProgramResources(module);
     }

@@ -7,8 +7,9 @@
 #include <string>
 
 #include "app/resources/resources.h"
+#include "platform/controls/dialogs.h"
 #include "platform/user/resources.h"
-#include "platform/user/testing.h"
+#include "platform/user/test_hooks.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ std::string Cp932(const std::string& utf8) {
 class AboutTemplate : public testing::Test {
 protected:
     void SetUp() override {
-        user::ResetForTest();
+        user::testhooks::ResetForTest();
         module = user::CreateModule("kivrel");
         RegisterProgramResources(module);
     }

@@ -12,7 +12,7 @@
 #include "app/resources/picture_text.h"
 #include "app/resources/resources.h"
 #include "platform/user/resources.h"
-#include "platform/user/testing.h"
+#include "platform/user/test_hooks.h"
 #include "tests/app/described_icon.h"
 
 namespace {
@@ -23,7 +23,7 @@ constexpr long long TRANSPARENT_PIXEL = -1;
 class ProgramIcons : public testing::Test {
 protected:
     void SetUp() override {
-        user::ResetForTest();
+        user::testhooks::ResetForTest();
         module = user::CreateModule("kivrel");
         RegisterProgramResources(module);
     }

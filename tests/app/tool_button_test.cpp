@@ -14,7 +14,7 @@
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/surface_dc.h"
-#include "platform/gdi/test_overrides.h"
+#include "platform/gdi/test_hooks.h"
 #include "tests/app/program_fixture.h"
 
 namespace {
@@ -190,7 +190,7 @@ TEST_F(ToolButtons, PressedAndRaisedLabelsDifferByOnePixel) {
 }
 
 TEST_F(ToolButtons, TextRectIsCentredWithTruncatingHalves) {
-    gdi::SetSystemMetricForTest(SM_CYMENU, 18);   // buttons 40 x 36
+    gdi::testhooks::SetSystemMetricForTest(SM_CYMENU, 18);   // buttons 40 x 36
     struct TCase {
         int W;
         bool Pressed;
@@ -284,7 +284,7 @@ TEST_F(ToolButtons, FaceKeepsTheStartColourWhenSystemColoursChange) {
             // The panel's own face between the about button and the box.
             const int16_t q = Panel().ButtonWidth;
             EXPECT_EQ(Frame().At(3 * q + q / 2, Panel().PanelHeight / 2), *startFace);
-            gdi::ResetSysColorsForTest();
+            gdi::testhooks::ResetSysColorsForTest();
         },
     });
     EXPECT_EQ(result, 0);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/user/controls.h"
+#include "platform/controls/controls.h"
 
 namespace demo {
 
@@ -143,6 +143,7 @@ LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }   // namespace
 
 HWND CreateDemoWindow() {
+    controls::UseStandardControls();
     WNDCLASS wc;
     wc.lpfnWndProc = CanvasProc;
     wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);

@@ -11,17 +11,16 @@
 
 #include "canvas/picture_window.h"
 #include "panel/tool_panel.h"
-#include "platform/user/faults.h"
 #include "platform/user/input_method.h"
 #include "platform/user/resources.h"
-#include "platform/user/testing.h"
+#include "platform/user/test_hooks.h"
 #include "tests/reliability/fuzz_failures.h"
 #include "tests/reliability/isolated_run.h"
 #include "tests/reliability/session_script.h"
 
 namespace {
 
-using user::TFault;
+using user::testhooks::TFault;
 
 int EventIndex(const std::string& before) { return static_cast<int>(before.size() / 3); }
 
@@ -54,10 +53,10 @@ bool RunWithFault(const std::string& events, TFault fault, int n, const char* na
     TSessionOptions options;
     options.FaultsInjected = true;
     options.NoQuit = true;
-    options.BeforeRun = [&](HINSTANCE) { user::InjectFault(fault, n); };
+    options.BeforeRun = [&](HINSTANCE) { user::testhooks::InjectFault(fault, n); };
     options.AfterRun = [&] {
         hit = true;
-        for (int i = 0; i <= n; ++i) hit = hit && !user::ShouldFail(fault);
+        for (int i = 0; i <= n; ++i) hit = hit && !user::testhooks::ShouldFail(fault);
     };
     FuzzInputName = std::string(name) + " failing at request " + std::to_string(n);
     TSessionResult result = script::Run(events, options);
@@ -148,15 +147,15 @@ TEST(FaultInjection, CopyWhenTheClipboardOrItsBlockCannotBeHad) {
         options.BeforeEvent = [&](TProgramSession& s, int index) {
             if (index == 0) PutText(s.Holder, "old");
             if (index == release) {
-                blocks = user::LiveGlobalBlockCount();
+                blocks = user::testhooks::LiveGlobalBlockCount();
                 if (c.Held) s.Holding = OpenClipboard(s.Holder) != FALSE;
-                if (c.Inject) user::InjectFault(c.Fault, 0);
+                if (c.Inject) user::testhooks::InjectFault(c.Fault, 0);
             }
             if (index == release + 1) {
                 if (s.Holding) CloseClipboard();
                 s.Holding = false;
                 EXPECT_EQ(ClipboardText(), c.Text) << c.Name;
-                EXPECT_EQ(user::LiveGlobalBlockCount() - blocks, c.BlockChange) << c.Name;
+                EXPECT_EQ(user::testhooks::LiveGlobalBlockCount() - blocks, c.BlockChange) << c.Name;
                 checked = true;
             }
         };
@@ -177,7 +176,7 @@ TEST(FaultInjection, DragWithoutADeviceContextStoresCellsThatShowAtTheNextPaint)
     options.FaultsInjected = true;
     options.BeforeEvent = [&](TProgramSession& s, int index) {
         TPictureWindow* w = s.Main();
-        if (index == press) user::InjectFault(TFault::GetDC, 0);
+        if (index == press) user::testhooks::InjectFault(TFault::GetDC, 0);
         if (index == press + 1) {
             EXPECT_EQ(w->Dragging(), 1);
             EXPECT_FALSE(w->DragDC());
@@ -219,7 +218,7 @@ TEST(FaultInjection, InputMethodRequestIsSkippedWhenItsBlockCannotBeHad) {
         TSessionOptions options;
         options.FaultsInjected = true;
         options.BeforeRun = [&](HINSTANCE) {
-            if (c.Inject) user::InjectFault(c.Fault, 0);
+            if (c.Inject) user::testhooks::InjectFault(c.Fault, 0);
         };
         options.BeforeEvent = [&](TProgramSession& s, int index) {
             if (index == 0) {
@@ -254,7 +253,7 @@ TEST(FaultInjection, AboutBoxThatCannotBeMadeGivesTheErrorBoxAndYesCarriesOn) {
             if (c.MissingTemplate) user::RemoveResource(module, "ABOUTDIALOG");
         };
         options.BeforeEvent = [&](TProgramSession& s, int index) {
-            if (index == about && !c.MissingTemplate) user::InjectFault(TFault::CreateWindow, 0);
+            if (index == about && !c.MissingTemplate) user::testhooks::InjectFault(TFault::CreateWindow, 0);
             if (index == about + 1) {
                 display::TSurfaceId box = s.DialogSurface();
                 ASSERT_NE(box, 0u) << c.Name;
@@ -288,7 +287,7 @@ TEST(FaultInjection, CursorThatCannotBeLoadedLeavesANullHandleAndDrawingGoesOn) 
         int nulls = 0;
         TSessionOptions options;
         options.FaultsInjected = true;
-        options.BeforeRun = [&](HINSTANCE) { user::InjectFault(TFault::LoadCursor, n); };
+        options.BeforeRun = [&](HINSTANCE) { user::testhooks::InjectFault(TFault::LoadCursor, n); };
         options.BeforeEvent = [&](TProgramSession& s, int index) {
             if (index == 0)
                 for (HCURSOR c : s.Main()->Cursors()) nulls += !c;
@@ -312,7 +311,7 @@ TEST(FaultInjection, ChildWindowThatCannotBeMadeIsReportedWithoutACrash) {
         TIsolatedRun run = RunIsolated([&](std::FILE*) {
             TSessionOptions options;
             options.FaultsInjected = true;
-            options.BeforeRun = [&](HINSTANCE) { user::InjectFault(TFault::CreateWindow, n); };
+            options.BeforeRun = [&](HINSTANCE) { user::testhooks::InjectFault(TFault::CreateWindow, n); };
             FuzzInputName = "CreateWindow failing at request " + std::to_string(n);
             TSessionResult result = script::Run(events, options);
             EXPECT_EQ(result.Status, -3) << FuzzInputName;
@@ -332,7 +331,7 @@ TEST(FaultInjection, MainWindowClosedUnderTheErrorBoxIsSafe) {
         TSessionOptions options;
         options.FaultsInjected = true;
         options.BeforeEvent = [&](TProgramSession& s, int index) {
-            if (index == about) user::InjectFault(TFault::CreateWindow, 0);
+            if (index == about) user::testhooks::InjectFault(TFault::CreateWindow, 0);
             if (index == about + 1 && s.MainSurface()) s.Screen.RequestClose(s.MainSurface());
         };
         FuzzInputName = "main window closed under the error box";
@@ -350,7 +349,7 @@ TEST(FaultInjection, StartUpWithoutADeviceContextForTheFont) {
     TIsolatedRun run = RunIsolated([&](std::FILE*) {
         TSessionOptions options;
         options.FaultsInjected = true;
-        options.BeforeRun = [&](HINSTANCE) { user::InjectFault(TFault::GetDC, 0); };
+        options.BeforeRun = [&](HINSTANCE) { user::testhooks::InjectFault(TFault::GetDC, 0); };
         options.BeforeEvent = [&](TProgramSession& s, int index) {
             if (index == 0) {
                 EXPECT_EQ(s.Main()->CellWidth(), 0);

@@ -33,28 +33,8 @@ void THeadlessDisplay::DestroySurface(TSurfaceId id) {
     zOrder.erase(std::remove(zOrder.begin(), zOrder.end(), id), zOrder.end());
     if (focused == id) focused = 0;
     if (capture == id) capture = 0;
-    // Input the user already gave outlives the surface (see Retarget); the rest of its events go with it.
+    // Input the user already gave outlives the surface (display.h); the rest of its events go with it.
     std::erase_if(events, [id](const TEvent& e) { return e.Surface == id && !OutlivesSurface(e.Kind); });
-}
-
-// Keys, typed text and button releases are never lost: on a desktop they reach whichever window has the
-// focus (or lies under the pointer) when they are taken, so the program's key and button state stays right.
-bool THeadlessDisplay::OutlivesSurface(TEventKind kind) {
-    return kind == TEventKind::KeyDown || kind == TEventKind::KeyUp || kind == TEventKind::TextCommit ||
-           kind == TEventKind::ButtonUp;
-}
-
-void THeadlessDisplay::Retarget(TEvent& e) const {
-    if (e.Kind != TEventKind::ButtonUp) {
-        e.Surface = focused;
-        return;
-    }
-    e.Surface = capture && surfaces.count(capture) ? capture : SurfaceAt(e.ScreenX, e.ScreenY);
-    e.X = e.Y = 0;
-    if (!e.Surface) return;
-    const TSurfaceDesc& d = surfaces.at(e.Surface).Desc;
-    e.X = e.ScreenX - d.X;
-    e.Y = e.ScreenY - d.Y;
 }
 
 void THeadlessDisplay::ShowSurface(TSurfaceId id, bool visible) {
@@ -178,7 +158,7 @@ TNext THeadlessDisplay::NextEvent(TEvent& event, bool wait) {
     if (events.empty()) return wait && idleCallbacks.empty() ? TNext::NoMore : TNext::NoneYet;
     event = std::move(events.front());
     events.pop_front();
-    if (event.Surface && !surfaces.count(event.Surface)) Retarget(event);
+    if (event.Surface && !surfaces.count(event.Surface)) DetachFromSurface(event);
     return TNext::Event;
 }
 

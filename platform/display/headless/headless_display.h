@@ -110,8 +110,6 @@ public:
 private:
     TEvent MouseEvent(TEventKind kind) const;
     TSurfaceId PointerSurface() const;
-    static bool OutlivesSurface(TEventKind kind);   // kept when its surface is destroyed
-    void Retarget(TEvent& event) const;             // an event kept from a destroyed surface
     void SaveFrame(TSurfaceId id, const gdi::TSurface& pixels);
 
     int screenWidth, screenHeight;

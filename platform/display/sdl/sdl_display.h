@@ -33,9 +33,9 @@
 //      focus (the X server or SDL then ends the pointer grab), the root window's pointer is grabbed and
 //      its motion and release delivered where and when they happen; SDL is told of such a release. A
 //      release lost nevertheless is reported when the display next moves the focus or sees the pointer
-//      on the window's edge. A release or key-up whose window is gone is still delivered (to the
-//      capture, the window under the pointer, the focused one, else Surface 0), so no button or key
-//      stays held.
+//      on the window's edge. A release, a key or committed text whose window is gone is still
+//      delivered, detached from it (Surface 0; display.h), so no button or key stays held and no
+//      keystroke is lost.
 //  [x] Keyboard as virtual keys (Shift, Control, Alt as their own keys), repeats, modifier flags; the
 //      desktop's repeat delay and rate (X11's keyboard control, the Wayland seat's repeat info) for the
 //      window layer's own repeat, and modifiers held when a window gains the focus marked as found held.

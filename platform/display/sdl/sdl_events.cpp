@@ -210,14 +210,11 @@ void TSdlDisplay::TakeLostRelease() {
     if (!buttonsHeld) dragOwner = 0;
 }
 
-// A release goes to preferred if it still exists, else to the capturing surface, the one under the
-// pointer or the focused one; with none of them, to Surface 0 with screen coordinates only. Never
-// dropped: the window layer would keep the button as held.
+// A release goes to preferred if it still exists, else to Surface 0 with screen coordinates only, which
+// the window layer aims at the capture or the window under the pointer (display.h). Never dropped: the
+// window layer would keep the button as held.
 void TSdlDisplay::AimRelease(TEvent& up, TSurfaceId preferred, int screenX, int screenY) {
-    TSurfaceId id = Find(preferred) ? preferred : Find(capture) ? capture : 0;
-    if (!id)
-        if (SDL_Window* under = SDL_GetMouseFocus()) id = SurfaceOfWindow(SDL_GetWindowID(under));
-    if (!id && Find(keyboardFocus)) id = keyboardFocus;
+    TSurfaceId id = Find(preferred) ? preferred : 0;
     up.Surface = id;
     up.X = up.Y = 0;
     if (TWindowState* w = Find(id)) {
@@ -251,11 +248,13 @@ bool TSdlDisplay::TranslateKey(const SDL_Event& e, TEvent& out) {
     out.Key = sdlkeys::VirtualKeyOf(e.key.keysym.sym);
     if (!out.Key) return false;
     TSurfaceId s = SurfaceOfWindow(e.key.windowID);
-    out.Surface = s ? s : keyboardFocus;
+    // A key for a window that is gone outlives it (display.h): it comes detached, never lost.
+    const bool gone = !s && e.key.windowID != 0;
+    out.Surface = s ? s : gone ? 0 : keyboardFocus;
     out.Repeat = e.key.repeat != 0;
     SetModifiers(out, e.key.keysym.mod);
     // A key-up with no window focused still goes up (Surface 0), so the key is not left held.
-    return out.Surface != 0 || out.Kind == TEventKind::KeyUp;
+    return out.Surface != 0 || gone || out.Kind == TEventKind::KeyUp;
 }
 
 bool TSdlDisplay::TranslateWindowEvent(const SDL_Event& e, TEvent& out) {
@@ -366,6 +365,7 @@ bool TSdlDisplay::Translate(const SDL_Event& e, TEvent& out) {
         out.Text = e.text.text;
         TakeFollowingText(out.Text, e.text.windowID);
         out.Surface = SurfaceOfWindow(e.text.windowID);
+        if (!out.Surface && e.text.windowID != 0) return !out.Text.empty();   // its window is gone: detached
         if (!out.Surface) out.Surface = keyboardFocus;
         return out.Surface != 0 && !out.Text.empty();
     case SDL_TEXTEDITING:

@@ -36,6 +36,7 @@ add_dependencies(kivrel_cp932 kivrel_host_tables)
 set(kivrel_page_dir ${CMAKE_BINARY_DIR}/page)
 add_executable(kivrel_page ${CMAKE_SOURCE_DIR}/app/main_web.cpp ${CMAKE_CURRENT_LIST_DIR}/web_page_calls.cpp)
 target_link_libraries(kivrel_page PRIVATE kivrel_app kivrel_web)
+target_include_directories(kivrel_page PRIVATE ${CMAKE_SOURCE_DIR})   # the entry routine sees the whole tree
 set_target_properties(kivrel_page PROPERTIES OUTPUT_NAME kivrel SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${kivrel_page_dir})
 # ASYNCIFY: the program's waits for input (also inside modal loops) suspend it and return to the browser.
 # KIVREL_PAGE_LINK_EXTRA, from the environment when configuring: more link options for a look inside

@@ -13,14 +13,13 @@ namespace display {
 
 using namespace webpage;
 
-// An event for a surface gone meanwhile still reaches the window layer when it is a release, a key or
-// typed text (they must not be lost; the layer routes them by capture and focus); the rest are dropped.
+// An event for a surface gone meanwhile still reaches the window layer when it outlives its surface
+// (display.h); the rest are dropped.
 bool TWebDisplay::TakeEvent(TEvent& e) {
     while (TakeOneEvent(e)) {
         if (!e.Surface || Find(e.Surface)) return true;
-        if (e.Kind == TEventKind::ButtonUp || e.Kind == TEventKind::KeyDown || e.Kind == TEventKind::KeyUp ||
-            e.Kind == TEventKind::TextCommit) {
-            e.Surface = 0;
+        if (OutlivesSurface(e.Kind)) {
+            DetachFromSurface(e);
             return true;
         }
     }

@@ -20,7 +20,8 @@ LRESULT ControlsTest::HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 void ControlsTest::SetUp() {
     display::SetDisplay(&screen);
-    user::ResetForTest();
+    controls::UseStandardControls();
+    controls::testhooks::ResetForTest();
     notes.clear();
     WNDCLASS wc;
     wc.lpfnWndProc = HostProc;
@@ -33,7 +34,7 @@ void ControlsTest::SetUp() {
 }
 
 void ControlsTest::TearDown() {
-    user::ResetForTest();
+    controls::testhooks::ResetForTest();
     display::SetDisplay(nullptr);
 }
 

@@ -10,10 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/controls/controls.h"
+#include "platform/controls/dialogs.h"
+#include "platform/controls/test_hooks.h"
 #include "platform/display/headless/headless_display.h"
-#include "platform/user/controls.h"
-#include "platform/user/dialogs.h"
-#include "platform/user/testing.h"
+#include "platform/user/test_hooks.h"
 
 namespace controlstest {
 
@@ -30,7 +31,7 @@ protected:
 
     HWND Host() const { return host; }
     HWND MakeControl(LPCSTR cls, LPCSTR text, DWORD style, int x, int y, int w, int h, int id, DWORD exStyle = 0);
-    void Pump() { user::PumpMessages(); }
+    void Pump() { user::testhooks::PumpMessages(); }
     // Mouse at a point of a window's client area.
     void MoveTo(HWND w, int x, int y);
     void ClickAt(HWND w, int x, int y);

@@ -175,7 +175,7 @@ TEST_F(DialogTest, WithAbsAlignThePlaceIsFromTheScreensCorner) {
 
 TEST_F(DialogTest, MissingTemplateOrRefusedWindowGivesMinusOne) {
     EXPECT_EQ(DialogBox(module, "NOSUCH", host, Proc), -1);
-    user::FailNextCreateWindow();
+    user::testhooks::FailNextCreateWindow();
     EXPECT_EQ(DialogBox(module, "ABOUT", host, Proc), -1);
     EXPECT_TRUE(IsWindowEnabled(host));
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/framework/error_text.h"
+#include "platform/framework/test_hooks.h"
 
 using fwtest::Log;
 
@@ -205,9 +206,9 @@ TEST_F(ApplicationTest, FailuresBeforeTheLoopAreReportedAndEndTheRun) {
             Log().clear();
             Boxes.clear();
             TMain::Deleted = 0;
-            if (c.Fault == TFault::ProcInstance) framework::FailNextProcInstance(true);
-            if (c.Fault == TFault::Allocation) framework::FailNextWindowAllocation(true);
-            if (c.Fault == TFault::RefusedWindow) user::FailNextCreateWindow();
+            if (c.Fault == TFault::ProcInstance) framework::testhooks::FailNextProcInstance(true);
+            if (c.Fault == TFault::Allocation) framework::testhooks::FailNextWindowAllocation(true);
+            if (c.Fault == TFault::RefusedWindow) user::testhooks::FailNextCreateWindow();
             {
                 TTestApp app(Module);
                 for (size_t i = 0; i < c.Codes.size(); ++i) AnswerNextBox(answer);

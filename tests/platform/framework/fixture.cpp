@@ -6,7 +6,8 @@
 
 #include <cstdio>
 
-#include "platform/user/testing.h"
+#include "platform/framework/test_hooks.h"
+#include "platform/user/test_hooks.h"
 
 namespace fwtest {
 
@@ -18,23 +19,23 @@ std::vector<std::string>& Log() {
 void FrameworkTest::SetUp() {
     Log().clear();
     display::SetDisplay(&Screen);
-    framework::ResetForTest();
+    framework::testhooks::ResetForTest();
     Module = user::CreateModule("frameworktest");
 }
 
 void FrameworkTest::TearDown() {
-    framework::FailNextProcInstance(false);
-    framework::FailNextWindowAllocation(false);
-    user::ClearFaults();
-    EXPECT_EQ(user::LiveWindowCount(), 0) << "windows left behind";
-    EXPECT_EQ(user::RegisteredClassCount(), 0) << "classes left registered";
+    framework::testhooks::FailNextProcInstance(false);
+    framework::testhooks::FailNextWindowAllocation(false);
+    user::testhooks::ClearFaults();
+    EXPECT_EQ(user::testhooks::LiveWindowCount(), 0) << "windows left behind";
+    EXPECT_EQ(user::testhooks::RegisteredClassCount(), 0) << "classes left registered";
     EXPECT_EQ(GetApplicationObject(), nullptr);
-    EXPECT_FALSE(user::QuitPending()) << "a quit message left for the next program";
+    EXPECT_FALSE(user::testhooks::QuitPending()) << "a quit message left for the next program";
     user::DestroyModule(Module);
     display::SetDisplay(nullptr);
 }
 
-void FrameworkTest::PumpUntilIdle() { user::PumpMessages(); }
+void FrameworkTest::PumpUntilIdle() { user::testhooks::PumpMessages(); }
 
 HWND FrameworkTest::TopWindow() { return GetActiveWindow(); }
 

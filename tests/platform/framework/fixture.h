@@ -11,8 +11,8 @@
 
 #include "platform/display/headless/headless_display.h"
 #include "platform/framework/owl.h"
-#include "platform/user/faults.h"
 #include "platform/user/resources.h"
+#include "platform/user/test_hooks.h"
 
 namespace fwtest {
 

@@ -66,7 +66,8 @@ TEST_F(WindowTreeTest, ChildrenAreCreatedInConstructionOrder) {
 TEST_F(WindowTreeTest, AChildThatCannotBeMadeFailsItsParent) {
     TApplication app("Test", Module, HINSTANCE(), nullptr, SW_SHOW);
     auto* parent = new TParent;
-    user::InjectFault(user::TFault::CreateWindow, 1);   // the parent's window is made, its first child's not
+    user::testhooks::InjectFault(user::testhooks::TFault::CreateWindow,
+                                 1);   // the parent's window is made, its first child's not
     EXPECT_FALSE(parent->Create());
     EXPECT_EQ(parent->Status, EM_INVALIDCHILD);
     EXPECT_TRUE(IsWindow(parent->HWindow));

@@ -5,10 +5,9 @@
 #include "pixel_check.h"
 
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/live_counts.h"
 #include "platform/gdi/surface_dc.h"
 #include "platform/gdi/sys_color_hook.h"
-#include "platform/gdi/test_overrides.h"
+#include "platform/gdi/test_hooks.h"
 
 namespace {
 
@@ -33,11 +32,11 @@ TEST(Objects, FreshContextHoldsTheDefaultObjects) {
 }
 
 TEST(Objects, DeleteObjectRulesAndLiveCount) {
-    int live = gdi::LiveObjectCount();
+    int live = gdi::testhooks::LiveObjectCount();
     gditest::TCanvas canvas(4, 4);
     HPEN pen = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
     HBRUSH brush = CreateSolidBrush(RGB(9, 9, 9));
-    EXPECT_EQ(gdi::LiveObjectCount(), live + 2);
+    EXPECT_EQ(gdi::testhooks::LiveObjectCount(), live + 2);
     SelectObject(canvas.Dc, pen);
     struct {
         const char* Name;
@@ -54,10 +53,10 @@ TEST(Objects, DeleteObjectRulesAndLiveCount) {
         {"a system-colour value", HGDIOBJ(COLOR_WINDOW + 1), FALSE},
     };
     for (auto& c : cases) EXPECT_EQ(DeleteObject(c.Object), c.Result) << c.Name;
-    EXPECT_EQ(gdi::LiveObjectCount(), live + 1);
+    EXPECT_EQ(gdi::testhooks::LiveObjectCount(), live + 1);
     SelectObject(canvas.Dc, HPEN(GetStockObject(WHITE_PEN)));
     EXPECT_TRUE(DeleteObject(pen)) << "deletable once deselected";
-    EXPECT_EQ(gdi::LiveObjectCount(), live);
+    EXPECT_EQ(gdi::testhooks::LiveObjectCount(), live);
     EXPECT_TRUE(GetStockObject(WHITE_BRUSH)) << "stock objects survive";
     EXPECT_FALSE(GetStockObject(9));
 }
@@ -78,9 +77,9 @@ TEST(Objects, StaleHandlesAreRefused) {
     EXPECT_EQ(canvas.Surface.At(3, 0), 0u) << "still the black pen";
 
     HDC dc = gditest::WholeSurfaceDC(canvas.Surface);
-    int dcs = gdi::LiveDCCount();
+    int dcs = gdi::testhooks::LiveDCCount();
     gdi::DeleteSurfaceDC(dc);
-    EXPECT_EQ(gdi::LiveDCCount(), dcs - 1);
+    EXPECT_EQ(gdi::testhooks::LiveDCCount(), dcs - 1);
     EXPECT_FALSE(gdi::IsValidDC(dc));
     EXPECT_EQ(SetTextColor(dc, RGB(1, 1, 1)), CLR_INVALID);
     EXPECT_FALSE(Rectangle(dc, 0, 0, 1, 1));
@@ -134,7 +133,7 @@ TEST(Objects, StockBrushesAndPensPaintTheirColours) {
 
 // An object stays selected, and undeletable, only while a live context holds it, whatever its kind.
 TEST(Objects, SelectedBrushIsRefusedUntilItsContextGoes) {
-    int live = gdi::LiveObjectCount();
+    int live = gdi::testhooks::LiveObjectCount();
     gdi::TSurface s(2, 2);
     HDC first = gditest::WholeSurfaceDC(s), second = gditest::WholeSurfaceDC(s);
     HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
@@ -148,7 +147,7 @@ TEST(Objects, SelectedBrushIsRefusedUntilItsContextGoes) {
     gdi::DeleteSurfaceDC(second);
     EXPECT_TRUE(DeleteObject(brush)) << "deleting a context deselects its objects";
     EXPECT_TRUE(DeleteObject(pen));
-    EXPECT_EQ(gdi::LiveObjectCount(), live);
+    EXPECT_EQ(gdi::testhooks::LiveObjectCount(), live);
     EXPECT_FALSE(SelectObject(first, brush)) << "a deleted brush cannot be selected";
     gdi::DeleteSurfaceDC(first);
 }
@@ -165,19 +164,19 @@ TEST(Objects, ResetForTestStartsTheWholeLayerAnew) {
     const int indices[] = {COLOR_WINDOW};
     const COLORREF colours[] = {RGB(1, 2, 3)};
     SetSysColors(1, indices, colours);
-    gdi::SetSystemMetricForTest(SM_CYMENU, 15);
+    gdi::testhooks::SetSystemMetricForTest(SM_CYMENU, 15);
     gdi::SetSysColorHook([] { ++resetHookCalls; });
 
-    gdi::ResetForTest();
-    EXPECT_EQ(gdi::LiveObjectCount(), 0);
-    EXPECT_EQ(gdi::LiveDCCount(), 0);
+    gdi::testhooks::ResetForTest();
+    EXPECT_EQ(gdi::testhooks::LiveObjectCount(), 0);
+    EXPECT_EQ(gdi::testhooks::LiveDCCount(), 0);
     EXPECT_FALSE(gdi::IsValidDC(old));
     EXPECT_FALSE(DeleteObject(pen)) << "the pen went with the table";
     EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
     EXPECT_EQ(GetSystemMetrics(SM_CYMENU), 18);
     SetSysColors(1, indices, colours);
     EXPECT_EQ(resetHookCalls, 0) << "no hook after the reset";
-    gdi::ResetSysColorsForTest();
+    gdi::testhooks::ResetSysColorsForTest();
 
     // A context made now starts from the stock objects, and they draw.
     HDC dc = gditest::WholeSurfaceDC(s);
@@ -189,7 +188,7 @@ TEST(Objects, ResetForTestStartsTheWholeLayerAnew) {
     EXPECT_TRUE(FillRect(dc, &r, HBRUSH(GetStockObject(BLACK_BRUSH))));
     EXPECT_EQ(s.At(0, 0), 0u);
     gdi::DeleteSurfaceDC(dc);
-    EXPECT_EQ(gdi::LiveDCCount(), 0);
+    EXPECT_EQ(gdi::testhooks::LiveDCCount(), 0);
 }
 
 }   // namespace

@@ -6,7 +6,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/sys_color_hook.h"
-#include "platform/gdi/test_overrides.h"
+#include "platform/gdi/test_hooks.h"
 
 namespace {
 
@@ -24,9 +24,9 @@ TEST(System, MetricsOfAVgaScreen) {
         {SM_COUNT, 0},
     };
     for (auto c : cases) EXPECT_EQ(GetSystemMetrics(c.Index), c.Value) << c.Index;
-    gdi::SetSystemMetricForTest(SM_CYMENU, 15);
+    gdi::testhooks::SetSystemMetricForTest(SM_CYMENU, 15);
     EXPECT_EQ(GetSystemMetrics(SM_CYMENU), 15);
-    gdi::SetSystemMetricForTest(SM_CYMENU, -1);
+    gdi::testhooks::SetSystemMetricForTest(SM_CYMENU, -1);
     EXPECT_EQ(GetSystemMetrics(SM_CYMENU), 18);
 }
 
@@ -59,7 +59,7 @@ TEST(System, DefaultSchemeAndSetSysColorsCallsTheHook) {
     EXPECT_TRUE(FillRect(canvas.Dc, &r, HBRUSH(COLOR_WINDOW + 1)));
     EXPECT_EQ(gdi::ColorOf(canvas.Surface.At(0, 0)), RGB(1, 2, 3));
     gdi::SetSysColorHook(nullptr);
-    gdi::ResetSysColorsForTest();
+    gdi::testhooks::ResetSysColorsForTest();
     EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
 }
 

@@ -31,11 +31,11 @@ TEST_F(ClipboardTest, OneWindowAtATimeAndTheClipboardOwnsItsBlocks) {
     EXPECT_TRUE(EmptyClipboard());
     HGLOBAL first = Text("x", 2);
     EXPECT_EQ(SetClipboardData(CF_TEXT, first), first);
-    EXPECT_EQ(user::LiveGlobalBlockCount(), 1);
+    EXPECT_EQ(user::testhooks::LiveGlobalBlockCount(), 1);
     HGLOBAL second = Text("y", 2);
     SetClipboardData(CF_TEXT, second);   // replaces and frees the first
     EXPECT_EQ(GlobalSize(first), 0u);
-    EXPECT_EQ(user::LiveGlobalBlockCount(), 1);
+    EXPECT_EQ(user::testhooks::LiveGlobalBlockCount(), 1);
     EXPECT_EQ(GetClipboardData(CF_TEXT), second);
     EXPECT_TRUE(CloseClipboard());
     EXPECT_FALSE(EmptyClipboard());   // not open
@@ -43,14 +43,14 @@ TEST_F(ClipboardTest, OneWindowAtATimeAndTheClipboardOwnsItsBlocks) {
 
     ASSERT_TRUE(OpenClipboard(b));
     EXPECT_TRUE(EmptyClipboard());   // frees what it held
-    EXPECT_EQ(user::LiveGlobalBlockCount(), 0);
+    EXPECT_EQ(user::testhooks::LiveGlobalBlockCount(), 0);
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
     EXPECT_TRUE(CloseClipboard());
 
     HGLOBAL kept = Text("z", 2);
     EXPECT_FALSE(SetClipboardData(CF_TEXT, kept));   // closed: the block stays the caller's
     EXPECT_EQ(GlobalFree(kept), HGLOBAL());
-    user::FailNextOpenClipboard();
+    user::testhooks::FailNextOpenClipboard();
     EXPECT_FALSE(OpenClipboard(a));
     EXPECT_TRUE(OpenClipboard(a));
     CloseClipboard();
@@ -89,7 +89,7 @@ TEST_F(ClipboardTest, ClosingWithNewTextPublishesUtf8WithHostLineEnds) {
 }
 
 TEST(GlobalMemory, HandlesLocksFlagsAndFaults) {
-    user::ResetForTest();
+    user::testhooks::ResetForTest();
     HGLOBAL zeroed = GlobalAlloc(GHND, 22);
     HGLOBAL raw = GlobalAlloc(GMEM_DDESHARE, 2051);
     ASSERT_TRUE(zeroed && raw);
@@ -109,18 +109,18 @@ TEST(GlobalMemory, HandlesLocksFlagsAndFaults) {
     EXPECT_EQ(GlobalSize(zeroed), 0u);
     GlobalUnlock(raw);
 
-    user::FailNextGlobalLock();
+    user::testhooks::FailNextGlobalLock();
     EXPECT_EQ(GlobalLock(raw), nullptr);
     EXPECT_NE(GlobalLock(raw), nullptr);
     GlobalUnlock(raw);
-    user::InjectFault(user::TFault::GlobalAlloc, 1);   // the second allocation from now fails
+    user::testhooks::InjectFault(user::testhooks::TFault::GlobalAlloc, 1);   // the second allocation from now fails
     HGLOBAL ok = GlobalAlloc(GMEM_MOVEABLE, 4);
     EXPECT_TRUE(ok);
     EXPECT_FALSE(GlobalAlloc(GMEM_MOVEABLE, 4));
     EXPECT_FALSE(GlobalAlloc(GMEM_MOVEABLE, 0x7FFFFFFF));   // beyond any block the platform gives
     GlobalFree(ok);
     GlobalFree(raw);
-    EXPECT_EQ(user::LiveGlobalBlockCount(), 0);
+    EXPECT_EQ(user::testhooks::LiveGlobalBlockCount(), 0);
 }
 
 }   // namespace

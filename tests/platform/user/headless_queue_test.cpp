@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Input queued for a surface that goes away, and idle callbacks of a scripted session: keys and button
-// releases reach the window that then has them (so the key state stays right), the rest of a gone
-// surface's events are dropped, and every idle callback runs before the loop may end idle.
+// releases outlive the surface and reach the window that then has them (so the key state stays right),
+// the rest of a gone surface's events are dropped, and every idle callback runs before the loop may end idle.
 #include "tests/platform/user/user_fixture.h"
 
 namespace usertest {
@@ -81,7 +81,7 @@ TEST_F(QueueTest, ButtonReleaseAfterThePressClosedTheDialogReachesTheWindowBelow
     EXPECT_EQ(records.back().WParam & MK_LBUTTON, 0u);
 }
 
-TEST_F(QueueTest, OnlyKeysTextAndReleasesOutliveTheirSurfaceAndGoWhereTheyNowBelong) {
+TEST_F(QueueTest, OnlyKeysTextAndReleasesOutliveTheirSurface) {
     display::THeadlessDisplay screen;
     display::TSurfaceDesc below, above;
     below.Width = below.Height = 200;
@@ -97,20 +97,20 @@ TEST_F(QueueTest, OnlyKeysTextAndReleasesOutliveTheirSurfaceAndGoWhereTheyNowBel
     screen.Release();
     screen.Expose(front);
     screen.DestroySurface(front);
-    screen.RaiseSurface(back);   // as the window layer does when the owner is activated
+    screen.RaiseSurface(back);   // a focused surface is left, and still the display aims nothing
     using K = display::TEventKind;
-    struct TKept {
-        K Kind;
-        int X, Y;
-    };
-    std::vector<TKept> expected{{K::KeyDown, 0, 0}, {K::TextCommit, 0, 0}, {K::ButtonUp, 60, 70}};
+    // Detached from their surface, the screen position kept: the window layer aims them (display.h).
     display::TEvent e;
-    for (const TKept& k : expected) {
+    for (K kind : {K::KeyDown, K::TextCommit, K::ButtonUp}) {
         ASSERT_EQ(screen.NextEvent(e, false), display::TNext::Event);
-        EXPECT_EQ(e.Kind, k.Kind);
-        EXPECT_EQ(e.Surface, back);
-        EXPECT_EQ(e.X, k.X);
-        EXPECT_EQ(e.Y, k.Y);
+        EXPECT_EQ(e.Kind, kind);
+        EXPECT_EQ(e.Surface, 0u);
+        EXPECT_EQ(e.X, 0);
+        EXPECT_EQ(e.Y, 0);
+        if (kind == K::ButtonUp) {
+            EXPECT_EQ(e.ScreenX, 60);
+            EXPECT_EQ(e.ScreenY, 70);
+        }
     }
     EXPECT_EQ(screen.NextEvent(e, false), display::TNext::NoneYet);
 }

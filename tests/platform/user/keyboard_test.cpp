@@ -131,7 +131,7 @@ TEST_F(KeyboardTest, InputMethodOpensForAWindowAndItsDescendants) {
     EXPECT_EQ(display.InputMethodOpened().size(), 1u);   // closing, or asking, switches nothing on
     EXPECT_FALSE(display.TextInputOn(surface));
     EXPECT_EQ(SendIMEMessage(box, MAKELPARAM(0x1234, 0)), FALSE);   // not a block
-    user::FailNextGlobalAlloc();
+    user::testhooks::FailNextGlobalAlloc();
     EXPECT_FALSE(GlobalAlloc(GMEM_MOVEABLE, 22));
 }
 

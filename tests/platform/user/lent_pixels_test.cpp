@@ -36,8 +36,7 @@ protected:
         UserTest::SetUp();
         display::SetDisplay(&lending);
         main = Make("M", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200);
-        edit = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 100, 20, main, HMENU(1),
-                            HINSTANCE(), nullptr);
+        child = Make("C", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 100, 20, main, 1);   // the focus goes here
         Pump();
         surface = lending.VisibleSurfaces().front();
         GetClientRect(main, &client);
@@ -52,7 +51,7 @@ protected:
     }
     uint32_t Lent(int x, int y) const { return lending.memory[static_cast<size_t>(y) * client.right + x]; }
     TLendingDisplay lending;
-    HWND main, edit;
+    HWND main, child;
     display::TSurfaceId surface = 0;
     RECT client;
 };
@@ -88,7 +87,7 @@ TEST_F(LentPixelsTest, TheWindowDrawsInTheLentPixelsAndKeepsThemThroughResizes) 
 }
 
 TEST_F(LentPixelsTest, TheCompositionIsNotDrawnIntoTheLentPixels) {
-    SetFocus(edit);
+    SetFocus(child);
     Pump();
     const gdi::TSurface before = *lending.SurfacePixels(surface);
     auto changed = [&] {

@@ -130,14 +130,14 @@ TEST_F(PaintTest, InvalidatingAParentRepaintsTheChildrenItDrawsOver) {
 
 TEST_F(PaintTest, GetDcFaultSwitchAndLeakCounters) {
     Build(0);
-    user::FailNextGetDC();
+    user::testhooks::FailNextGetDC();
     EXPECT_FALSE(GetDC(parent));
     HDC dc = GetDC(parent);
     EXPECT_TRUE(dc);
-    EXPECT_EQ(user::OpenDCCount(), 1);
+    EXPECT_EQ(user::testhooks::OpenDCCount(), 1);
     EXPECT_EQ(ReleaseDC(parent, dc), 1);
     EXPECT_EQ(ReleaseDC(parent, dc), 0);   // twice: refused
-    EXPECT_EQ(user::OpenDCCount(), 0);
+    EXPECT_EQ(user::testhooks::OpenDCCount(), 0);
 }
 
 }   // namespace

@@ -22,7 +22,7 @@ TEST_F(UserTest, CursorsAndIconsComeByNameAndGoWithTheirModule) {
     ASSERT_TRUE(c);
     EXPECT_EQ(LoadCursor(module, "CUR0"), c);   // loaded once
     EXPECT_FALSE(LoadCursor(module, "CUR9"));
-    user::FailNextLoadCursor();
+    user::testhooks::FailNextLoadCursor();
     EXPECT_FALSE(LoadCursor(module, "CUR0"));
 
     SetCursor(c);   // shown at once
@@ -44,7 +44,7 @@ TEST_F(UserTest, CursorsAndIconsComeByNameAndGoWithTheirModule) {
     user::RemoveResource(module, "CUR0");
     user::DestroyModule(module);
     EXPECT_EQ(user::CursorImageOf(c), nullptr);   // its handles went with it
-    EXPECT_EQ(user::LiveModuleCount(), 0);
+    EXPECT_EQ(user::testhooks::LiveModuleCount(), 0);
 }
 
 TEST_F(UserTest, DrawIconPaintsColoursWhereTheMaskIsClear) {

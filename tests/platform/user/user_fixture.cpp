@@ -2,7 +2,7 @@
 // The recording fixture of the window layer tests. See user_fixture.h.
 #include "tests/platform/user/user_fixture.h"
 
-#include "platform/gdi/live_counts.h"
+#include "platform/gdi/test_hooks.h"
 
 namespace usertest {
 
@@ -58,9 +58,9 @@ bool Interesting(UINT m) { return MessageName(m).rfind("0x", 0) != 0; }
 void UserTest::SetUp() {
     current = this;
     display::SetDisplay(&display);
-    user::ResetForTest();
-    baseObjects = gdi::LiveObjectCount();
-    baseDCs = gdi::LiveDCCount();
+    user::testhooks::ResetForTest();
+    baseObjects = gdi::testhooks::LiveObjectCount();
+    baseDCs = gdi::testhooks::LiveDCCount();
     WNDCLASS wc;
     wc.lpfnWndProc = &UserTest::CALLBACK_Proc;
     wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
@@ -70,11 +70,11 @@ void UserTest::SetUp() {
 }
 
 void UserTest::TearDown() {
-    user::ResetForTest();
+    user::testhooks::ResetForTest();
     // Nothing the layer made for a test outlives it: no window, class brush, device context or block.
-    EXPECT_EQ(gdi::LiveObjectCount(), baseObjects);
-    EXPECT_EQ(gdi::LiveDCCount(), baseDCs);
-    EXPECT_EQ(user::LiveGlobalBlockCount(), 0);
+    EXPECT_EQ(gdi::testhooks::LiveObjectCount(), baseObjects);
+    EXPECT_EQ(gdi::testhooks::LiveDCCount(), baseDCs);
+    EXPECT_EQ(user::testhooks::LiveGlobalBlockCount(), 0);
     display::SetDisplay(nullptr);
     current = nullptr;
 }

@@ -12,7 +12,7 @@
 
 #include "platform/display/headless/headless_display.h"
 #include "platform/gdi/surface.h"
-#include "platform/user/testing.h"
+#include "platform/user/test_hooks.h"
 #include "platform/user/user.h"
 
 namespace usertest {
@@ -41,7 +41,7 @@ protected:
     std::vector<std::string> Log() const;            // "name MESSAGE" lines
     std::vector<std::string> Log(UINT only) const;   // only that message
     void ClearLog() { records.clear(); }
-    void Pump() { user::PumpMessages(); }
+    void Pump() { user::testhooks::PumpMessages(); }
 
     display::THeadlessDisplay display;
     int baseObjects = 0, baseDCs = 0;

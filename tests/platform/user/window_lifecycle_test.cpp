@@ -39,7 +39,7 @@ TEST_F(UserTest, CreateShowDestroyParentAndChildInPlatformOrder) {
     EXPECT_EQ(Log(), (Lines{"P WM_NCACTIVATE", "P WM_ACTIVATE", "P WM_ACTIVATEAPP", "P WM_KILLFOCUS",
                             "P WM_DESTROY", "Q WM_DESTROY", "Q WM_NCDESTROY", "P WM_NCDESTROY"}));
     EXPECT_FALSE(IsWindow(parent));
-    EXPECT_EQ(user::LiveWindowCount(), 0);
+    EXPECT_EQ(user::testhooks::LiveWindowCount(), 0);
 }
 
 TEST_F(UserTest, CreateParamReachesCreateStructAndFailedCreationLeavesNothing) {
@@ -55,13 +55,13 @@ TEST_F(UserTest, CreateParamReachesCreateStructAndFailedCreationLeavesNothing) {
     EXPECT_FALSE(refused);
     EXPECT_EQ(seen, &name);
     EXPECT_EQ(Log(), (Lines{"A WM_NCCREATE", "A WM_CREATE", "A WM_DESTROY", "A WM_NCDESTROY"}));
-    EXPECT_EQ(user::LiveWindowCount(), 0);
+    EXPECT_EQ(user::testhooks::LiveWindowCount(), 0);
 }
 
 TEST_F(UserTest, RequestsThatMustFailDoFail) {
     EXPECT_FALSE(Make("orphan", WS_CHILD, 0, 0, 10, 10));   // a child needs a parent
     EXPECT_FALSE(CreateWindow("NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, HWND(), HMENU(), HINSTANCE(), nullptr));
-    user::FailNextCreateWindow();
+    user::testhooks::FailNextCreateWindow();
     EXPECT_FALSE(Make("faulted", WS_POPUP, 0, 0, 10, 10));
     EXPECT_TRUE(Make("fine", WS_POPUP, 0, 0, 10, 10));
     HWND stale = Make("gone", WS_POPUP, 0, 0, 10, 10);

@@ -11,8 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/gdi/live_counts.h"
-#include "platform/gdi/test_overrides.h"
+#include "platform/gdi/test_hooks.h"
 #include "tests/platform/user/user_fixture.h"
 
 namespace usertest {
@@ -79,11 +78,11 @@ TEST_F(UserTest, SysColorChangeRepaintsEveryWindowInTheNewColours) {
     EXPECT_EQ(Log(WM_PAINT), (Lines{"P WM_PAINT", "C WM_PAINT"}));
     EXPECT_EQ(display.PixelAt(s, 5, 5), 0x010203u);
     EXPECT_EQ(display.PixelAt(s, 40, 20), 0x010203u) << "the child too";
-    gdi::ResetSysColorsForTest();
+    gdi::testhooks::ResetSysColorsForTest();
 }
 
 TEST_F(UserTest, AClassBrushGoesWithItsClassAndStaysWithTheCallerIfRefused) {
-    int live = gdi::LiveObjectCount();
+    int live = gdi::testhooks::LiveObjectCount();
     WNDCLASS wc;
     wc.lpfnWndProc = &UserTest::CALLBACK_Proc;
     wc.hbrBackground = CreateSolidBrush(RGB(1, 2, 3));
@@ -95,14 +94,14 @@ TEST_F(UserTest, AClassBrushGoesWithItsClassAndStaysWithTheCallerIfRefused) {
     twice.hbrBackground = again;
     EXPECT_FALSE(RegisterClass(&twice));
     EXPECT_TRUE(DeleteObject(again)) << "a refused registration leaves the brush to the caller";
-    EXPECT_EQ(gdi::LiveObjectCount(), live + 1);
+    EXPECT_EQ(gdi::testhooks::LiveObjectCount(), live + 1);
     EXPECT_TRUE(UnregisterClass("owned", HINSTANCE()));
-    EXPECT_EQ(gdi::LiveObjectCount(), live) << "the class deleted its brush";
+    EXPECT_EQ(gdi::testhooks::LiveObjectCount(), live) << "the class deleted its brush";
 
     wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);   // a system colour, not an object
     ASSERT_TRUE(RegisterClass(&wc));
     EXPECT_TRUE(UnregisterClass("Owned", HINSTANCE()));
-    EXPECT_EQ(gdi::LiveObjectCount(), live);
+    EXPECT_EQ(gdi::testhooks::LiveObjectCount(), live);
     EXPECT_FALSE(UnregisterClass("Owned", HINSTANCE()));
 }
 
@@ -249,9 +248,9 @@ TEST_F(UserTest, ResetLeavesNothingForTheNextTest) {
     display.KeyDown(VK_SHIFT);
     Pump();
     ASSERT_TRUE(OpenClipboard(first));
-    user::FailNextGlobalAlloc();
+    user::testhooks::FailNextGlobalAlloc();
     PostQuitMessage(3);
-    user::ResetForTest();
+    user::testhooks::ResetForTest();
 
     const HWND again = makeWindow();
     EXPECT_EQ(again, first) << "a fresh window table gives the first handle again";
@@ -261,7 +260,7 @@ TEST_F(UserTest, ResetLeavesNothingForTheNextTest) {
     EXPECT_EQ(Log(WM_LBUTTONDBLCLK).size(), 0u) << "the press before the reset made this one a double click";
     EXPECT_EQ(Log(WM_LBUTTONDOWN).size(), 1u);
     EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
-    EXPECT_FALSE(user::QuitPending());
+    EXPECT_FALSE(user::testhooks::QuitPending());
     EXPECT_TRUE(OpenClipboard(again));
     CloseClipboard();
     const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 4);
@@ -278,14 +277,14 @@ TEST(HeadlessFrames, SavingSwitchWritesEachPresentedFrame) {
         display::THeadlessDisplay screen;
         unsetenv("KIVREL_SAVE_FRAMES");
         display::SetDisplay(&screen);
-        user::ResetForTest();
+        user::testhooks::ResetForTest();
         WNDCLASS wc;
         wc.lpfnWndProc = &DefWindowProc;
         wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
         wc.lpszClassName = "Framed";
         ASSERT_TRUE(RegisterClass(&wc));
         CreateWindowEx(0, "Framed", "", WS_POPUP | WS_VISIBLE, 0, 0, 6, 4, HWND(), HMENU(), HINSTANCE(), nullptr);
-        user::PumpMessages();
+        user::testhooks::PumpMessages();
         ASSERT_GE(screen.PresentCount(), 1);
         auto id = screen.VisibleSurfaces().front();
         std::string path = dir + "/frame-00000-surface" + std::to_string(id) + ".png";
@@ -299,7 +298,7 @@ TEST(HeadlessFrames, SavingSwitchWritesEachPresentedFrame) {
         EXPECT_EQ(image.height, 4u);
         EXPECT_EQ(static_cast<uint32_t>(rgb[0] << 16 | rgb[1] << 8 | rgb[2]), screen.PixelAt(id, 0, 0));
         EXPECT_EQ(screen.PixelAt(id, 0, 0), 0xC0C0C0u);
-        user::ResetForTest();
+        user::testhooks::ResetForTest();
         display::SetDisplay(nullptr);
     }
     std::filesystem::remove_all(dir);

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/user/control_common.h"
-#include "platform/user/control_private.h"
+#include "platform/controls/control_common.h"
+#include "platform/controls/control_private.h"
 
-namespace user {
+namespace controls {
 namespace {
 
 constexpr int EDIT_ID = 1001;
@@ -352,7 +352,7 @@ LRESULT ComboMessage(HWND hwnd, TComboState& s, UINT message, WPARAM wParam, LPA
 }   // namespace
 
 LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    TComboState* s = State().Controls.Combos.Track(hwnd, message);
+    TComboState* s = State().Combos.Track(hwnd, message);
     if (!s || message == WM_NCCREATE) return DefWindowProc(hwnd, message, wParam, lParam);
 
     switch (message) {
@@ -413,4 +413,4 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return ComboMessage(hwnd, *s, message, wParam, lParam);
 }
 
-}   // namespace user
+}   // namespace controls

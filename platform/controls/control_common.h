@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Helpers shared by the standard controls: notifications to the parent,
-// code page 932 character stepping, and the few drawing pieces (3-D edges, dotted focus mark, arrows)
-// the controls have in common. Internal to platform/user; the controls' users need only controls.h.
+// Helpers shared by the standard controls: notifications to the parent, the core's code page 932
+// stepping, and the few drawing pieces (3-D edges, dotted focus mark, arrows) the controls have in common.
+// Internal to platform/controls; the controls' users need only controls.h.
 #pragma once
 
 #include <string>
 
-#include "platform/user/controls.h"
-#include "platform/user/window_state.h"   // the controls' per-window state (State().Controls)
+#include "platform/controls/control_state.h"
+#include "platform/controls/controls.h"
+#include "platform/user/cp932_text.h"
 
-namespace user {
+namespace controls {
 
 // WM_PAINT answered by drawing the update through paint(dc) between BeginPaint and EndPaint.
 template <class F>
@@ -25,14 +26,13 @@ LRESULT PaintBetweenBeginAndEnd(HWND hwnd, F&& paint) {
 // handling it: callers touch nothing of the control's state afterwards unless IsWindow says it lives.
 void NotifyParent(HWND control, WORD code);
 
-// Code page 932 stepping over a byte string. Positions are byte offsets; a double-byte character is a lead
-// byte followed by any byte (a lead byte at the very end stands alone).
-bool IsLeadAt(const std::string& text, size_t pos);
-size_t CharStart(const std::string& text, size_t pos);       // the start of the character holding pos
-size_t NextCharPos(const std::string& text, size_t pos);     // from a character start to the next one
-size_t PrevCharPos(const std::string& text, size_t pos);     // from a character start to the previous one
-size_t FitBytes(const std::string& text, size_t maxBytes);   // the longest whole-character prefix
-bool IsTrailByte(BYTE b);
+// Code page 932 stepping over a byte string: the window core's (cp932_text.h).
+using user::CharStart;
+using user::FitBytes;
+using user::IsLeadAt;
+using user::IsTrailByte;
+using user::NextCharPos;
+using user::PrevCharPos;
 
 // ASCII letters fold, everything else compares as bytes: the platform's case-blind comparison for
 // code page 932. Prefix: does item begin with text (character by character).
@@ -55,4 +55,4 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DialogClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-}   // namespace user
+}   // namespace controls

@@ -5,10 +5,10 @@
 // Arrow keys between the controls of a group are not made.
 #include <vector>
 
-#include "platform/user/control_common.h"
-#include "platform/user/dialog_internal.h"
+#include "platform/controls/control_common.h"
+#include "platform/controls/dialog_internal.h"
 
-namespace user {
+namespace controls {
 namespace {
 
 std::vector<HWND> Controls(HWND dialog) {
@@ -117,9 +117,9 @@ bool KeyDown(HWND dialog, MSG* msg) {
 
 }   // namespace
 
-}   // namespace user
+}   // namespace controls
 
-using namespace user;
+using namespace controls;
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     std::vector<HWND> all = Controls(dialog);

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The test reset of the window layer. See testing.h.
-#include "platform/user/testing.h"
+// The window layer's hooks for tests: the reset, the fault switches and the leak counters. See
+// test_hooks.h.
+#include "platform/user/test_hooks.h"
 
 #include "platform/gdi/surface_dc.h"
-#include "platform/gdi/test_overrides.h"
+#include "platform/gdi/test_hooks.h"
 #include "platform/user/window_state.h"
 
-namespace user {
+namespace user::testhooks {
 
 void ResetForTest() {
     TState& s = State();
@@ -24,7 +25,29 @@ void ResetForTest() {
     // Then the whole state at once: every table, the clipboard, global memory, modules, faults, input;
     // and the graphics layer's beneath it (objects, contexts, colours, metrics, the colour hook).
     s = TState{};
-    gdi::ResetForTest();
+    gdi::testhooks::ResetForTest();
 }
 
-}   // namespace user
+void ClearFaults() { State().Faults = TFaultSwitches{}; }
+
+void InjectFault(TFault fault, int successes) { State().Faults.Pending[static_cast<size_t>(fault)] = successes; }
+
+bool ShouldFail(TFault fault) {
+    int& left = State().Faults.Pending[static_cast<size_t>(fault)];
+    if (left < 0) return false;
+    if (left-- == 0) return true;
+    return false;
+}
+
+int LiveWindowCount() { return State().Windows.Count(); }
+
+int RegisteredClassCount() {
+    int n = 0;
+    for (const auto& c : State().Classes)
+        if (!c->System) ++n;
+    return n;
+}
+
+int OpenDCCount() { return static_cast<int>(State().OpenDCs.size()); }
+
+}   // namespace user::testhooks

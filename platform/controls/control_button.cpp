@@ -4,10 +4,10 @@
 // on release; takes the focus when pressed and shows a dotted focus mark. Other button styles are not made.
 #include <cstring>
 
-#include "platform/user/control_common.h"
-#include "platform/user/dialog_internal.h"
+#include "platform/controls/control_common.h"
+#include "platform/controls/dialog_internal.h"
 
-namespace user {
+namespace controls {
 namespace {
 
 constexpr WPARAM BST_PUSHED = 0x0004;
@@ -91,7 +91,7 @@ void Click(HWND hwnd) { NotifyParent(hwnd, BN_CLICKED); }
 }   // namespace
 
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    TButtonState* s = State().Controls.Buttons.Track(hwnd, message);
+    TButtonState* s = State().Buttons.Track(hwnd, message);
     if (!s || message == WM_NCCREATE) return DefWindowProc(hwnd, message, wParam, lParam);
 
     switch (message) {
@@ -176,4 +176,4 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-}   // namespace user
+}   // namespace controls

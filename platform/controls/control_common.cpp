@@ -1,53 +1,17 @@
 // SPDX-License-Identifier: MIT
-// Helpers shared by the standard controls: notifications, code page 932 stepping, case-blind comparison and
-// the common drawing pieces. See control_common.h.
-#include "platform/user/control_common.h"
+// Helpers shared by the standard controls: notifications, case-blind comparison and the common drawing
+// pieces. See control_common.h.
+#include "platform/controls/control_common.h"
 
 #include <cctype>
 
-namespace user {
+namespace controls {
 
 void NotifyParent(HWND control, WORD code) {
     HWND parent = GetParent(control);
     if (!parent) return;
     SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(control)), MakeNotifyParam(control, code));
 }
-
-bool IsLeadAt(const std::string& text, size_t pos) {
-    return pos + 1 < text.size() && IsDBCSLeadByte(static_cast<BYTE>(text[pos]));
-}
-
-size_t CharStart(const std::string& text, size_t pos) {
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t next = NextCharPos(text, at);
-        if (next > pos) return at;
-        at = next;
-    }
-    return text.size();
-}
-
-size_t NextCharPos(const std::string& text, size_t pos) {
-    if (pos >= text.size()) return text.size();
-    return pos + (IsLeadAt(text, pos) ? 2 : 1);
-}
-
-size_t PrevCharPos(const std::string& text, size_t pos) {
-    if (pos == 0) return 0;
-    return CharStart(text, pos - 1);
-}
-
-size_t FitBytes(const std::string& text, size_t maxBytes) {
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t next = NextCharPos(text, at);
-        if (next > maxBytes) break;
-        at = next;
-    }
-    return at;
-}
-
-bool IsTrailByte(BYTE b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
 static int FoldAscii(BYTE b) { return (b >= 'a' && b <= 'z') ? b - 'a' + 'A' : b; }
 
@@ -156,4 +120,4 @@ int SystemFontHeight() {
     return height;
 }
 
-}   // namespace user
+}   // namespace controls

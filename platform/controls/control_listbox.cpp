@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/user/control_common.h"
-#include "platform/user/control_private.h"
+#include "platform/controls/control_common.h"
+#include "platform/controls/control_private.h"
 
-namespace user {
+namespace controls {
 namespace {
 
 int ItemHeight() { return SystemFontHeight(); }
@@ -248,7 +248,7 @@ LRESULT Mouse(HWND hwnd, TListState& s, UINT message, LPARAM lParam) {
 }   // namespace
 
 LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    TListState* s = State().Controls.Lists.Track(hwnd, message);
+    TListState* s = State().Lists.Track(hwnd, message);
     if (!s || message == WM_NCCREATE) return DefWindowProc(hwnd, message, wParam, lParam);
 
     switch (message) {
@@ -282,4 +282,4 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return ListMessage(hwnd, *s, message, wParam, lParam);
 }
 
-}   // namespace user
+}   // namespace controls

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Styles, messages and notifications of the standard controls: push button, edit, list box, combo box and
-// static. The controls are window classes registered by the window layer under their usual names
+// static. The controls are window classes registered as the window layer's own under their usual names
 // ("BUTTON", "EDIT", "LISTBOX", "COMBOBOX", "STATIC"); this header is what their users need.
 #pragma once
 
@@ -114,3 +114,10 @@ constexpr UINT STM_GETICON = WM_USER + 1;
 // WM_COMMAND from a control: wParam = control id, lParam = the control's window in the low word and the
 // notification code in the high word, as on the original platform.
 inline LPARAM MakeNotifyParam(HWND control, WORD code) { return MAKELPARAM(control.Value, code); }
+
+namespace controls {
+// Makes the classes above (and the dialog manager's) system classes of the window layer: it registers
+// them when it starts and again after each reset. A program calls this once, before its first window
+// (the framework's application object does).
+void UseStandardControls();
+}   // namespace controls

@@ -2,11 +2,10 @@
 // The dialog window: DefDlgProc (the dialog procedure first, DWL_MSGRESULT, then the default answers: the
 // close request as IDCANCEL, the default button, the focus kept on the last control), EndDialog and the modal
 // loop (owner disabled, GetMessage / IsDialogMessage / TranslateMessage / DispatchMessage until the end).
-#include "platform/user/control_common.h"
-#include "platform/user/dialog_internal.h"
-#include "platform/user/window_state.h"
+#include "platform/controls/control_common.h"
+#include "platform/controls/dialog_internal.h"
 
-namespace user {
+namespace controls {
 namespace {
 
 constexpr WORD DC_HASDEFID = 0x534B;
@@ -54,7 +53,7 @@ LRESULT DefaultAnswer(HWND dialog, TDialogState* s, UINT message, WPARAM wParam,
         }
         break;
     case WM_COMMAND: return 0;
-    case WM_NCDESTROY: State().Controls.Dialogs.Drop(dialog); break;
+    case WM_NCDESTROY: State().Dialogs.Drop(dialog); break;
     }
     if (!s) return DefWindowProc(dialog, message, wParam, lParam);
     switch (message) {
@@ -83,11 +82,11 @@ LRESULT DefaultAnswer(HWND dialog, TDialogState* s, UINT message, WPARAM wParam,
 
 }   // namespace
 
-TDialogState* DialogStateOf(HWND dialog) { return State().Controls.Dialogs.Get(dialog); }
+TDialogState* DialogStateOf(HWND dialog) { return State().Dialogs.Get(dialog); }
 
 TDialogState* MakeDialogState(HWND dialog) {
-    TDialogState* s = State().Controls.Dialogs.Get(dialog);
-    return s ? s : State().Controls.Dialogs.Make(dialog);
+    TDialogState* s = State().Dialogs.Get(dialog);
+    return s ? s : State().Dialogs.Make(dialog);
 }
 
 HWND TopLevelOwner(HWND window) {
@@ -151,7 +150,7 @@ int RunModalDialog(HWND dialog, HWND owner) {
     while (IsWindow(dialog) && (s = DialogStateOf(dialog)) && !s->Ended) {
         if (!GetMessage(&msg, HWND(), 0, 0)) {
             // A quit ends the dialog and goes on to the loop outside; a headless display that ran dry just ends it.
-            if (!State().EndedIdle) PostQuitMessage(static_cast<int>(msg.wParam));
+            if (!user::LoopEndedIdle()) PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
         if (!IsDialogMessage(dialog, &msg)) {
@@ -171,9 +170,9 @@ LRESULT DialogClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefDlgProc(hwnd, message, wParam, lParam);
 }
 
-}   // namespace user
+}   // namespace controls
 
-using namespace user;
+using namespace controls;
 
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     TDialogState* s = message == WM_NCCREATE ? MakeDialogState(dialog) : DialogStateOf(dialog);
@@ -182,7 +181,7 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         BOOL handled = s->Proc(dialog, message, wParam, lParam);
         if (handled) {
             if (AnswersDirectly(message)) return handled;
-            if (message == WM_NCDESTROY) State().Controls.Dialogs.Drop(dialog);
+            if (message == WM_NCDESTROY) State().Dialogs.Drop(dialog);
             return IsWindow(dialog) ? GetWindowLongPtr(dialog, DWL_MSGRESULT) : 0;
         }
         if (!IsWindow(dialog)) return 0;

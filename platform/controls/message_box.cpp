@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/user/control_common.h"
-#include "platform/user/dialog_internal.h"
+#include "platform/controls/control_common.h"
+#include "platform/controls/dialog_internal.h"
 
-namespace user {
+namespace controls {
 namespace {
 
 constexpr UINT MB_TYPEMASK = 0x000F;
@@ -154,9 +154,9 @@ BOOL BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }   // namespace
 
-}   // namespace user
+}   // namespace controls
 
-using namespace user;
+using namespace controls;
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     bool icon = IconFor(type) && LoadIcon(HINSTANCE(), IconFor(type));

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // What the dialog manager's files share: each dialog window's record (its procedure, its end, the control
-// that had the focus; TDialogState, kept in the layer's state, layer_records.h) and the creation of a
-// dialog from a template held as data. Internal to platform/user.
+// that had the focus; TDialogState, kept in the layer's state, control_state.h) and the creation of a
+// dialog from a template held as data. Internal to platform/controls.
 #pragma once
 
-#include "platform/user/dialogs.h"
-#include "platform/user/layer_records.h"
+#include "platform/controls/control_state.h"
+#include "platform/controls/dialogs.h"
 
-namespace user {
+namespace controls {
 
 inline constexpr char DIALOG_CLASS[] = "#32770";
 constexpr int DLGWINDOWEXTRA = 16;   // DWL_MSGRESULT, the procedure's slot, DWL_USER
@@ -32,4 +32,4 @@ void FocusControl(HWND dialog, HWND control);   // focus it, and select an edit'
 // default one; otherwise the dialog's default button is.
 void DialogButtonFocus(HWND button, bool gained, HWND other);
 
-}   // namespace user
+}   // namespace controls

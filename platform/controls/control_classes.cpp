@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Registers the classes of the standard controls and of the system's dialog: "BUTTON", "EDIT", "LISTBOX",
-// "COMBOBOX", "STATIC" and the dialog class. The window layer calls this once when it starts, and the
-// classes count as the system's own.
-#include "platform/user/control_common.h"
-#include "platform/user/dialog_internal.h"
+// The classes of the standard controls and of the system's dialog: "BUTTON", "EDIT", "LISTBOX",
+// "COMBOBOX", "STATIC" and the dialog class, registered by the window core as the system's own whenever
+// it starts (UseStandardControls gives it the registrar).
+#include "platform/controls/control_common.h"
+#include "platform/controls/dialog_internal.h"
 #include "platform/user/system_classes.h"
 
-namespace user {
+namespace controls {
 
 namespace {
 
@@ -18,10 +18,8 @@ void RegisterOne(LPCSTR name, WNDPROC proc, UINT style, LPCSTR cursor, int extra
     wc.hCursor = LoadCursor(HINSTANCE(), cursor);
     wc.hbrBackground = background;
     wc.lpszClassName = name;
-    RegisterSystemClass(&wc);
+    user::RegisterSystemClass(&wc);
 }
-
-}   // namespace
 
 void RegisterControlClasses() {
     HBRUSH window(static_cast<WORD>(COLOR_WINDOW + 1));
@@ -33,4 +31,8 @@ void RegisterControlClasses() {
     RegisterOne(DIALOG_CLASS, DialogClassProc, CS_SAVEBITS | CS_DBLCLKS, IDC_ARROW, DLGWINDOWEXTRA, window);
 }
 
-}   // namespace user
+}   // namespace
+
+void UseStandardControls() { user::SetSystemClassRegistrar(&RegisterControlClasses); }
+
+}   // namespace controls

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/user/control_common.h"
-#include "platform/user/control_private.h"
+#include "platform/controls/control_common.h"
+#include "platform/controls/control_private.h"
+#include "platform/user/encoding.h"
+#include "platform/user/text_fields.h"
 
-namespace user {
+namespace controls {
 namespace {
 
 constexpr int MARGIN = 1;
@@ -182,7 +184,7 @@ size_t Utf8Length(unsigned char lead) {
 // What a single-line field takes of a paste: its first line (up to CR, LF or NUL) in code page 932, whole
 // characters within room bytes. Only that much is judged: false when a character of it has no code-page-932
 // form (or its UTF-8 is broken). cut: more of the line was left out.
-bool FirstLineOf(const TPasteText& paste, size_t room, std::string& out, bool& cut) {
+bool FirstLineOf(const user::TPasteText& paste, size_t room, std::string& out, bool& cut) {
     const std::string& text = paste.Text;
     size_t end = text.find_first_of(std::string("\r\n\0", 3));
     if (end == std::string::npos) end = text.size();
@@ -201,7 +203,7 @@ bool FirstLineOf(const TPasteText& paste, size_t room, std::string& out, bool& c
         }
         size_t n = std::min(Utf8Length(static_cast<unsigned char>(text[at])), end - at);
         std::string bytes;
-        if (!ToCp932(text.substr(at, n), bytes) || bytes.empty()) return false;
+        if (!user::ToCp932(text.substr(at, n), bytes) || bytes.empty()) return false;
         if (out.size() + bytes.size() > room) {
             cut = true;
             return true;
@@ -214,7 +216,7 @@ bool FirstLineOf(const TPasteText& paste, size_t room, std::string& out, bool& c
 
 // A paste replaces the selection with what the field takes of it; a failed read, a character with no
 // code-page-932 form, or text left out for want of room beeps.
-void PasteText(HWND hwnd, TEditState& s, const TPasteText& paste) {
+void PasteText(HWND hwnd, TEditState& s, const user::TPasteText& paste) {
     if (paste.Failed) {
         MessageBeep(0);
         return;
@@ -231,9 +233,9 @@ void PasteText(HWND hwnd, TEditState& s, const TPasteText& paste) {
 }
 
 // The desktop's text arrives later (EMX_PASTE) when the display reads it; else the clipboard's own, now.
-void Paste(HWND hwnd, TEditState& s, display::TSelection which = display::TSelection::Clipboard) {
-    TPasteText now;
-    if (RequestPaste(hwnd, which, now)) PasteText(hwnd, s, now);
+void Paste(HWND hwnd, TEditState& s, user::TPasteSource from = user::TPasteSource::Clipboard) {
+    user::TPasteText now;
+    if (user::RequestPaste(hwnd, from, now)) PasteText(hwnd, s, now);
 }
 
 void DeleteAround(HWND hwnd, TEditState& s, bool forward) {
@@ -439,7 +441,7 @@ LRESULT FocusMessage(HWND hwnd, TEditState& s, bool gained) {
 }   // namespace
 
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    TEditState* s = State().Controls.Edits.Track(hwnd, message);
+    TEditState* s = State().Edits.Track(hwnd, message);
     if (s && message == WM_NCCREATE) {
         auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
         if (cs && cs->lpszName) s->Text = cs->lpszName;
@@ -468,7 +470,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP: return MouseMessage(hwnd, *s, message, wParam, lParam);
     case WM_CAPTURECHANGED: s->Tracking = false; return 0;
     case WM_MBUTTONDOWN:   // the X11 way: the middle button pastes the primary selection
-        if (!s->ListOnly) Paste(hwnd, *s, display::TSelection::Primary);
+        if (!s->ListOnly) Paste(hwnd, *s, user::TPasteSource::Primary);
         return 0;
     case WM_KEYDOWN:
         if (KeyDown(hwnd, *s, wParam)) return 0;
@@ -493,14 +495,14 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CLEAR: ReplaceSelection(hwnd, *s, std::string(), false); return 0;
     case WM_PASTE: Paste(hwnd, *s); return 0;
-    case EMX_PASTE:
-        if (lParam && !s->ListOnly) PasteText(hwnd, *s, *reinterpret_cast<const TPasteText*>(lParam));
+    case user::EMX_PASTE:
+        if (lParam && !s->ListOnly) PasteText(hwnd, *s, *reinterpret_cast<const user::TPasteText*>(lParam));
         return 0;
     case EM_GETSEL: return MAKELONG(static_cast<WORD>(SelMin(*s)), static_cast<WORD>(SelMax(*s)));
     case EM_SETSEL: SetSelection(hwnd, *s, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return TRUE;
     case EM_REPLACESEL: ReplaceSelection(hwnd, *s, lParam ? reinterpret_cast<LPCSTR>(lParam) : "", false); return 0;
     case EM_LIMITTEXT: s->Limit = wParam == 0 ? TEditState::DEFAULT_LIMIT : static_cast<size_t>(wParam); return 0;
-    case EMX_TYPINGROOM:
+    case user::EMX_TYPINGROOM:
         if (s->ListOnly) return 0;
         return static_cast<LRESULT>(1 + s->Limit - std::min(s->Limit, s->Text.size() - (SelMax(*s) - SelMin(*s))));
     case EMX_SETCOMBO:
@@ -511,4 +513,4 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-}   // namespace user
+}   // namespace controls

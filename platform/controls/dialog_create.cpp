@@ -4,11 +4,10 @@
 // template order, WM_INITDIALOG and the first focus. Also the public entry points DialogBox and CreateDialog.
 #include <algorithm>
 
-#include "platform/user/dialog_internal.h"
+#include "platform/controls/dialog_internal.h"
 #include "platform/user/resources.h"
-#include "platform/user/window_state.h"
 
-namespace user {
+namespace controls {
 namespace {
 
 constexpr int BASE_X = 8;    // average character width of the dialog font
@@ -42,12 +41,13 @@ HWND CreateDialogFromTemplate(const TDialogTemplate& t, HINSTANCE module, HWND o
     // The template gives the client area; the frame and the caption lie around it.
     POINT origin = {static_cast<int16_t>(PixelsX(t.X, pixels)), static_cast<int16_t>(PixelsY(t.Y, pixels))};
     if (!child && !(style & DS_ABSALIGN) && IsWindow(owner)) ClientToScreen(owner, &origin);
-    RECT in = FrameInsets(style, exStyle, child);
+    RECT frame{0, 0, 0, 0};   // grown by the frame: left and top go negative
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     int cx = PixelsX(t.Cx, pixels), cy = PixelsY(t.Cy, pixels);
     LPCSTR className = t.ClassName.empty() ? DIALOG_CLASS : t.ClassName.c_str();
     HWND dialog =
-        CreateWindowEx(exStyle, className, t.Caption.c_str(), style & ~WS_VISIBLE, origin.x - in.left,
-                       origin.y - in.top, cx + in.left + in.right, cy + in.top + in.bottom,
+        CreateWindowEx(exStyle, className, t.Caption.c_str(), style & ~WS_VISIBLE, origin.x + frame.left,
+                       origin.y + frame.top, cx - frame.left + frame.right, cy - frame.top + frame.bottom,
                        child ? owner : (IsWindow(owner) ? TopLevelOwner(owner) : HWND()), HMENU(), module, nullptr);
     if (!dialog) return HWND();
     TDialogState* s = MakeDialogState(dialog);
@@ -74,12 +74,12 @@ HWND CreateDialogFromTemplate(const TDialogTemplate& t, HINSTANCE module, HWND o
     return dialog;
 }
 
-}   // namespace user
+}   // namespace controls
 
-using namespace user;
+using namespace controls;
 
 int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM initParam) {
-    const TDialogTemplate* t = FindDialogTemplate(instance, templateName);
+    const TDialogTemplate* t = user::FindDialogTemplate(instance, templateName);
     if (!t) return -1;
     TDialogTemplate copy = *t;   // the module may change while the dialog runs
     copy.Style &= ~WS_CHILD;
@@ -93,7 +93,7 @@ int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc)
 }
 
 HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM initParam) {
-    const TDialogTemplate* t = FindDialogTemplate(instance, templateName);
+    const TDialogTemplate* t = user::FindDialogTemplate(instance, templateName);
     if (!t) return HWND();
     TDialogTemplate copy = *t;
     return CreateDialogFromTemplate(copy, instance, owner, proc, initParam, false);

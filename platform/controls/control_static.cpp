@@ -2,10 +2,10 @@
 // The static control ("STATIC"): SS_LEFT, SS_CENTER and SS_RIGHT text, broken into lines at line feeds (and
 // at word ends where a line is too wide), and SS_ICON, an icon found by name in the window's module, shown
 // at its own size (the window takes that size). Frames and rectangles of the static family are not made.
-#include "platform/user/control_common.h"
+#include "platform/controls/control_common.h"
 #include "platform/user/resources.h"
 
-namespace user {
+namespace controls {
 namespace {
 
 DWORD Kind(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & 0x0F; }
@@ -14,7 +14,7 @@ DWORD Kind(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)
 void LoadNamedIcon(HWND hwnd, TStaticState& s, LPCSTR name) {
     s.Icon = name && *name ? LoadIcon(s.Module, name) : HICON();
     int w = 32, h = 32;
-    if (const TIconImage* image = IconImageOf(s.Icon)) {
+    if (const user::TIconImage* image = user::IconImageOf(s.Icon)) {
         w = image->Width;
         h = image->Height;
     }
@@ -58,7 +58,7 @@ void Paint(HWND hwnd, HDC dc, const TStaticState& s) {
 }   // namespace
 
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    TStaticState* s = State().Controls.Statics.Track(hwnd, message);
+    TStaticState* s = State().Statics.Track(hwnd, message);
     if (s && message == WM_NCCREATE) {
         s->Module = reinterpret_cast<const CREATESTRUCT*>(lParam)->hInstance;
     }
@@ -89,4 +89,4 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-}   // namespace user
+}   // namespace controls
