@@ -12,6 +12,7 @@ tools/deps.sh test
 echo "test: the C and C++ files against .clang-format"
 tools/format_check.sh
 tools/check_licence.sh
+tools/check_sources_listed.sh
 
 echo "test: building and running the suite (build/default)"
 cmake --preset default >/dev/null
