@@ -16,6 +16,7 @@
 
 #include "platform/display/sdl/sdl_convert.h"
 #include "platform/display/sdl/sdl_environment.h"
+#include "platform/display/sdl/sdl_input_method_attempt.h"
 #include "platform/display/sdl/sdl_limits.h"
 #include "platform/display/sdl/sdl_signals.h"
 #include "platform/display/sdl/sdl_wayland_bell.h"
@@ -160,6 +161,7 @@ bool TSdlDisplay::OnX11() {
 // Text this program put on the clipboard and still holds there goes to the clipboard manager, so it
 // outlives the program; the wait is bounded so that quitting stays quick.
 TSdlDisplay::~TSdlDisplay() {
+    sdlime::ForgetSwitch();
     EndReleaseWatch();
     StopOwnEvents();
     SDL_SetCursor(SDL_GetDefaultCursor());
