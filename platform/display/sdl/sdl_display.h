@@ -18,7 +18,8 @@
 //      maximize and close and the frame parts, a dialog typed _NET_WM_WINDOW_TYPE_DIALOG.
 //  [x] Dialogs marked transient for their owner; when one hides, the keyboard focus returns to it.
 //  [x] X11 and native Wayland (frames from libdecor's plugin, the window surface a texture there); in a
-//      Wayland session (WAYLAND_DISPLAY set) native Wayland first, X11 when no compositor answers.
+//      Wayland session (WAYLAND_DISPLAY set) native Wayland first, X11 when no compositor answers. On
+//      Wayland a closed surface's window is hidden and kept for the next (sdl_wayland_retired.h).
 //  [x] On Wayland, a buffer of the output's integer scale: each program pixel exactly N x N screen pixels,
 //      followed when the scale changes or the window moves to another output; cursors at that scale too.
 //  [x] Presentation of dirty rectangles only, into X11's own image (no OpenGL); BytesPresented() counts
