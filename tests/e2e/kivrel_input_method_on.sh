@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # kivrel asks at start-up for the input method to be switched on for the character box: typing `ka` and
 # Return right after start must put か in the box, with each input method at its default settings
-# (which start in direct input): IBus with mozc, IBus with anthy, Fcitx 5 with mozc. The pen then draws
-# the box's character at (5,5) and the copy tool's text of that cell must be か (typed ASCII would have
-# been replaced by ●). mozc refuses to run as root, so as root each session runs as the user nobody.
+# (which start in direct input): IBus with mozc, IBus with anthy, Fcitx 5 with mozc, and Fcitx 5 again,
+# stopped for a moment as kivrel starts, as while it loads an engine. The pen then draws the box's
+# character at (5,5) and the copy tool's text of that cell must be か (typed ASCII would have been
+# replaced by ●). mozc refuses to run as root, so as root each session runs as the user nobody.
 source "$(dirname "$0")/e2e_lib.bash"
 e2e_setup kivrel_input_method_on
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
