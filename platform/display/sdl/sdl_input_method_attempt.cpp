@@ -24,21 +24,22 @@ struct TAttempt {
 
 std::shared_ptr<TAttempt> current;
 
-// An event of a type registered for this alone: SDL_PushEvent is safe from any thread and wakes a
-// waiting SDL_WaitEvent; the display translates it into nothing and then looks at the attempt.
-void Wake() {
+// An event of a type registered for this alone (on the event loop's thread, as SDL registers types
+// without a lock): SDL_PushEvent is safe from any thread and wakes a waiting SDL_WaitEvent; the display
+// translates it into nothing and then looks at the attempt.
+Uint32 WakeType() {
     static const Uint32 type = SDL_RegisterEvents(1);
-    if (type == static_cast<Uint32>(-1)) return;
-    SDL_Event e{};
-    e.type = type;
-    SDL_PushEvent(&e);
+    return type;
 }
 
-void Finish(TAttempt& attempt, TSwitch result, bool wake) {
+void Finish(TAttempt& attempt, TSwitch result, Uint32 wakeType) {
     std::lock_guard<std::mutex> hold(attempt.Lock);
     attempt.Result = result;
     attempt.Ended = true;
-    if (wake && !attempt.Forgotten) Wake();
+    if (attempt.Forgotten || wakeType == static_cast<Uint32>(-1)) return;
+    SDL_Event e{};
+    e.type = wakeType;
+    SDL_PushEvent(&e);
 }
 
 }   // namespace
@@ -46,10 +47,11 @@ void Finish(TAttempt& attempt, TSwitch result, bool wake) {
 void StartSwitch() {
     auto attempt = std::make_shared<TAttempt>();
     current = attempt;
+    const Uint32 wakeType = WakeType();
     try {
-        std::thread([attempt] { Finish(*attempt, SwitchInputMethodOn(), true); }).detach();
+        std::thread([attempt, wakeType] { Finish(*attempt, SwitchInputMethodOn(), wakeType); }).detach();
     } catch (const std::system_error&) {   // no thread to be had (a limit of address space or of tasks)
-        Finish(*attempt, SwitchInputMethodOn(), false);
+        Finish(*attempt, SwitchInputMethodOn(), wakeType);
     }
 }
 
