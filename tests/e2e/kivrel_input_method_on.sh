@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # kivrel asks at start-up for the input method to be switched on for the character box: typing `ka` and
 # Return right after start must put か in the box, with each input method at its default settings
-# (which start in direct input): IBus with mozc, IBus with anthy, Fcitx 5 with mozc. The pen then draws
-# the box's character at (5,5) and the copy tool's text of that cell must be か (typed ASCII would have
-# been replaced by ●). mozc refuses to run as root, so as root each session runs as the user nobody.
+# (which start in direct input): IBus with mozc, IBus with anthy, Fcitx 5 with mozc, and Fcitx 5 again,
+# stopped for a moment as kivrel starts, as while it loads an engine. The pen then draws the box's
+# character at (5,5) and the copy tool's text of that cell must be か (typed ASCII would have been
+# replaced by ●). mozc refuses to run as root, so as root each session runs as the user nobody.
 source "$(dirname "$0")/e2e_lib.bash"
 e2e_setup kivrel_input_method_on
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
@@ -29,21 +30,23 @@ trap 'e2e_cleanup; rm -rf "$SESSION"' EXIT
 cp "$KIVREL_BIN" "$SESSION/kivrel"
 cat >"$SESSION/session.sh" <<'SESSION_SCRIPT'
 #!/bin/bash
-# Runs inside the session: its bus and input method ($1: ibus ENGINE, or fcitx), then kivrel, `ka` and
-# Return typed once its window has the focus, the pen and the copy tool on cell (5,5).
+# Runs inside the session: its bus and input method ($1: ibus ENGINE, or fcitx [busy]), then kivrel, `ka`
+# and Return typed once its window has the focus, the pen and the copy tool on cell (5,5).
 cd "$HOME"
 eval "$(dbus-launch --sh-syntax)"
+controller() {
+    dbus-send --session --print-reply --dest=org.fcitx.Fcitx5 /controller org.fcitx.Fcitx.Controller1.$1 2>/dev/null
+}
 if [ "$1" = fcitx ]; then
     mkdir -p .config/fcitx5
     printf '%s\n' '[Groups/0]' 'Name=Default' 'Default Layout=us' 'DefaultIM=mozc' '' '[Groups/0/Items/0]' \
         'Name=keyboard-us' '' '[Groups/0/Items/1]' 'Name=mozc' '' '[GroupOrder]' '0=Default' >.config/fcitx5/profile
     fcitx5 --replace >im.log 2>&1 &
     IM_PID=$!
-    for i in $(seq 100); do
-        dbus-send --session --print-reply --dest=org.fcitx.Fcitx5 /controller org.fcitx.Fcitx.Controller1.State \
-            >/dev/null 2>&1 && break
-        sleep 0.1
-    done
+    # Fcitx takes its names on the bus first and loads its addons after, answering nothing while it loads
+    # one (seconds under load); SDL gives up the input method for good when Fcitx does not answer its
+    # first call within 300 ms. So kivrel starts once Fcitx has loaded its default engine, mozc.
+    for i in $(seq 300); do grep -q 'Loaded addon mozc' im.log && break; sleep 0.1; done
     export SDL_IM_MODULE=fcitx
 else
     ibus-daemon --xim --panel=disable --replace >im.log 2>&1 &
@@ -53,15 +56,22 @@ else
 fi
 KIVREL_SCALE=1 "$SESSION/kivrel" >kivrel.txt 2>&1 &
 P=$!
+if [ "$2" = busy ]; then   # Fcitx stops answering for 1.5 s once kivrel's context is made, as while loading
+    (for i in $(seq 500); do controller DebugInfo | grep -q ' program:kivrel ' && break; done
+     kill -STOP $IM_PID; sleep 1.5; kill -CONT $IM_PID) &
+fi
 W=$(timeout 10 xdotool search --sync --onlyvisible --pid $P | head -n1)
 for i in $(seq 100); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$W" ] && break; sleep 0.05; done
-sleep 0.5   # a person starts typing a moment after the window shows
-if [ "$1" = fcitx ]; then   # Fcitx says when it is on (2): waited for, five seconds at most
-    for i in $(seq 50); do
-        dbus-send --session --print-reply --dest=org.fcitx.Fcitx5 /controller org.fcitx.Fcitx.Controller1.State \
-            2>/dev/null | grep -q 'int32 2' && break
+if [ "$1" = fcitx ]; then
+    # Keys typed before Fcitx has switched on reach kivrel as they are: typing waits until Fcitx reports
+    # kivrel's context as the focused one and its state as on (2), twenty seconds at most.
+    for i in $(seq 200); do
+        controller DebugInfo | grep ' program:kivrel ' | grep -q ' focus:1' && controller State | grep -q 'int32 2' &&
+            break
         sleep 0.1
     done
+else
+    sleep 0.5   # a person starts typing a moment after the window shows
 fi
 xdotool type --delay 80 ka
 sleep 0.5
@@ -106,4 +116,5 @@ typed() {   # typed NAME IM [ENGINE]: the session's copied text is か
 e2e_check "IBus with mozc (direct input at launch): ka typed right after start gives か" typed ibus-mozc ibus mozc-jp
 e2e_check "IBus with anthy: the same" typed ibus-anthy ibus anthy
 e2e_check "Fcitx 5 with mozc (inactive at launch): the same" typed fcitx-mozc fcitx
+e2e_check "Fcitx 5 answering nothing for 1.5 s as kivrel starts: the same, once it answers" typed fcitx-busy fcitx busy
 e2e_finish

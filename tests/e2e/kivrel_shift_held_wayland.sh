@@ -3,8 +3,11 @@
 # Shift held before the press erases on native Wayland, under weston (its X11 backend on Xvfb, as in
 # kivrel_wayland.sh), wherever the keyboard focus was when Shift went down: the character box at
 # start-up, after choosing from its list or typing into it, the 消 button, and another program's window
-# (weston gives the keyboard back to kivrel when that program ends). Not the about box: on weston, SDL
-# 2.26 crashes in its libdecor configure callback once the about box has been closed (see the README). The pen
+# (weston gives the keyboard back to kivrel when that program ends). Not Shift held while the about box's
+# OK closes it: weston 10 gives the keyboard to no window once a dialog closes, not even to the window
+# then clicked (see the README). The about box is opened and closed, then the keyboard taken by another
+# program and given back, three times: kivrel must live on (SDL 2.26 read the closed box's freed window
+# in libdecor's configure callback and crashed, until the display kept closed windows hidden). The pen
 # presses on cell (0, ROW) with Shift held; once the erase cursor shows (it reaches into the blank row
 # above, the pen's does not), the drag goes on to (11, ROW), and cells 1 to 11 must stay blank. Also the
 # display reads weston's repeat (400 ms, 40 a second) from the seat.
@@ -32,9 +35,18 @@ WID=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
 [ -n "$WID" ] || { echo "FAIL: no window on X11"; exit 1; }
 sleep 0.5
 e2e_capture "$WID" "$E2E_DIR/x11.png"
+# ... and the about box's, to find it in weston's output.
+e2e_client_origin "$WID"
+xdotool mousemove $((CX + 100)) $((CY + 18)) click 1   # ｉ
+ABOUT=$(e2e_wait_name '^バージョン情報$' 10) || { echo "FAIL: ｉ showed no about box on X11"; exit 1; }
+xdotool mousemove $AWAY_X $AWAY_Y
+sleep 0.5
+e2e_capture "$ABOUT" "$E2E_DIR/about-x11.png"
 e2e_end "$pid"
 read -r W H < <(identify -format '%w %h' "$E2E_DIR/x11.png")
 convert "$E2E_DIR/x11.png" "rgb:$E2E_DIR/x11.rgb"
+read -r AW AH < <(identify -format '%w %h' "$E2E_DIR/about-x11.png")
+convert "$E2E_DIR/about-x11.png" "rgb:$E2E_DIR/about-x11.rgb"
 
 export XDG_RUNTIME_DIR="$E2E_DIR/xdg"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -149,6 +161,56 @@ enter
 click_at 60 18   # 消
 shift_drag 8
 e2e_check "... after 消" row_blank 8
+
+# about_shows: the about box is in weston's output; AX AY its client area there.
+about_shows() {
+    local found
+    shot about
+    found=$("$IMAGE_FIND_BIN" "$E2E_DIR/about.rgb" $OUT_W $OUT_H "$E2E_DIR/about-x11.rgb" "$AW" "$AH") || return 1
+    read -r AX AY <<<"$found"
+}
+open_about() {   # ｉ, and the about box shown, five seconds at most
+    local i
+    enter
+    click_at 100 18
+    for i in $(seq 25); do about_shows && return 0; sleep 0.2; done
+    echo "  ｉ showed no about box (see $E2E_DIR/about.png)"
+    return 1
+}
+about_closed() {
+    local i
+    for i in $(seq 25); do about_shows || return 0; sleep 0.2; done
+    echo "  the about box did not close (see $E2E_DIR/about.png)"
+    return 1
+}
+e2e_check "ｉ shows the about box" open_about
+xdotool mousemove $((OX + AX + 150)) $((OY + AY + 126))   # OK, in the middle of the button
+sleep 0.2
+xdotool click 1
+e2e_check "... and its OK closes it" about_closed
+
+alive() {   # alive ROUNDS: kivrel still runs after ROUNDS rounds
+    kill -0 "$KIVREL_PID" 2>/dev/null && return 0
+    wait "$KIVREL_PID"
+    echo "  kivrel ended after $1 round(s), with status $? (see $E2E_DIR/kivrel-focus-inside.txt)"
+    return 1
+}
+about_then_focus() {
+    local n
+    for n in 1 2 3; do
+        alive $((n - 1)) || return 1
+        open_about || return 1
+        xdotool key Return   # its OK has the focus
+        about_closed || return 1
+        e2e_spawn "$E2E_DIR/other-about$n.txt" env WAYLAND_DISPLAY=$SOCKET weston-simple-shm
+        sleep 1
+        e2e_end "$E2E_LAST_PID"
+    done
+    sleep 0.5
+    alive 3
+}
+e2e_check "the about box opened and closed, then the keyboard taken and given back, three times: kivrel lives on" \
+    about_then_focus
 
 quit_kivrel "the focus inside kivrel"
 

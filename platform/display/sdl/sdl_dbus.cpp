@@ -31,6 +31,7 @@ struct TCalls {
     dbus_bool_t (*IterNext)(DBusMessageIter*);
     char* (*MachineId)(DBusError*);   // dbus_try_get_local_machine_id: answers null, never aborts
     void (*Free)(void*);
+    dbus_bool_t (*ThreadsInit)();
 };
 
 template <class T>
@@ -59,7 +60,11 @@ const TCalls& Calls() {
                    Load(l, t.IterRecurse, "dbus_message_iter_recurse") &&
                    Load(l, t.IterGetBasic, "dbus_message_iter_get_basic") &&
                    Load(l, t.IterNext, "dbus_message_iter_next") &&
-                   Load(l, t.MachineId, "dbus_try_get_local_machine_id") && Load(l, t.Free, "dbus_free");
+                   Load(l, t.MachineId, "dbus_try_get_local_machine_id") && Load(l, t.Free, "dbus_free") &&
+                   Load(l, t.ThreadsInit, "dbus_threads_init_default");
+        // The calls are made on a thread of their own while SDL uses libdbus on the event loop's: libdbus
+        // must lock its shared state (SDL asks for this too; asking twice is harmless).
+        t.Loaded = t.Loaded && t.ThreadsInit();
         return t;
     }();
     return c;

@@ -16,10 +16,12 @@
 
 #include "platform/display/sdl/sdl_convert.h"
 #include "platform/display/sdl/sdl_environment.h"
+#include "platform/display/sdl/sdl_input_method_attempt.h"
 #include "platform/display/sdl/sdl_limits.h"
 #include "platform/display/sdl/sdl_signals.h"
 #include "platform/display/sdl/sdl_wayland_bell.h"
 #include "platform/display/sdl/sdl_wayland_cursor.h"
+#include "platform/display/sdl/sdl_wayland_retired.h"
 #include "platform/display/sdl/sdl_x11.h"
 #include "platform/display/sdl/sdl_x11_errors.h"
 #include "platform/display/sdl/sdl_x11_frame.h"
@@ -160,6 +162,7 @@ bool TSdlDisplay::OnX11() {
 // Text this program put on the clipboard and still holds there goes to the clipboard manager, so it
 // outlives the program; the wait is bounded so that quitting stays quick.
 TSdlDisplay::~TSdlDisplay() {
+    sdlime::ForgetSwitch();
     EndReleaseWatch();
     StopOwnEvents();
     SDL_SetCursor(SDL_GetDefaultCursor());
@@ -167,6 +170,7 @@ TSdlDisplay::~TSdlDisplay() {
     if (arrow) SDL_FreeCursor(arrow);
     for (auto& [id, w] : windows)
         if (w.Window) SDL_DestroyWindow(w.Window);
+    sdlwayland::DestroyRetired();
     sdlwayland::Close();   // on SDL's connection: before SDL closes it
     sdlwayland::CloseBell();
     sdlx11::Close();
@@ -217,8 +221,14 @@ bool TSdlDisplay::MakeWindow(TWindowState& w) {
     // High density on Wayland: a buffer of the output's scale (sdl_wayland.cpp).
     Uint32 flags =
         SDL_WINDOW_HIDDEN | (OnX11() ? 0 : SDL_WINDOW_ALLOW_HIGHDPI) | (desc.Resizable ? SDL_WINDOW_RESIZABLE : 0);
-    SDL_Window* window = SDL_CreateWindow(desc.TitleUtf8.c_str(), w.X * scale, w.Y * scale, w.Width * scale,
-                                          w.Height * scale, flags);
+    SDL_Window* window = OnX11() ? nullptr : sdlwayland::TakeRetired(desc.Resizable);
+    if (window) {   // a window a surface gave up (sdl_wayland_retired.h), made anew for this one
+        SDL_SetWindowTitle(window, desc.TitleUtf8.c_str());
+        SDL_SetWindowSize(window, w.Width * scale, w.Height * scale);
+    } else {
+        window = SDL_CreateWindow(desc.TitleUtf8.c_str(), w.X * scale, w.Y * scale, w.Width * scale,
+                                  w.Height * scale, flags);
+    }
     if (!window) return false;
     w.Window = window;
     GuardWindow(window, w.Width * scale, w.Height * scale);
@@ -254,7 +264,9 @@ void TSdlDisplay::DestroySurface(TSurfaceId id) {
     bool hadFocus = keyboardFocus == id;
     TSurfaceId owner = w->Desc.Owner;
     ForgetOnWayland(*w);
-    if (w->Window) {
+    if (w->Window && !OnX11()) {
+        sdlwayland::Retire(w->Window, w->Desc.Resizable);
+    } else if (w->Window) {
         UnguardWindow(w->Window);
         SDL_DestroyWindow(w->Window);
     }

@@ -18,7 +18,8 @@
 //      maximize and close and the frame parts, a dialog typed _NET_WM_WINDOW_TYPE_DIALOG.
 //  [x] Dialogs marked transient for their owner; when one hides, the keyboard focus returns to it.
 //  [x] X11 and native Wayland (frames from libdecor's plugin, the window surface a texture there); in a
-//      Wayland session (WAYLAND_DISPLAY set) native Wayland first, X11 when no compositor answers.
+//      Wayland session (WAYLAND_DISPLAY set) native Wayland first, X11 when no compositor answers. On
+//      Wayland a closed surface's window is hidden and kept for the next (sdl_wayland_retired.h).
 //  [x] On Wayland, a buffer of the output's integer scale: each program pixel exactly N x N screen pixels,
 //      followed when the scale changes or the window moves to another output; cursors at that scale too.
 //  [x] Presentation of dirty rectangles only, into X11's own image (no OpenGL); BytesPresented() counts
@@ -41,7 +42,8 @@
 //      window layer's own repeat, and modifiers held when a window gains the focus marked as found held.
 //  [x] Text input and composition from the input method (IBus or Fcitx through SDL); caret in bytes; the
 //      input method switched on at a program's request (IBus: the engine's InputMode.Hiragana; Fcitx 5:
-//      its controller's Activate), once the window has the keyboard with text input on.
+//      its controller's Activate), once the window has the keyboard with text input on; an input method
+//      still starting is waited for off the event loop.
 //  [x] Cursors from AND/XOR masks, scaled, cached per shape; the arrow is the desktop's own.
 //  [x] Clipboard text (UTF-8, LF line endings, up to the first NUL) published, and read without waiting
 //      from whichever program holds the clipboard now (or, on X11, the primary selection); on X11 both
@@ -216,7 +218,8 @@ private:
     TSurfaceId inputMethodOn = 0;      // OpenInputMethod's surface, until its input method is switched on
     uint64_t inputMethodRetryAt = 0;   // asked too early (no engine yet): again at this time
     int inputMethodTries = 0;
-    TKeyRepeat keyRepeat;   // the desktop's, asked again at the first key after each focus
+    bool inputMethodAsking = false;   // an attempt at switching it on is under way
+    TKeyRepeat keyRepeat;             // the desktop's, asked again at the first key after each focus
     bool keyRepeatKnown = false;
     bool justFocused = false;   // modifier key-downs SDL reports right after a focus are keys found held
     uint64_t bytesPresented = 0;

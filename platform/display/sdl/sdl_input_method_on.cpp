@@ -19,7 +19,10 @@ namespace display::sdlime {
 namespace {
 
 using TClock = std::chrono::steady_clock;
-constexpr int ANSWER_MS = 200;
+// The calls are made off the event loop (sdl_input_method_attempt.h), so they may wait as long as an input
+// method still starting takes to answer: Fcitx 5 loading its engines answers nothing for seconds.
+constexpr int ANSWER_MS = 10000;
+constexpr auto ALL_ANSWERS = std::chrono::seconds(20);
 
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
@@ -74,8 +77,7 @@ std::vector<std::string> ChildNodes(const std::string& xml) {
 
 // The objects of a service that are IBus engines, found by walking its object tree from the root (each
 // engine names its own place: mozc's are under /org/freedesktop/IBus/Engine, anthy's under /com/redhat).
-// Each question waits a fifth of a second at most, and all of them together a second: a service that does
-// not answer keeps the program from its input that long at worst, once.
+// Each question waits ANSWER_MS at most, and all of them together ALL_ANSWERS.
 std::vector<std::string> EnginesOf(sdldbus::TBus& bus, const std::string& service, TClock::time_point until) {
     constexpr int MOST_OBJECTS = 64;
     std::vector<std::string> engines, paths{"/"};
@@ -99,7 +101,7 @@ std::vector<std::string> EnginesOf(sdldbus::TBus& bus, const std::string& servic
 TSwitch IbusOn() {
     const std::unique_ptr<sdldbus::TBus> bus = sdldbus::TBus::AtAddress(IbusAddress());
     if (!bus) return TSwitch::Impossible;
-    const TClock::time_point until = TClock::now() + std::chrono::seconds(1);
+    const TClock::time_point until = TClock::now() + ALL_ANSWERS;
     std::vector<std::string> names;
     if (!bus->Call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames", {}, {},
                    &names, ANSWER_MS))

@@ -17,6 +17,7 @@ enum class TSwitch {
     NotYet,      // the input method is there but has no engine serving a context yet: ask again soon
     Impossible   // no input method to ask (none runs, or no libdbus)
 };
+// Waits as long as the input method takes to answer (seconds, while one starts): made off the event loop.
 TSwitch SwitchInputMethodOn();
 
 }   // namespace display::sdlime
