@@ -5,7 +5,8 @@
 # window, captured with import, equals pixel for pixel the frame of the same scenario on the headless
 # display, the clipboard read by xclip equals the headless clipboard (with LF line endings), and the
 # Close button (at scale 2: the desktop's close request) ends the program with exit code 0.
-source "$(dirname "$0")/e2e_lib.bash"
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup demo
 : "${DEMO_BIN:?DEMO_BIN must name the kivrel_demo binary}"
 SCENARIO="$(dirname "$0")/demo_scenario.txt"
@@ -45,7 +46,7 @@ run_demo() {
     echo "== scale $s"
     KIVREL_SCALE=$s "$DEMO_BIN" >"$dir/out.txt" 2>"$dir/err.txt" &
     local pid=$!
-    E2E_PIDS+=($pid)
+    E2E_PIDS+=("$pid")
     local wid
     wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^kivrel demo$' | head -n1)
     [ -n "$wid" ] || { e2e_fail "no demo window at scale $s"; cat "$dir/err.txt"; return; }
@@ -55,8 +56,7 @@ run_demo() {
     sleep 0.3
     play "$X" "$Y" "$s"
     # The scenario ends with Copy: once the clipboard holds the text, the rest has been handled too.
-    local i
-    for i in $(seq 50); do
+    for _ in $(seq 50); do
         xclip -o -selection clipboard >"$dir/clip.txt" 2>/dev/null && cmp -s "$dir/clip.txt" "$E2E_DIR/clip-want.txt" && break
         sleep 0.2
     done
@@ -64,7 +64,7 @@ run_demo() {
     local want="$E2E_DIR/headless.png"
     if [ "$s" != 1 ]; then convert "$want" -sample "$((s * 100))%" "$dir/want.png"; want="$dir/want.png"; fi
     # The last repaint (the button coming up) may still be on its way.
-    for i in $(seq 20); do
+    for _ in $(seq 20); do
         e2e_capture "$wid" "$dir/screen.png"
         e2e_same_pixels "$dir/screen.png" "$want" >/dev/null && break
         sleep 0.25
@@ -77,7 +77,7 @@ run_demo() {
         xdotool mousemove $((X + 112 * s)) $((Y + 20 * s)) click 1
     fi
     local rc=none
-    for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
+    for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
     if ! kill -0 $pid 2>/dev/null; then wait $pid; rc=$?; else kill $pid; wait $pid 2>/dev/null; fi
     e2e_check "closing ends the program with exit code 0" test "$rc" = 0
 }

@@ -6,15 +6,16 @@
 # at (15,14), and the next drag, (2,20) to (10,22), draws its line: the picture must equal the one the
 # same two drags make without minimizing, pixel for pixel. Then the same with the window covered by
 # another that takes the focus mid-drag.
-source "$(dirname "$0")/e2e_lib.bash"
-source "$(dirname "$0")/e2e_desktop.bash"
+# shellcheck disable=SC2046  # at and cell_xy print "X Y", split into two arguments on purpose
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup kivrel_drag_minimized
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
 for t in metacity xwininfo xlogo; do
     command -v "$t" >/dev/null || { echo "SKIP: needs $t (tools/deps.sh test installs it)"; exit 77; }
 done
 e2e_start_xvfb
-e2e_desktop_load
+e2e_start_load
 export LC_ALL=C.UTF-8
 e2e_spawn "$E2E_DIR/metacity.txt" metacity --replace
 e2e_wait_prop root _NET_SUPPORTING_WM_CHECK 10 >/dev/null || { echo "FAIL: metacity did not start"; exit 1; }
@@ -36,8 +37,7 @@ quit_kivrel() {
 cell_xy() { echo $((OX + $1 * 16 + 8)) $((OY + 36 + $2 * 16 + 8)); }
 map_state() { xwininfo -id "$WID" | sed -n 's/^ *Map State: *//p'; }
 wait_state() {   # wait_state STATE: the main window's map state becomes STATE within five seconds
-    local i
-    for i in $(seq 100); do [ "$(map_state)" = "$1" ] && return 0; sleep 0.05; done
+    for _ in $(seq 100); do [ "$(map_state)" = "$1" ] && return 0; sleep 0.05; done
     echo "  the window stayed $(map_state), not $1"
     return 1
 }

@@ -5,7 +5,8 @@
 # (which start in direct input): IBus with mozc, IBus with anthy, Fcitx 5 with mozc. The pen then draws
 # the box's character at (5,5) and the copy tool's text of that cell must be か (typed ASCII would have
 # been replaced by ●). mozc refuses to run as root, so as root each session runs as the user nobody.
-source "$(dirname "$0")/e2e_lib.bash"
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup kivrel_input_method_on
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
 
@@ -39,7 +40,7 @@ if [ "$1" = fcitx ]; then
         'Name=keyboard-us' '' '[Groups/0/Items/1]' 'Name=mozc' '' '[GroupOrder]' '0=Default' >.config/fcitx5/profile
     fcitx5 --replace >im.log 2>&1 &
     IM_PID=$!
-    for i in $(seq 100); do
+    for _ in $(seq 100); do
         dbus-send --session --print-reply --dest=org.fcitx.Fcitx5 /controller org.fcitx.Fcitx.Controller1.State \
             >/dev/null 2>&1 && break
         sleep 0.1
@@ -48,16 +49,16 @@ if [ "$1" = fcitx ]; then
 else
     ibus-daemon --xim --panel=disable --replace >im.log 2>&1 &
     IM_PID=$!
-    for i in $(seq 100); do ibus engine "$2" 2>/dev/null && break; sleep 0.1; done
+    for _ in $(seq 100); do ibus engine "$2" 2>/dev/null && break; sleep 0.1; done
     echo "engine: $(ibus engine 2>&1)"
 fi
 KIVREL_SCALE=1 "$SESSION/kivrel" >kivrel.txt 2>&1 &
 P=$!
 W=$(timeout 10 xdotool search --sync --onlyvisible --pid $P | head -n1)
-for i in $(seq 100); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$W" ] && break; sleep 0.05; done
+for _ in $(seq 100); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$W" ] && break; sleep 0.05; done
 sleep 0.5   # a person starts typing a moment after the window shows
 if [ "$1" = fcitx ]; then   # Fcitx says when it is on (2): waited for, five seconds at most
-    for i in $(seq 50); do
+    for _ in $(seq 50); do
         dbus-send --session --print-reply --dest=org.fcitx.Fcitx5 /controller org.fcitx.Fcitx.Controller1.State \
             2>/dev/null | grep -q 'int32 2' && break
         sleep 0.1
@@ -75,7 +76,7 @@ sleep 0.3
 xdotool mousemove $((X + 5 * 16 + 8)) $((Y + 36 + 5 * 16 + 8)) mousedown 1
 sleep 0.2
 xdotool mouseup 1
-for i in $(seq 50); do [ -n "$(xclip -o -selection clipboard 2>/dev/null)" ] && break; sleep 0.1; done
+for _ in $(seq 50); do [ -n "$(xclip -o -selection clipboard 2>/dev/null)" ] && break; sleep 0.1; done
 xclip -o -selection clipboard >copied.txt 2>/dev/null
 kill -0 $P 2>/dev/null || { wait $P; echo "kivrel had ended by itself, with status $?"; }
 kill $P 2>/dev/null
@@ -90,7 +91,7 @@ chmod 755 "$SESSION"/*.sh "$SESSION/kivrel"
 as_user=()
 [ "$(id -u)" = 0 ] && as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 typed() {   # typed NAME IM [ENGINE]: the session's copied text is か
-    rm -rf "$SESSION/home"
+    rm -rf "${SESSION:?}/home"
     mkdir -m 777 "$SESSION/home"
     timeout 60 "${as_user[@]}" env -i PATH="$PATH" HOME="$SESSION/home" DISPLAY="$DISPLAY" SESSION="$SESSION" \
         ASAN_OPTIONS="$ASAN_OPTIONS" LSAN_OPTIONS="$LSAN_OPTIONS" UBSAN_OPTIONS="$UBSAN_OPTIONS" \

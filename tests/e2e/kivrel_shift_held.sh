@@ -7,8 +7,9 @@
 # cursor must turn to the erase cursor (the first repeat after the press reached the canvas), and the
 # drag on to (11, ROW) must leave cells 1 to 11 blank (the cell under the press may keep its character).
 # Also the probe: the display reports the server's repeat as `xset` set it.
-source "$(dirname "$0")/e2e_lib.bash"
-source "$(dirname "$0")/e2e_desktop.bash"
+# shellcheck disable=SC2046  # at and cell_xy print "X Y", split into two arguments on purpose
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup kivrel_shift_held
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
 : "${X11_TOOL_BIN:?X11_TOOL_BIN must name the cursor tool}"
@@ -17,7 +18,7 @@ for t in metacity xwininfo xset xlogo; do
     command -v "$t" >/dev/null || { echo "SKIP: needs $t (tools/deps.sh test installs it)"; exit 77; }
 done
 e2e_start_xvfb
-e2e_desktop_load
+e2e_start_load
 export LC_ALL=C.UTF-8
 xset r rate 250 30
 
@@ -49,12 +50,12 @@ cursor >"$E2E_DIR/pen-cursor.txt"
 # shift_drag ROW [held]: Shift down (unless already held), held past the delay; the press on (0, ROW);
 # the erase cursor awaited; the drag to (11, ROW); the release; Shift up.
 shift_drag() {
-    local i c
+    local c
     xdotool mousemove $(cell_xy 0 "$1")
     [ "$2" = held ] || xdotool keydown shift
     sleep 0.4
     xdotool mousedown 1
-    for i in $(seq 60); do
+    for _ in $(seq 60); do
         cursor >"$E2E_DIR/cursor.txt"
         cmp -s "$E2E_DIR/cursor.txt" "$E2E_DIR/pen-cursor.txt" || break
         sleep 0.05
@@ -104,7 +105,7 @@ xdotool keydown shift
 sleep 0.4
 e2e_client_origin "$ABOUT"
 xdotool mousemove $((CX + 150)) $((CY + 126)) click 1   # OK, in the middle of the button
-for i in $(seq 50); do xdotool search --onlyvisible --name '^バージョン情報$' >/dev/null || break; sleep 0.1; done
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^バージョン情報$' >/dev/null || break; sleep 0.1; done
 e2e_client_origin "$WID"
 shift_drag 10 held
 e2e_check "... after ｉ, Shift pressed in the about box and held while its OK closed it" row_blank 10

@@ -7,9 +7,9 @@
 # frame as on X11, the cursor is drawn at whole pixels. Then the output's scale becomes 3, and the window
 # moves to a second output at scale 1: each time it is drawn again whole at the new scale, crisp, and a
 # click lands on the right cell. Runs under load.
-source "$(dirname "$0")/e2e_lib.bash"
-source "$(dirname "$0")/e2e_desktop.bash"
-source "$(dirname "$0")/e2e_wayland.bash"
+# shellcheck disable=SC2046  # at and cell_xy print "X Y", split into two arguments on purpose
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup kivrel_sway_scale
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
 : "${IMAGE_FIND_BIN:?IMAGE_FIND_BIN must name the picture finder}"
@@ -18,7 +18,7 @@ for t in sway swaymsg grim jq; do
 done
 [ -n "${WL_INPUT_BIN:-}" ] || { echo "SKIP: the virtual pointer tool was not built (needs libwayland-dev, libxkbcommon-dev)"; exit 77; }
 e2e_start_xvfb 1024x768
-e2e_desktop_load
+e2e_start_load
 export LC_ALL=C.UTF-8
 
 e2e_wl_reference
@@ -47,7 +47,7 @@ chmod 755 "$SESSION"
 user_env=(env -i PATH="$PATH" HOME="$SESSION/home" XDG_RUNTIME_DIR="$SESSION/run" LC_ALL=C.UTF-8)
 e2e_spawn "$E2E_DIR/sway.txt" "${as_user[@]}" "${user_env[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman \
     WLR_LIBINPUT_NO_DEVICES=1 sway -c "$SESSION/config"
-for i in $(seq 100); do
+for _ in $(seq 100); do
     SOCK=$(ls "$SESSION"/run/sway-ipc.*.sock 2>/dev/null | head -n1)
     [ -n "$SOCK" ] && [ -S "$SESSION/run/wayland-1" ] && break
     sleep 0.1
@@ -65,7 +65,7 @@ pointer() {   # pointer COMMAND: sent, and handled by sway before it returns
     local before
     before=$(grep -c . "$E2E_DIR/wl_input.txt")
     echo "$*" >&7
-    for i in $(seq 100); do [ "$(grep -c . "$E2E_DIR/wl_input.txt")" -gt "$before" ] && return 0; sleep 0.02; done
+    for _ in $(seq 100); do [ "$(grep -c . "$E2E_DIR/wl_input.txt")" -gt "$before" ] && return 0; sleep 0.02; done
     return 1
 }
 
@@ -92,9 +92,8 @@ at() {
 }
 # wait_frame OUTPUT NAME: ref-NAME at that output's scale is shown there; sets FX FY (screen pixels).
 wait_frame() {
-    local i
     FOUND=
-    for i in $(seq 80); do
+    for _ in $(seq 80); do
         shoot "$1" && FOUND=$(e2e_wl_find "$E2E_DIR/shot.png" "$2" "$N") && break
         sleep 0.25
     done
@@ -130,8 +129,7 @@ pointer up
 park
 sleep 0.3
 drawn() {
-    local i
-    for i in $(seq 20); do
+    for _ in $(seq 20); do
         shoot HEADLESS-1 && [ "$(e2e_wl_find "$E2E_DIR/shot.png" drawn 2)" = "$FX $FY" ] && return 0
         sleep 0.25
     done

@@ -3,8 +3,8 @@
 # kivrel on native Wayland when its compositor goes away, with the machine loaded: weston (X11 backend,
 # each case on a fresh Xvfb and a fresh weston) is killed while kivrel idles and while a drag is held.
 # As on X11, kivrel ends within 2 s with status 1 and one line: the connection to the display was lost.
-source "$(dirname "$0")/e2e_lib.bash"
-source "$(dirname "$0")/e2e_desktop.bash"
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup kivrel_wayland_lost
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
 : "${IMAGE_FIND_BIN:?IMAGE_FIND_BIN must name the picture finder}"
@@ -44,8 +44,8 @@ start_on_weston() {
     e2e_spawn "$E2E_DIR/weston-$1.txt" weston --backend=x11-backend.so --socket=$SOCKET --use-pixman \
         --idle-time=0 --width=$OUT_W --height=$OUT_H
     WESTON=$E2E_LAST_PID
-    local i found=
-    for i in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] && break; sleep 0.1; done
+    local found=
+    for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] && break; sleep 0.1; done
     [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] || { echo "  weston did not start"; cat "$E2E_DIR/weston-$1.txt"; return 1; }
     local out
     out=$(timeout 10 xdotool search --sync --onlyvisible --class weston | head -n1)
@@ -57,8 +57,8 @@ start_on_weston() {
     env ASAN_OPTIONS="$WAYLAND_ASAN" WAYLAND_DISPLAY=$SOCKET SDL_VIDEODRIVER=wayland KIVREL_SCALE=1 \
         "$KIVREL_BIN" >/dev/null 2>"$ERR" &
     PID=$!
-    E2E_PIDS+=($PID)
-    for i in $(seq 50); do
+    E2E_PIDS+=("$PID")
+    for _ in $(seq 50); do
         import -window root -crop ${OUT_W}x$OUT_H+$OX+$OY +repage "$E2E_DIR/$1.png"
         convert "$E2E_DIR/$1.png" "rgb:$E2E_DIR/$1.rgb"
         found=$("$IMAGE_FIND_BIN" "$E2E_DIR/$1.rgb" $OUT_W $OUT_H "$E2E_DIR/x11.rgb" "$W" "$H") && break
@@ -75,8 +75,7 @@ LOST="^kivrel: the connection to the display $SOCKET was lost\$"
 # status 1 and the one line.
 lost() {
     kill "$WESTON"
-    local i
-    for i in $(seq 200); do kill -0 "$WESTON" 2>/dev/null || break; sleep 0.05; done
+    for _ in $(seq 200); do kill -0 "$WESTON" 2>/dev/null || break; sleep 0.05; done
     e2e_wait_exit "$PID" 2
     [ "$E2E_STATUS" = 1 ] && [ "$(wc -l <"$ERR")" = 1 ] && grep -qE "$LOST" "$ERR" && return 0
     echo "  status $E2E_STATUS; stderr:"

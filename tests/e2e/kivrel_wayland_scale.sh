@@ -6,15 +6,15 @@
 # released on the edge pixels of two cells draws the frame the same drag draws on X11; the cursor is
 # drawn at whole pixels; a refused character rings the bell (through the session's X server). With
 # WAYLAND_DISPLAY naming no compositor it falls back to X11. Runs under load.
-source "$(dirname "$0")/e2e_lib.bash"
-source "$(dirname "$0")/e2e_desktop.bash"
-source "$(dirname "$0")/e2e_wayland.bash"
+# shellcheck disable=SC2046  # at and cell_xy print "X Y", split into two arguments on purpose
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup kivrel_wayland_scale
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
 : "${IMAGE_FIND_BIN:?IMAGE_FIND_BIN must name the picture finder}"
 command -v weston >/dev/null || { echo "SKIP: needs weston (tools/deps.sh test installs it)"; exit 77; }
 e2e_start_xvfb 2000x1500
-e2e_desktop_load
+e2e_start_load
 export LC_ALL=C.UTF-8
 N=2 OUT_W=900 OUT_H=700 AWAY_X=1950 AWAY_Y=1450   # weston's output: 900 x 700 points, 1800 x 1400 pixels
 
@@ -26,7 +26,7 @@ export XDG_RUNTIME_DIR="$E2E_DIR/xdg"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 e2e_spawn "$E2E_DIR/weston.txt" weston --backend=x11-backend.so --socket=kivrel-scale --use-pixman --idle-time=0 \
     --scale=$N --width=$OUT_W --height=$OUT_H
-for i in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/kivrel-scale" ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/kivrel-scale" ] && break; sleep 0.1; done
 [ -S "$XDG_RUNTIME_DIR/kivrel-scale" ] || { echo "FAIL: weston did not start"; cat "$E2E_DIR/weston.txt"; exit 1; }
 OUT=$(timeout 10 xdotool search --sync --onlyvisible --class weston | head -n1)
 e2e_client_origin "$OUT"
@@ -67,7 +67,7 @@ xdotool mouseup 1
 sleep 0.3
 park
 drawn_here() { shoot && [ "$(e2e_wl_find "$E2E_DIR/shot.png" drawn $N)" = "$FX $FY" ]; }
-drawn() { local i; for i in $(seq 20); do drawn_here && return 0; sleep 0.25; done; return 1; }
+drawn() { for _ in $(seq 20); do drawn_here && return 0; sleep 0.25; done; return 1; }
 e2e_check "the drag drew the frame of the same cells as on X11, at 2 x 2 (0 pixels differ)" drawn
 cp "$E2E_DIR/shot.png" "$E2E_DIR/drawn.png"
 

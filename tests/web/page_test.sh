@@ -7,8 +7,8 @@
 # Usage: tests/web/page_test.sh PAGE_DIR REFERENCE_BIN OUT_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../e2e/e2e_lib.bash
-source "$here/../e2e/e2e_lib.bash"
+# shellcheck source=../lib/test_lib.bash
+source "$here/../lib/test_lib.bash"
 trap e2e_stop_load EXIT
 echo "page_test: on an idle machine"
 node "$here/page_test.js" "$1" "$2" "$here/page_scenario.txt" "$3/idle"
