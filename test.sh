@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds Kivrel and runs every test: the formatting check, the whole suite, then the whole suite again under
+# Builds Kivrel and runs every test: the formatting check, the scripts' checks, the whole suite, then the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package (built, lintian, installed into a
 # clean root and started; as root also installed into a minimal Debian system, and its autopkgtest), the
 # page built with emscripten and tested in headless Chromium, a valgrind memcheck of the long sessions,
@@ -12,6 +12,8 @@ tools/deps.sh test
 echo "test: the C and C++ files against .clang-format"
 tools/format_check.sh
 tools/check_licence.sh
+echo "test: every script's syntax (bash -n, node --check) and shellcheck at warning level"
+tools/check_scripts.sh
 
 echo "test: building and running the suite (build/default)"
 cmake --preset default >/dev/null

@@ -158,21 +158,20 @@ TEST_F(PanelGeometry, TheBoxItsListAndItsItems) {
 // ｉ's place opens the about box, its OK's place closes it, and 終's place ends the program.
 TEST_F(PanelGeometry, AboutOkAndQuit) {
     bool opened = false;
-    const int result = Run(
-        {
-            [this] { ClickStrip(G["KV_ABOUT_X"]); },
-            [&, this] {
-                const HWND box = AboutBox();
-                ASSERT_TRUE(box) << "no about box";
-                opened = true;
-                ClickAt(box, G["KV_ABOUT_OK_X"], G["KV_ABOUT_OK_Y"]);
-            },
-            [this] {
-                EXPECT_FALSE(AboutBox()) << "OK's place did not close the box";
-                ClickStrip(G["KV_QUIT_X"]);
-            },
-        },
-        false);
+    const int result = Run({
+                               [this] { ClickStrip(G["KV_ABOUT_X"]); },
+                               [&, this] {
+                                   const HWND box = AboutBox();
+                                   ASSERT_TRUE(box) << "no about box";
+                                   opened = true;
+                                   ClickAt(box, G["KV_ABOUT_OK_X"], G["KV_ABOUT_OK_Y"]);
+                               },
+                               [this] {
+                                   EXPECT_FALSE(AboutBox()) << "OK's place did not close the box";
+                                   ClickStrip(G["KV_QUIT_X"]);
+                               },
+                           },
+                           false);
     EXPECT_TRUE(opened);
     EXPECT_EQ(result, 0) << "終's place did not end the program";
 }
