@@ -114,8 +114,10 @@ shift_drag 10 held
 e2e_check "... after ｉ, Shift pressed in the about box and held while its OK closed it" row_blank 10
 
 e2e_spawn "$E2E_DIR/xlogo.txt" xlogo -geometry 150x150+800+550
-LOGO=$(timeout 10 xdotool search --sync --onlyvisible --pid "$E2E_LAST_PID" | head -n1)
-xdotool windowactivate --sync "$LOGO" 2>/dev/null   # --sync: once the window manager has made it active
+# xlogo sets no _NET_WM_PID: its window is found by its name.
+LOGO=$(e2e_wait_name '^xlogo$' 10) || e2e_fail "xlogo showed no window"
+xdotool windowactivate --sync "$LOGO"   # --sync: once the window manager has made it active
+e2e_wait_focus "$LOGO" || e2e_fail "xlogo did not take the keyboard focus"
 shift_drag 12
 e2e_check "... with Shift pressed while another program had the focus" row_blank 12
 
