@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # X11 for the test scripts (part of test_lib.bash): a private Xvfb on a free display number, keys for
 # characters that are on no key, windows and their properties waited for, and pictures: a window's
-# pixels captured with ImageMagick, compared, and waited for.
+# pixels captured with ImageMagick, compared, and waited for. Each query the helpers poll with is
+# bounded by timeout, so that a server or window that stops answering fails the wait instead of hanging.
 # shellcheck disable=SC2034  # the variables set here are read by the scripts that source the library
 
 # e2e_start_xvfb [WIDTHxHEIGHT[xDEPTH]]: starts Xvfb (1024x768, depth 24 unless given) on a free display
@@ -55,7 +56,7 @@ e2e_map_chars() {
 # e2e_window_of PID: the first visible window of the process, if it has one.
 e2e_window_of() {
     local w
-    w=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n1)
+    w=$(timeout 5 xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n1)
     [ -n "$w" ] && echo "$w"
 }
 
@@ -63,7 +64,7 @@ e2e_window_of() {
 e2e_wait_window() { e2e_wait_for "${2:-20}" e2e_window_of "$1"; }
 
 # e2e_windows_of PID: how many visible windows the process has.
-e2e_windows_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -c .; }
+e2e_windows_of() { timeout 5 xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -c .; }
 
 # e2e_wait_windows PID N [SECONDS]: waits (5 s unless given) until the process shows N windows.
 e2e_wait_windows() { e2e_wait_for "${3:-5}" e2e_has_windows "$1" "$2"; }
@@ -72,7 +73,7 @@ e2e_has_windows() { [ "$(e2e_windows_of "$1")" = "$2" ]; }
 # e2e_named REGEX: the first visible window whose name matches.
 e2e_named() {
     local w
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+    w=$(timeout 5 xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
     [ -n "$w" ] && echo "$w"
 }
 
@@ -84,7 +85,7 @@ e2e_wait_name() { e2e_wait_for "${2:-5}" e2e_named "$1"; }
 e2e_prop() {
     local line which=(-id "$1")
     [ "$1" = root ] && which=(-root)
-    line=$(xprop "${which[@]}" "$2" 2>/dev/null)
+    line=$(timeout 5 xprop "${which[@]}" "$2" 2>/dev/null)
     case "$line" in *"not found"* | *"no such atom"* | "") return 1 ;; esac
     echo "$line"
 }
@@ -97,14 +98,14 @@ e2e_wait_prop() { e2e_wait_for "${3:-5}" e2e_prop "$1" "$2"; }
 e2e_wait_wm() { e2e_wait_prop root _NET_SUPPORTING_WM_CHECK 10 >/dev/null; }
 
 # e2e_has_focus WID: the X keyboard focus is on the window.
-e2e_has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+e2e_has_focus() { [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
 # e2e_wait_focus WID [SECONDS]: waits (5 s unless given) until the keyboard focus is on the window, as
 # it must be before keys are sent to it.
 e2e_wait_focus() { e2e_wait_for "${2:-5}" e2e_has_focus "$1"; }
 
 # e2e_map_state WID: IsViewable, IsUnMapped or IsUnviewable (nothing when the window is gone).
-e2e_map_state() { xwininfo -id "$1" 2>/dev/null | sed -n 's/^ *Map State: *//p'; }
+e2e_map_state() { timeout 5 xwininfo -id "$1" 2>/dev/null | sed -n 's/^ *Map State: *//p'; }
 e2e_in_map_state() { [ "$(e2e_map_state "$1")" = "$2" ]; }
 
 # e2e_wait_map_state WID STATE [SECONDS]: waits (5 s unless given) until the window is in STATE.
@@ -168,8 +169,8 @@ e2e_cursor_is_not() { ! e2e_cursor_is "$1"; }
 # when CROP is given). -silent: import otherwise rings the X bell after each capture, which the scripts
 # that count the program's bells would count.
 e2e_capture() {
-    if [ -n "${3:-}" ]; then import -silent -window "$1" -crop "$3" +repage "png:$2" 2>/dev/null
-    else import -silent -window "$1" "png:$2" 2>/dev/null; fi
+    if [ -n "${3:-}" ]; then timeout 10 import -silent -window "$1" -crop "$3" +repage "png:$2" 2>/dev/null
+    else timeout 10 import -silent -window "$1" "png:$2" 2>/dev/null; fi
 }
 
 # e2e_pixel PNG X Y: the colour of one pixel as six hex digits (RRGGBB).
