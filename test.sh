@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds Kivrel and runs every test: the formatting check, the whole suite, then the whole suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package (built, lintian, installed into a
-# clean root and started; as root also installed into a minimal Debian system, and its autopkgtest), the
-# page built with emscripten and tested in Chromium, Firefox ESR and WebKitGTK, a valgrind memcheck of the
-# long sessions, then each fuzz target for a short fixed time.
+# Builds Kivrel and runs every test: the formatting check, the scripts' checks, the whole suite, then the
+# whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package (built,
+# lintian, installed into a clean root and started; as root also installed into a minimal Debian system,
+# and its autopkgtest), the page built with emscripten and tested in Chromium, Firefox ESR and WebKitGTK,
+# a valgrind memcheck of the long sessions, then each fuzz target for a short fixed time.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh test
@@ -13,6 +13,8 @@ echo "test: the C and C++ files against .clang-format"
 tools/format_check.sh
 tools/check_licence.sh
 tools/check_sources_listed.sh
+echo "test: every script's syntax (bash -n, node --check) and shellcheck at warning level"
+tools/check_scripts.sh
 
 echo "test: building and running the suite (build/default)"
 cmake --preset default >/dev/null

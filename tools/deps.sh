@@ -39,13 +39,14 @@ autopkgtest_depends=(xvfb xauth xdotool)
 # driven through python3-dbus), the clipboard reader wl-clipboard and the xkbcommon headers of our
 # virtual pointer for sway; the benchmarks; the minimal system the package is installed into and the
 # autopkgtest runner (debootstrap, autopkgtest); the page's browser engines (Chromium, Firefox ESR, WebKitGTK
-# with its WebDriver) and brotli for its compressed files.
+# with its WebDriver) and brotli for its compressed files; the checks of every script (shellcheck, and
+# nodejs for node --check).
 test_tools=(libbenchmark-dev xclip x11-apps x11-utils x11-xserver-utils
             imagemagick clang clang-format libclang-rt-14-dev valgrind libxfixes-dev libxtst-dev ibus ibus-mozc dbus-x11
             ibus-anthy fcitx5 fcitx5-mozc python3-gi gir1.2-ibus-1.0
             metacity xfwm4 openbox xfce4-settings dbus-daemon weston wl-clipboard sway grim jq gnome-shell
             python3-dbus libxkbcommon-dev
-            strace emscripten chromium firefox-esr webkit2gtk-driver brotli debootstrap autopkgtest)
+            strace emscripten chromium firefox-esr webkit2gtk-driver brotli debootstrap autopkgtest shellcheck nodejs)
 # The commands the builds run, each with the package that provides it.
 commands=(c++:g++ cmake:cmake make:make pkg-config:pkg-config)
 

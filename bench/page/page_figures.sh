@@ -21,7 +21,8 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -br 3>"$out/displayfd" 2>"
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 100); do [ -s "$out/displayfd" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$out/displayfd")"
+DISPLAY=":$(head -n1 "$out/displayfd")"
+export DISPLAY
 as_user=()
 if [ "$(id -u)" = 0 ]; then   # as a desktop user starts it (Xlib keeps no Compose cache for root)
     home=$(mktemp -d)

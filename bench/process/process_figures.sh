@@ -17,7 +17,8 @@ echo "process: building the helpers" >&2
 cc -O2 -Wall -Wextra "$here/first_frame.c" -o "$out/first_frame" -lX11
 cc -O2 -Wall -Wextra -shared -fPIC "$here/present_counter.c" -o "$out/present_counter.so" -ldl
 cc -O2 -Wall -Wextra -shared -fPIC "$here/startup_timeline.c" -o "$out/startup_timeline.so" -ldl
-cc -O2 -Wall -Wextra "$here/floor.c" -o "$out/floor" $(pkg-config --cflags --libs sdl2)
+read -ra sdl_flags <<<"$(pkg-config --cflags --libs sdl2)"
+cc -O2 -Wall -Wextra "$here/floor.c" -o "$out/floor" "${sdl_flags[@]}"
 
 field() { sed -n "s/.*$1=\([0-9.x]*\).*/\1/p" <<<"$2"; }
 median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }

@@ -1,12 +1,13 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # The package's autopkgtest (debian/tests/control) as Debian runs it: autopkgtest's chroot runner on a
-# fresh copy of the minimal system of chroot_lib.bash, with /proc mounted for the test, the built package
+# fresh copy of the minimal system of tests/lib/chroot.bash, with /proc mounted for the test, the built package
 # installed by autopkgtest with the test's dependencies from the Debian archive. Needs root.
 # Usage: tests/debian/autopkgtest.sh [path/to/kivrel_<version>_<arch>.deb]
 set -u
 cd "$(dirname "$0")/../.." || exit 1
-source tests/debian/chroot_lib.bash
+# shellcheck source=../lib/test_lib.bash
+source tests/lib/test_lib.bash
 [ "$(id -u)" = 0 ] || { echo "SKIP: the chroot runner needs root"; exit 77; }
 for c in autopkgtest debootstrap; do
     command -v $c >/dev/null || { echo "FAIL: $c is missing (tools/deps.sh test)"; exit 1; }

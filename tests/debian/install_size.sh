@@ -8,7 +8,8 @@
 # Usage: tests/debian/install_size.sh [path/to/kivrel_<version>_<arch>.deb]
 set -u
 cd "$(dirname "$0")/../.." || exit 1
-source tests/debian/chroot_lib.bash
+# shellcheck source=../lib/test_lib.bash
+source tests/lib/test_lib.bash
 [ "$(id -u)" = 0 ] || { echo "SKIP: installing into a chroot needs root"; exit 77; }
 command -v debootstrap >/dev/null || { echo "FAIL: debootstrap is missing (tools/deps.sh test)"; exit 1; }
 deb=${1:-$(find build/deb -maxdepth 1 -name 'kivrel_*_*.deb' 2>/dev/null | head -n1)}

@@ -5,7 +5,8 @@
 # against a copy of this machine's package database, so a dependency nothing here provides fails the
 # install; the installed program then runs from that root with nothing of the build tree. Under CPU load.
 # Usage: tests/debian/install_test.sh [path/to/kivrel_<version>_<arch>.deb]
-source "$(dirname "$0")/../e2e/e2e_lib.bash"
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 cd "$(dirname "$0")/../.." || exit 1
 E2E_OUT=${E2E_OUT:-$PWD/build/deb/test-out}
 e2e_setup debian_install
@@ -119,7 +120,7 @@ e2e_check "the installed program's --version is the package's upstream version" 
 
 # ---- Start the installed program ----
 e2e_start_xvfb
-declare -F e2e_start_load >/dev/null && e2e_start_load
+e2e_start_load
 runs() {
     (cd / && exec "$root/usr/bin/kivrel") >"$E2E_DIR/kivrel.out" 2>"$E2E_DIR/kivrel.err" &
     local pid=$! wid

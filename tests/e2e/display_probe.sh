@@ -5,7 +5,8 @@
 # while another window holds the keyboard focus), Shift is its own key, typed text arrives as UTF-8, the
 # clipboard carries LF text up to the NUL, a window uncovered by a dialog shows its frame again, and a
 # resize or move by the desktop is reported in unscaled pixels; Xft.dpi 192 on the desktop means scale 2.
-source "$(dirname "$0")/e2e_lib.bash"
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup display_probe
 : "${PROBE_BIN:?PROBE_BIN must name the kivrel_display_probe binary}"
 e2e_start_xvfb 1280x960   # holds the program's 640 x 480 screen at scale 2, the largest tested
@@ -17,12 +18,11 @@ floordiv() { local v=$1 d=$2; if [ "$v" -ge 0 ]; then echo $((v / d)); else echo
 expect() { e2e_check "$2" e2e_wait_quiet "$OUT" "$1"; }
 e2e_wait_quiet() { e2e_wait_line "$1" "$2" 5 >/dev/null || { echo "  no line matches /$2/; last lines:"; tail -n5 "$1"; return 1; }; }
 
-# Capture the main window and compare it with a frame the probe wrote, scaled by pixel repetition.
+# The main window shows, within 5 s, a frame the probe wrote, scaled by pixel repetition.
 expect_frame() {
     local want="$1" got="$DIR/$2"
     if [ "$S" != 1 ]; then convert "$want" -sample "$((S * 100))%" "$DIR/want-$2"; want="$DIR/want-$2"; fi
-    e2e_capture "$XID" "$got"
-    e2e_check "$3" e2e_same_pixels "$got" "$want"
+    e2e_check "$3" e2e_wait_shown "$XID" "$got" "$want" 5
 }
 
 run_probe() {
@@ -33,7 +33,7 @@ run_probe() {
     echo "== scale $S"
     KIVREL_SCALE=$S "$PROBE_BIN" "$DIR/frame.png" >"$OUT" 2>"$DIR/err.txt" &
     PROBE_PID=$!
-    E2E_PIDS+=($PROBE_PID)
+    E2E_PIDS+=("$PROBE_PID")
     local ready
     ready=$(e2e_wait_line "$OUT" '^ready ' 10) || { e2e_fail "probe did not start"; cat "$DIR/err.txt"; return; }
     XID=$(echo "$ready" | cut -d' ' -f2)
@@ -76,10 +76,8 @@ run_probe() {
     else
         xdotool key q
     fi
-    local i rc=still-running
-    for i in $(seq 100); do kill -0 $PROBE_PID 2>/dev/null || break; sleep 0.05; done
-    if ! kill -0 $PROBE_PID 2>/dev/null; then wait $PROBE_PID; rc=$?; fi
-    e2e_check "the probe ends with exit code 0" test "$rc" = 0
+    e2e_wait_exit "$PROBE_PID" 5
+    e2e_check "the probe ends with exit code 0" test "$E2E_STATUS" = 0
 }
 
 # The probe's cross cursor (16 x 16, hot spot 7,7): a black bar across row 7, a white bar down column 7,
@@ -94,18 +92,14 @@ check_cursor() {
             [ $y = 0 ] && row='B......W........'
             [ $y = 7 ] && row='BBBBBBBWBBBBBBBB'
             row=$(sed "s/./$(printf '&%.0s' $(seq $S))/g" <<<"$row")
-            for i in $(seq $S); do echo "$row"; done
+            for _ in $(seq $S); do echo "$row"; done
         done
     } >"$DIR/cursor-want.txt"
     xdotool mousemove $((50 * S + 60 * S)) $((40 * S + 60 * S))
     xdotool key k
     expect '^keydown 1 75$' "the probe was asked for its cursor"
-    local i
-    for i in $(seq 20); do
-        "$X11_TOOL_BIN" cursor >"$DIR/cursor-got.txt" 2>&1
-        cmp -s "$DIR/cursor-got.txt" "$DIR/cursor-want.txt" && break
-        sleep 0.1
-    done
+    e2e_wait_cursor "$DIR/cursor-want.txt" 2
+    e2e_cursor >"$DIR/cursor-got.txt" 2>&1
     e2e_check "the cursor from AND/XOR masks, inverting pixels opaque black" \
         cmp "$DIR/cursor-got.txt" "$DIR/cursor-want.txt"
 }
@@ -142,13 +136,11 @@ run_desktop_checks() {
     xdotool mousemove 30 30
     expect '^move 1 -20 -10 30 30$' "drag out of the main window stays with it"
     xdotool mouseup 1
-    sleep 0.1
     xdotool key h
     # SDL now and then loses its pointer grab in this drag, and with it the release; the display then
     # reports the release when it moves the focus (here: when the dialog hides).
     expect '^up 1 -20 -10 30 30 0$' "the drag ends with a release for the main window"
     expect '^focus 1$' "hiding the dialog gives the focus back to its owner"
-    sleep 0.3
     expect_frame "$DIR/frame-cell.png" uncovered.png "the uncovered window shows its frame again"
 
     xdotool key t
@@ -166,7 +158,7 @@ desktop_scale() {
     OUT="$E2E_DIR/dpi.txt"
     env -u KIVREL_SCALE -u GDK_SCALE "$PROBE_BIN" "$E2E_DIR/dpi.png" >"$OUT" 2>&1 &
     local pid=$!
-    E2E_PIDS+=($pid)
+    E2E_PIDS+=("$pid")
     expect '^ready [0-9]+ scale 2$' "Xft.dpi 192 gives scale 2"
     kill $pid
     xprop -root -remove RESOURCE_MANAGER

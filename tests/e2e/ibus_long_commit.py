@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # An input method engine for IBus that commits one very long text: F12 commits SIZE times ★ (3 bytes of
 # UTF-8 each) at once, as a hostile or broken input method might; every other key passes on. It makes
-# itself IBus's engine and prints "ready", then "committed BYTES" after each commit.
+# itself IBus's engine and prints "ready", "focused" when an input context gets the focus (keys reach it
+# from then on), and "committed BYTES" after each commit.
 # Usage: ibus_long_commit.py SIZE   (run inside the IBus session, with its D-Bus session bus)
 import sys
 import time
@@ -18,6 +19,9 @@ NAME = "kivrel-long-commit"
 
 class LongCommit(IBus.Engine):
     __gtype_name__ = "KivrelLongCommit"
+
+    def do_focus_in(self):
+        print("focused", flush=True)
 
     def do_process_key_event(self, keyval, keycode, state):
         if state & IBus.ModifierType.RELEASE_MASK or keyval != IBus.KEY_F12:

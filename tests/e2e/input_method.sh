@@ -4,7 +4,8 @@
 # text input on in the probe, "nihongo", space and Return typed by xdotool. The probe must see the
 # composition grow (caret in bytes), the conversion, the committed text 日本語 and the end of the
 # composition. mozc refuses to run as root, so as root the session runs as the user nobody.
-source "$(dirname "$0")/e2e_lib.bash"
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup input_method
 : "${PROBE_BIN:?PROBE_BIN must name the kivrel_display_probe binary}"
 

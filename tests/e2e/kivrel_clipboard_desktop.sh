@@ -5,59 +5,50 @@
 # itself copied something else earlier. Out: after kivrel copied and quit, the text is still on the
 # clipboard, kept by a real clipboard manager that owns CLIPBOARD_MANAGER and answers SAVE_TARGETS
 # (xfsettingsd of xfce4-settings; it needs a session bus, started here), and quitting stays quick.
-source "$(dirname "$0")/e2e_lib.bash"
-source "$(dirname "$0")/e2e_desktop.bash"
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup kivrel_clipboard_desktop
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
+: "${X11_TOOL_BIN:?X11_TOOL_BIN must name kivrel_x11_tool}"
 for t in xfsettingsd dbus-daemon xwininfo; do
     command -v "$t" >/dev/null || { echo "SKIP: needs $t (tools/deps.sh test installs it)"; exit 77; }
 done
 e2e_start_xvfb
-e2e_desktop_load
+e2e_start_load
 export LC_ALL=C.UTF-8
 
-clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
-clipboard_is() {   # clipboard_is TEXT: within five seconds
-    local i
-    for i in $(seq 50); do [ "$(clipboard)" = "$1" ] && return 0; sleep 0.1; done
-    echo "  the clipboard holds '$(clipboard)', not '$1'"
-    return 1
-}
+clipboard_is() { e2e_wait_clipboard "$1" 5; }   # clipboard_is TEXT: within five seconds
 other_program_copies() {   # another program takes the clipboard with TEXT and keeps it until it loses it
     printf '%s' "$1" | xclip -quiet -selection clipboard >/dev/null 2>&1 &
     E2E_PIDS+=($!)
     clipboard_is "$1"
 }
-cell() {   # cell COL ROW [XDOTOOL COMMANDS...]: the pointer to the centre of a cell, then the commands
-    local col=$1 row=$2
-    shift 2
-    xdotool mousemove $((CX + col * 16 + 8)) $((CY + 36 + row * 16 + 8)) "$@"
-}
-tool() { e2e_click_panel "$WID" $(((6 + $1) * 40 + 20)); sleep 0.2; }   # 0 pen ... 5 copy
+tool() { e2e_pick_tool "$WID" "$1"; }   # 0 pen ... 5 copy
 # draw_and_copy COL ROW: the pen draws the box's character there, the copy tool copies it with the empty
 # cell on its right (so the text can only have come from kivrel's copy: the character and "　").
 draw_and_copy() {
     tool 0
-    cell "$1" "$2" click 1
-    sleep 0.2
+    e2e_click_cell "$1" "$2"
     tool 5
-    cell "$1" "$2" mousedown 1
-    sleep 0.1
-    cell $(($1 + 1)) "$2" mouseup 1
-    sleep 0.3
+    e2e_to_cell "$1" "$2" mousedown 1
+    e2e_to_cell $(($1 + 1)) "$2" mouseup 1
 }
-paste_into_box() {   # paste_into_box KEYS: empties the character box's field, then pastes with KEYS
-    e2e_click_panel "$WID" $((4 * 40 + 10))
-    xdotool key --delay 40 End BackSpace BackSpace BackSpace "$1"
-    sleep 0.3
+# paste_into_box KEYS: empties the character box's field, then pastes with KEYS; once the field shows
+# something else than empty (the paste comes from another program, in its own time).
+BOX_FIELD=80x36+160+0
+paste_into_box() {
+    e2e_click_panel "$WID" "$KV_BOX_FIELD_X"
+    xdotool key --delay 40 End BackSpace BackSpace BackSpace
+    e2e_caught_up "$WID" || return 1
+    e2e_capture "$WID" "$E2E_DIR/box-empty.png" "$BOX_FIELD"
+    xdotool key "$1"
+    e2e_wait_changed "$WID" "$E2E_DIR/box-now.png" "$E2E_DIR/box-empty.png" 5 "$BOX_FIELD" ||
+        e2e_fail "the paste with $1 did not reach the box"
 }
 start_kivrel() {
     e2e_spawn "$E2E_DIR/kivrel-$1.txt" env KIVREL_SCALE=1 "$KIVREL_BIN"
     KIVREL_PID=$E2E_LAST_PID
-    WID=$(timeout 10 xdotool search --sync --onlyvisible --pid "$KIVREL_PID" | head -n1)
-    [ -n "$WID" ] || { echo "FAIL: no main window"; cat "$E2E_DIR/kivrel-$1.txt"; exit 1; }
-    e2e_client_origin "$WID"
-    sleep 0.3
+    e2e_kivrel_shown "$KIVREL_PID" || { echo "FAIL: no main window"; cat "$E2E_DIR/kivrel-$1.txt"; exit 1; }
 }
 
 # ---- In.
@@ -76,24 +67,17 @@ e2e_end "$KIVREL_PID"
 
 # ---- Out, through the clipboard manager.
 dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$E2E_DIR/bus.txt" || { echo "FAIL: no session bus"; exit 1; }
-E2E_PIDS+=($(sed -n 2p "$E2E_DIR/bus.txt"))
-export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p "$E2E_DIR/bus.txt")
+E2E_PIDS+=("$(sed -n 2p "$E2E_DIR/bus.txt")")
+DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p "$E2E_DIR/bus.txt")
+export DBUS_SESSION_BUS_ADDRESS
 e2e_spawn "$E2E_DIR/xfsettingsd.txt" xfsettingsd --no-daemon
-manager_ready() {
-    local i
-    for i in $(seq 100); do
-        xprop -root _XSETTINGS_SETTINGS 2>/dev/null | grep -qv "not found" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-manager_ready || echo "  (xfsettingsd published no settings yet)"
+e2e_wait_prop root _XSETTINGS_SETTINGS 10 >/dev/null || echo "  (xfsettingsd published no settings yet)"
 for n in 1 2 3; do
     start_kivrel "manager-$n"
     draw_and_copy $((n * 2)) 6
     e2e_check "run $n: kivrel copied ●" clipboard_is "●　"
     start=$(date +%s%N)
-    e2e_click_panel "$WID" 20   # 終
+    e2e_click_panel "$WID" "$KV_QUIT_X"
     e2e_wait_exit "$KIVREL_PID" 10
     status=$E2E_STATUS
     ms=$((($(date +%s%N) - start) / 1000000))

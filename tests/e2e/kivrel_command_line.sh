@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # kivrel --help, -h, --version and -V answer on stdout with status 0 and nothing on stderr, without any
 # display; a failed write of the answer is an error; every option --help names is in the manual page.
-source "$(dirname "$0")/e2e_lib.bash"
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 E2E_DIR="${E2E_OUT:-/tmp/kivrel-e2e}/kivrel_command_line"
 rm -rf "$E2E_DIR"
 mkdir -p "$E2E_DIR"

@@ -9,8 +9,8 @@
 # and the pen's tool button is clicked between them, each click moving the pointer between the canvas
 # (the pen's cursor) and the panel strip (the arrow); after every ten cells the screen under the window
 # must come to equal the window's own pixels as the server holds them.
-source "$(dirname "$0")/e2e_lib.bash"
-source "$(dirname "$0")/e2e_desktop.bash"
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup kivrel_composited_screen
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
 : "${X11_TOOL_BIN:?X11_TOOL_BIN must name the cursor tool}"
@@ -18,7 +18,7 @@ for t in metacity xwininfo; do
     command -v "$t" >/dev/null || { echo "SKIP: needs $t (tools/deps.sh test installs it)"; exit 77; }
 done
 e2e_start_xvfb
-e2e_desktop_load
+e2e_start_load
 ROUNDS=${KIVREL_COMPOSITED_ROUNDS:-15}   # of ten clicks on the canvas and ten on the panel each
 
 e2e_spawn "$E2E_DIR/metacity.txt" metacity --replace --compositor=xrender
@@ -28,28 +28,22 @@ KIVREL_PID=$E2E_LAST_PID
 WID=$(timeout 10 xdotool search --sync --onlyvisible --pid "$KIVREL_PID" | head -n1)
 [ -n "$WID" ] || { echo "FAIL: no main window"; cat "$E2E_DIR/kivrel.txt"; exit 1; }
 framed_deep() {   # kivrel's window has been put in metacity's frame, 32 bits deep
-    local i
-    for i in $(seq 100); do
-        FRAME=$(xwininfo -id "$WID" -tree | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
-        [ "$(xwininfo -id "$FRAME" | sed -n 's/^ *Depth: *//p')" = 32 ] && return 0
-        sleep 0.05
-    done
-    return 1
+    FRAME=$(timeout 5 xwininfo -id "$WID" -tree | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    [ "$(timeout 5 xwininfo -id "$FRAME" | sed -n 's/^ *Depth: *//p')" = 32 ]
 }
-framed_deep || { echo "FAIL: metacity does not composite here (no 32-bit frame around the window)"; exit 1; }
+e2e_wait_for 5 framed_deep || { echo "FAIL: metacity does not composite here (no 32-bit frame around the window)"; exit 1; }
 e2e_client_origin "$WID"
 echo "client area at $CX,$CY in metacity's 32-bit frame $FRAME"
 
 # The screen under the client area equals the window's own pixels within three seconds (saved as
 # screen.png and window.png either way).
+screen_equals_window() {
+    import -silent -window root -crop "640x436+$CX+$CY" +repage "png:$E2E_DIR/screen.png"
+    e2e_capture "$WID" "$E2E_DIR/window.png"
+    [ "$(compare -metric AE "$E2E_DIR/screen.png" "$E2E_DIR/window.png" null: 2>&1)" = 0 ]
+}
 screen_shows_window() {
-    local i
-    for i in $(seq 30); do
-        import -window root -crop "640x436+$CX+$CY" +repage "png:$E2E_DIR/screen.png"
-        e2e_capture "$WID" "$E2E_DIR/window.png"
-        [ "$(compare -metric AE "$E2E_DIR/screen.png" "$E2E_DIR/window.png" null: 2>&1)" = 0 ] && return 0
-        sleep 0.1
-    done
+    e2e_wait_for 3 screen_equals_window && return 0
     e2e_same_pixels "$E2E_DIR/screen.png" "$E2E_DIR/window.png"
 }
 
@@ -57,13 +51,12 @@ screen_shows_window() {
 # gets the processor only after both came: kivrel is stopped while xdotool moves and clicks (its query of
 # the pointer afterwards makes the server take both first), then goes on. Each click moves the pointer
 # between the canvas and the panel strip, so kivrel is done with it once the cursor has changed.
+cursor_changed() {
+    NOW=$("$X11_TOOL_BIN" cursor)
+    [ "$NOW" != "$CURSOR" ]
+}
 cursor_changes() {   # waits until the cursor is no longer the image in CURSOR, and keeps the new one there
-    local i now
-    for i in $(seq 200); do
-        now=$("$X11_TOOL_BIN" cursor)
-        [ "$now" != "$CURSOR" ] && { CURSOR=$now; return 0; }
-        sleep 0.01
-    done
+    E2E_POLL=0.01 e2e_wait_for 2 cursor_changed && { CURSOR=$NOW; return 0; }
     echo "  the cursor did not change"
     return 1
 }
@@ -75,15 +68,11 @@ click_at() {
 }
 
 active_is_kivrel() {   # metacity has given kivrel's window the focus, so no click of ours is taken for it
-    local i active
-    for i in $(seq 100); do
-        active=$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')
-        [ -n "$active" ] && [ $((active)) = $((WID)) ] && return 0
-        sleep 0.05
-    done
-    return 1
+    local active
+    active=$(timeout 5 xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')
+    [ -n "$active" ] && [ $((active)) = $((WID)) ]
 }
-active_is_kivrel || { echo "FAIL: metacity did not make the window active"; exit 1; }
+e2e_wait_for 5 active_is_kivrel || { echo "FAIL: metacity did not make the window active"; exit 1; }
 e2e_check "the first frame is on the screen" screen_shows_window
 # The pointer onto the panel strip, and kivrel done with it: from the root window (metacity's cursor) to
 # the canvas (the pen's), then to the strip (the arrow).

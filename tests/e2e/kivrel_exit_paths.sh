@@ -7,47 +7,39 @@
 # its exit status and its one line on stderr (or none), never an abort or an X error, and the process gone
 # within 2 s; where the program goes on, the picture is still there. KIVREL_QUIT_RUNS repeats the quit
 # button's case on fresh servers (10 unless given).
-source "$(dirname "$0")/e2e_lib.bash"
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup kivrel_exit_paths
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
 export LC_ALL=C.UTF-8
 e2e_start_load 600
 
-Q=40   # the width of every panel button
-
 # start_kivrel NAME [PREFIX...]: a fresh X server and kivrel on it (run through PREFIX, e.g. a limit);
-# sets PID, WID, X, Y, WIDTH, HEIGHT, PH and ERR.
+# sets PID, WID, CX, CY and ERR once its first frame shows.
 start_kivrel() {
     local name=$1
     shift
-    [ -n "$E2E_XVFB_PID" ] && { kill "$E2E_XVFB_PID" 2>/dev/null; wait "$E2E_XVFB_PID" 2>/dev/null; }
-    e2e_start_xvfb >/dev/null
+    e2e_fresh_xvfb
     xdotool mousemove 1000 700   # the pointer comes in from outside the window, as it does for a user
     ERR="$E2E_DIR/$name.err"
     "$@" env KIVREL_SCALE=1 "$KIVREL_BIN" >/dev/null 2>"$ERR" &
     PID=$!
-    E2E_PIDS+=($PID)
-    WID=$(timeout 20 xdotool search --sync --onlyvisible --classname kivrel 2>/dev/null | head -n1)
-    [ -n "$WID" ] || return 1
-    eval "$(xdotool getwindowgeometry --shell "$WID")"
-    PH=$((HEIGHT - 400))
-    sleep 0.3
+    E2E_PIDS+=("$PID")
+    e2e_kivrel_shown "$PID" || { cat "$ERR"; return 1; }
 }
 
-click_panel() { xdotool mousemove $((X + $1)) $((Y + PH / 2)) click 1; }
-quit_button() { click_panel $((Q / 2)); }
-about_button() { click_panel $((2 * Q + Q / 2)); sleep 0.5; }
-about_is_open() { [ "$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | wc -l)" -ge 2 ]; }
+quit_button() { e2e_click_panel "$WID" "$KV_QUIT_X"; }
+about_button() { e2e_click_panel "$WID" "$KV_ABOUT_X"; }
+about_is_open() { e2e_wait_windows "$PID" 2 5 || { echo "  no about box"; return 1; }; }
+about_closed() { e2e_wait_windows "$PID" 1 5 || { echo "  the about box stayed"; return 1; }; }
 
 # ended STATUS REGEX: the process ends within 2 s with STATUS, and stderr is empty (REGEX "") or one line
 # matching REGEX.
 ended() {
-    local i status=running
-    for i in $(seq 40); do
-        if ! kill -0 "$PID" 2>/dev/null; then wait "$PID"; status=$?; break; fi
-        sleep 0.05
-    done
-    if [ "$status" = running ]; then kill -KILL "$PID"; wait "$PID" 2>/dev/null; echo "  still running after 2 s"; return 1; fi
+    local status
+    e2e_wait_exit "$PID" 2
+    status=$E2E_STATUS
+    if [ "$status" = timeout ]; then kill -KILL "$PID"; wait "$PID" 2>/dev/null; echo "  still running after 2 s"; return 1; fi
     [ "$status" = "$1" ] || { echo "  status $status, expected $1; stderr:"; cat "$ERR"; return 1; }
     if [ -z "$2" ]; then
         [ ! -s "$ERR" ] || { echo "  stderr:"; cat "$ERR"; return 1; }
@@ -66,7 +58,7 @@ case_alt_f4() {
 }
 case_close() { start_kivrel close && "$X11_TOOL_BIN" close "$WID" && ended 0 ""; }
 case_about_then_quit() {
-    start_kivrel about_quit && about_button && about_is_open && xdotool key Return && sleep 0.3 && quit_button &&
+    start_kivrel about_quit && about_button && about_is_open && xdotool key Return && about_closed && quit_button &&
         ended 0 ""
 }
 case_sigterm() { start_kivrel sigterm && kill -TERM "$PID" && ended 0 ""; }
@@ -74,8 +66,9 @@ case_sigint() { start_kivrel sigint && kill -INT "$PID" && ended 0 ""; }
 case_sigterm_about() { start_kivrel sigterm_about && about_button && about_is_open && kill -TERM "$PID" && ended 0 ""; }
 case_server_killed_idle() { start_kivrel server_idle && kill "$E2E_XVFB_PID" && ended 1 "$LOST"; }
 case_server_killed_drag() {
-    start_kivrel server_drag && xdotool mousemove $((X + 100)) $((Y + PH + 100)) mousedown 1 \
-        mousemove $((X + 200)) $((Y + PH + 150)) && sleep 0.2 && kill "$E2E_XVFB_PID" && ended 1 "$LOST"
+    # The pen's first cell drawn: the program has taken the press and is in the drag.
+    start_kivrel server_drag && e2e_to_cell 6 6 mousedown 1 mousemove_relative 100 50 &&
+        e2e_wait_cell "$WID" 6 6 "$KV_INK" && kill "$E2E_XVFB_PID" && ended 1 "$LOST"
 }
 case_server_killed_about() { start_kivrel server_about && about_button && about_is_open && kill "$E2E_XVFB_PID" && ended 1 "$LOST"; }
 case_window_killed() { start_kivrel windowkill && xdotool windowkill "$WID" && ended 1 "$LOST"; }
@@ -97,19 +90,20 @@ case_fonts_hidden() {
 can_hide_fonts() { [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; }
 
 # A stroke drawn, the window grown far past a 150 MB address space and back: the program goes on, the
-# stroke is still on the screen, and the quit button ends it with 0.
+# stroke is still on the screen, and the quit button ends it with 0. The program has handled the growth
+# once it has handled the pointer's move after it (its cursor changes from the pen's to the arrow).
 case_grow_without_memory() {
     start_kivrel grow sh -c 'ulimit -v 150000 && exec "$@"' sh || return 1
-    xdotool mousemove $((X + 100)) $((Y + PH + 100)) mousedown 1 mousemove $((X + 300)) $((Y + PH + 250)) mouseup 1
-    sleep 0.3
+    e2e_to_cell 6 6 mousedown 1
+    e2e_to_cell 18 15 mouseup 1
+    e2e_wait_cell "$WID" 18 15 "$KV_INK" || return 1
     e2e_capture "$WID" "$E2E_DIR/grow-before.png"
-    xdotool windowsize "$WID" 6000 6000
-    sleep 1
-    kill -0 "$PID" 2>/dev/null || { echo "  ended when the window grew:"; cat "$ERR"; return 1; }
-    xdotool windowsize "$WID" "$WIDTH" "$HEIGHT"
-    sleep 1
-    e2e_capture "$WID" "$E2E_DIR/grow-after.png"
-    e2e_same_pixels "$E2E_DIR/grow-after.png" "$E2E_DIR/grow-before.png" || return 1
+    e2e_cursor >"$E2E_DIR/grow-pen.txt"
+    xdotool windowsize "$WID" 6000 6000 mousemove $((CX + KV_STRIP_X)) $((CY + KV_PANEL_Y))
+    e2e_wait_cursor_not "$E2E_DIR/grow-pen.txt" 5 || { echo "  the pointer's move after the growth was not handled"; return 1; }
+    e2e_gone "$PID" && { echo "  ended when the window grew:"; cat "$ERR"; return 1; }
+    xdotool windowsize "$WID" "$KV_CLIENT_WIDTH" "$KV_CLIENT_HEIGHT"
+    e2e_wait_shown "$WID" "$E2E_DIR/grow-after.png" "$E2E_DIR/grow-before.png" 5 || return 1
     quit_button && ended 0 ""
 }
 

@@ -9,9 +9,9 @@
 # a click lands on its cell, and the cursor follows at 3 x 3. Then, in a kivrel started anew, IBus and
 # mozc compose a character natively from the start (the text input is asked for again once the window
 # has the keyboard). As an ordinary user (nobody when run as root). Runs under load.
-source "$(dirname "$0")/e2e_lib.bash"
-source "$(dirname "$0")/e2e_desktop.bash"
-source "$(dirname "$0")/e2e_wayland.bash"
+# shellcheck disable=SC2046  # at and cell_xy print "X Y", split into two arguments on purpose
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup kivrel_gnome_scale
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
 : "${IMAGE_FIND_BIN:?IMAGE_FIND_BIN must name the picture finder}"
@@ -20,7 +20,7 @@ for t in gnome-shell dbus-daemon gsettings; do
 done
 /usr/bin/python3 -c 'import dbus' 2>/dev/null || { echo "SKIP: needs python3-dbus"; exit 77; }
 e2e_start_xvfb 1024x768
-e2e_desktop_load
+e2e_start_load
 export LC_ALL=C.UTF-8
 
 e2e_wl_reference
@@ -58,15 +58,15 @@ user() {
 }
 # A session bus, and a bus in place of the system's (mutter asks logind there; nobody answers).
 e2e_spawn "$E2E_DIR/bus.txt" user dbus-daemon --session --nofork --address="unix:path=$RUN/bus"
-E2E_WL_SESSION_PIDS=($E2E_LAST_PID)
+E2E_WL_SESSION_PIDS=("$E2E_LAST_PID")
 e2e_spawn "$E2E_DIR/system-bus.txt" user dbus-daemon --session --nofork --address="unix:path=$RUN/system_bus"
-E2E_WL_SESSION_PIDS+=($E2E_LAST_PID)
-for i in $(seq 50); do [ -S "$RUN/bus" ] && [ -S "$RUN/system_bus" ] && break; sleep 0.1; done
+E2E_WL_SESSION_PIDS+=("$E2E_LAST_PID")
+for _ in $(seq 50); do [ -S "$RUN/bus" ] && [ -S "$RUN/system_bus" ] && break; sleep 0.1; done
 user gsettings set org.gnome.desktop.interface enable-hot-corners false
 user gsettings set org.gnome.desktop.input-sources sources "[('ibus', 'mozc-jp')]"   # started by the Shell
 e2e_spawn "$E2E_DIR/shell.txt" user gnome-shell --headless --wayland --no-x11 --virtual-monitor 2560x1600
-E2E_WL_SESSION_PIDS+=($E2E_LAST_PID)
-for i in $(seq 300); do [ -S "$RUN/wayland-0" ] && grep -q 'GNOME Shell started' "$E2E_DIR/shell.txt" && break; sleep 0.1; done
+E2E_WL_SESSION_PIDS+=("$E2E_LAST_PID")
+for _ in $(seq 300); do [ -S "$RUN/wayland-0" ] && grep -q 'GNOME Shell started' "$E2E_DIR/shell.txt" && break; sleep 0.1; done
 grep -q 'GNOME Shell started' "$E2E_DIR/shell.txt" || { echo "SKIP: GNOME Shell does not come up here"; tail "$E2E_DIR/shell.txt"; exit 77; }
 
 user /usr/bin/python3 "$SESSION/gnome_session.py" <"$SESSION/input" >"$E2E_DIR/gnome_session.txt" 2>&1 &
@@ -74,13 +74,10 @@ E2E_PIDS+=($!)
 exec 7>"$SESSION/input"
 e2e_wait_line "$E2E_DIR/gnome_session.txt" '^ready' 20 >/dev/null || { echo "FAIL: no remote-desktop session"; cat "$E2E_DIR/gnome_session.txt"; exit 1; }
 shell_do() {   # shell_do COMMAND: sent, and answered "ok"
-    local before i
-    before=$(grep -c . "$E2E_DIR/gnome_session.txt")
+    local before
+    before=$(e2e_line_count "$E2E_DIR/gnome_session.txt")
     echo "$*" >&7
-    for i in $(seq 200); do
-        [ "$(grep -c . "$E2E_DIR/gnome_session.txt")" -gt "$before" ] && break
-        sleep 0.02
-    done
+    e2e_wait_lines "$E2E_DIR/gnome_session.txt" "$before" 4
     tail -n1 "$E2E_DIR/gnome_session.txt" | grep -q '^ok$'
 }
 shell_do key 1   # Escape: out of the overview the Shell starts in
@@ -93,12 +90,7 @@ e2e_spawn "$E2E_DIR/kivrel.txt" user env "${E2E_WL_SANITIZERS[@]}" DISPLAY="$DIS
 KIVREL_PID=$E2E_LAST_PID
 shoot() { shell_do shot "$SESSION/home/shot.png" ${1:-} && cp "$SESSION/home/shot.png" "$E2E_DIR/shot.png"; }
 wait_frame() {   # wait_frame NAME: ref-NAME at N x is on the screen; sets FX FY (screen pixels)
-    local i
-    FOUND=
-    for i in $(seq 80); do
-        shoot && FOUND=$(e2e_wl_find "$E2E_DIR/shot.png" "$1" "$N") && break
-        sleep 0.25
-    done
+    e2e_wl_wait_frame shoot "$1" "$N" 20
     read -r FX FY <<<"$FOUND"
     [ -n "$FOUND" ]
 }
@@ -133,8 +125,7 @@ sleep 0.2
 shell_do up
 park
 drawn() {
-    local i
-    for i in $(seq 20); do
+    for _ in $(seq 20); do
         shoot && [ "$(e2e_wl_find "$E2E_DIR/shot.png" drawn $N)" = "$FX $FY" ] && return 0
         sleep 0.25
     done
@@ -177,7 +168,6 @@ e2e_spawn "$E2E_DIR/kivrel-ime.txt" user env "${E2E_WL_SANITIZERS[@]}" DISPLAY="
 KIVREL_PID=$E2E_LAST_PID
 click_at() { shell_do move $(at "$1" "$2") && shell_do down && shell_do up && sleep 0.3; }
 typed() {
-    local i
     wait_frame first || return 1
     sleep 0.5
     shell_do key 49 23
@@ -188,7 +178,7 @@ typed() {
     click_at $((30 * 16 + 8)) $((36 + 20 * 16 + 8))
     click_at $((11 * 40 + 20)) 18
     click_at $((30 * 16 + 8)) $((36 + 20 * 16 + 8))
-    for i in $(seq 30); do
+    for _ in $(seq 30); do
         [ "$(user env WAYLAND_DISPLAY=wayland-0 timeout 5 wl-paste --no-newline 2>/dev/null)" = "に" ] && return 0
         sleep 0.1
     done

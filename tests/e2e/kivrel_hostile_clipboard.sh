@@ -9,11 +9,12 @@
 # the middle button pastes the primary selection. At exit: another program's silent clipboard is left
 # alone and quitting stays quick; a clipboard manager that floods kivrel with requests cannot keep it
 # from ending within its bound.
-source "$(dirname "$0")/e2e_lib.bash"
-source "$(dirname "$0")/e2e_desktop.bash"
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup kivrel_hostile_clipboard
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
-[ -n "$X11_HOSTILE_BIN" ] || { echo "SKIP: needs kivrel_x11_hostile (libx11-dev, libxfixes-dev)"; exit 77; }
+[ -n "${X11_HOSTILE_BIN:-}" ] && [ -n "${X11_TOOL_BIN:-}" ] ||
+    { echo "SKIP: needs kivrel_x11_hostile and kivrel_x11_tool (libx11-dev, libxfixes-dev)"; exit 77; }
 command -v xwininfo >/dev/null || { echo "SKIP: needs xwininfo (x11-utils)"; exit 77; }
 e2e_start_xvfb
 e2e_start_load 300
@@ -21,41 +22,29 @@ export LC_ALL=C.UTF-8
 H=$X11_HOSTILE_BIN
 
 clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
-clipboard_is() {   # clipboard_is TEXT: within five seconds
-    local i
-    for i in $(seq 50); do [ "$(clipboard)" = "$1" ] && return 0; sleep 0.1; done
-    echo "  the clipboard holds '$(clipboard)', not '$1'"
-    return 1
-}
+clipboard_is() { e2e_wait_clipboard "$1" 5; }   # clipboard_is TEXT: within five seconds
 cell() {   # cell COL ROW [XDOTOOL COMMANDS...]
     local col=$1 row=$2
     shift 2
     xdotool mousemove $((CX + col * 16 + 8)) $((CY + 36 + row * 16 + 8)) "$@"
 }
-tool() { e2e_click_panel "$WID" $(((6 + $1) * 40 + 20)); sleep 0.2; }   # 0 pen ... 5 copy
+tool() { e2e_pick_tool "$WID" "$1"; }   # 0 pen ... 5 copy
 draw_and_copy() {   # the pen draws the box's character at COL ROW, the copy tool copies it and the cell beside
     tool 0
     cell "$1" "$2" click 1
-    sleep 0.2
     tool 5
     cell "$1" "$2" mousedown 1
-    sleep 0.1
     cell $(($1 + 1)) "$2" mouseup 1
-    sleep 0.3
 }
-empty_box() {   # the character box's field focused and emptied
-    e2e_click_panel "$WID" $((4 * 40 + 10))
+empty_box() {   # the character box's field focused and emptied, and shown so
+    e2e_click_panel "$WID" "$KV_BOX_FIELD_X"
     xdotool key --delay 40 End BackSpace BackSpace BackSpace
-    sleep 0.3
+    e2e_caught_up "$WID"
 }
-box_shot() { import -window "$WID" -crop 80x36+160+0 +repage "png:$1" 2>/dev/null; }   # the box's field
+BOX_FIELD=80x36+160+0   # the box's field
+box_shot() { e2e_capture "$WID" "$1" "$BOX_FIELD"; }
 box_differs_from() {   # box_differs_from PNG [SECONDS]: polls until the field looks otherwise
-    local i
-    for i in $(seq $((${2:-5} * 5))); do
-        box_shot "$E2E_DIR/box-now.png"
-        [ "$(compare -metric AE "$1" "$E2E_DIR/box-now.png" null: 2>&1)" != 0 ] && return 0
-        sleep 0.2
-    done
+    e2e_wait_changed "$WID" "$E2E_DIR/box-now.png" "$1" "${2:-5}" "$BOX_FIELD" >/dev/null && return 0
     echo "  the box's field did not change"
     return 1
 }
@@ -68,10 +57,7 @@ start_kivrel() {
     e2e_spawn "$E2E_DIR/kivrel-$1.txt" env KIVREL_SCALE=1 "$KIVREL_BIN"
     KIVREL_PID=$E2E_LAST_PID
     KIVREL_LOG="$E2E_DIR/kivrel-$1.txt"
-    WID=$(timeout 10 xdotool search --sync --onlyvisible --pid "$KIVREL_PID" | head -n1)
-    [ -n "$WID" ] || { echo "FAIL: no main window"; cat "$KIVREL_LOG"; exit 1; }
-    e2e_client_origin "$WID"
-    sleep 0.3
+    e2e_kivrel_shown "$KIVREL_PID" || { echo "FAIL: no main window"; cat "$KIVREL_LOG"; exit 1; }
 }
 # Each case starts from a running kivrel (a new one if a case before ended it), so each fails on its own;
 # serving cases from one that has copied ●.
@@ -82,7 +68,8 @@ serving() {
     draw_and_copy 3 3
     clipboard_is "●　"
 }
-alive() {   # still running, and nothing said on stderr
+alive() {   # once it has handled what came before: still running, and nothing said on stderr
+    e2e_caught_up "$WID" || { echo "  kivrel did not answer a ping"; return 1; }
     kill -0 "$KIVREL_PID" 2>/dev/null || { echo "  kivrel ended:"; cat "$KIVREL_LOG"; return 1; }
     [ ! -s "$KIVREL_LOG" ] || { echo "  kivrel said:"; cat "$KIVREL_LOG"; return 1; }
 }
@@ -91,7 +78,6 @@ has_line() { grep -qxF -- "$2" <<<"$1" || { echo "  no line '$2' in:"; sed 's/^/
 # Other programs' owners, each ended by its pid; own LOG SELECTION MODE TEXT.
 own() {
     e2e_spawn "$E2E_DIR/$1.txt" "$H" own "$2" "$3" "$4"
-    OWNER_PID=$E2E_LAST_PID
     OWNER_LOG="$E2E_DIR/$1.txt"
     e2e_wait_line "$OWNER_LOG" '^owning$' 5 >/dev/null || { echo "  the owner did not start"; return 1; }
 }
@@ -100,9 +86,9 @@ owner_kept() { ! grep -qx lost "$OWNER_LOG" || { echo "  kivrel took the clipboa
 e2e_spawn "$E2E_DIR/bells.txt" "$H" bells
 e2e_wait_line "$E2E_DIR/bells.txt" '^listening$' 5 >/dev/null || { echo "FAIL: cannot listen for bells"; exit 1; }
 bells() { grep -cx bell "$E2E_DIR/bells.txt"; }
+more_bells() { [ "$(bells)" -gt "$1" ]; }
 bell_after() {   # bell_after N [SECONDS]: more than N bells within SECONDS
-    local i
-    for i in $(seq $((${2:-5} * 20))); do [ "$(bells)" -gt "$1" ] && return 0; sleep 0.05; done
+    e2e_wait_for "${2:-5}" more_bells "$1" && return 0
     echo "  no bell"
     return 1
 }
@@ -112,7 +98,7 @@ RUNS=0
 start_kivrel serve
 draw_and_copy 3 3
 e2e_check "kivrel copied ●" clipboard_is "●　"
-case_vanish() { serving && "$H" vanish 40 >/dev/null && sleep 0.5 && alive && clipboard_is "●　"; }
+case_vanish() { serving && "$H" vanish 40 >/dev/null && alive && clipboard_is "●　"; }
 case_no_property() {
     local text targets
     serving || return 1
@@ -144,7 +130,6 @@ case_owner_killed() {
     owner=$("$H" owner clipboard)
     [ "$owner" != 0x0 ] || { echo "  nobody owns the clipboard"; return 1; }
     xdotool windowkill "$owner"
-    sleep 0.5
     alive || return 1
     draw_and_copy 4 4
     clipboard_is "●　"
@@ -181,8 +166,8 @@ case_silent_owner() {
     xdotool key ctrl+v
     e2e_wait_line "$OWNER_LOG" '^request ' 5 >/dev/null || { echo "  no request reached the owner"; return 1; }
     start=$(date +%s%N)
-    e2e_click_panel "$WID" $((2 * 40 + 20))   # ｉ
-    for i in $(seq 40); do [ "$(xdotool search --onlyvisible --pid "$KIVREL_PID" | wc -l)" -ge 2 ] && break; sleep 0.025; done
+    e2e_click_panel "$WID" "$KV_ABOUT_X"
+    E2E_POLL=0.025 e2e_wait_windows "$KIVREL_PID" 2 1
     ms=$((($(date +%s%N) - start) / 1000000))
     echo "  the about box came $ms ms after the click, the owner still silent"
     [ "$ms" -lt 800 ] || { echo "  kivrel was frozen"; return 1; }
@@ -192,8 +177,7 @@ case_silent_owner() {
     cpu1=$(awk '{print $14 + $15}' "/proc/$KIVREL_PID/stat")
     echo "  CPU while waiting: $((cpu1 - cpu0)) ticks"
     [ $((cpu1 - cpu0)) -lt 30 ] || { echo "  kivrel was busy waiting"; return 1; }
-    sleep 0.3
-    owner_kept && alive
+    alive && owner_kept
 }
 # The owner ends on the request: a bell at once, nothing pasted, and nobody owns the clipboard after.
 case_owner_exits() {
@@ -205,7 +189,7 @@ case_owner_exits() {
     n=$(bells)
     xdotool key ctrl+v
     bell_after "$n" 5 || return 1
-    sleep 0.3
+    e2e_caught_up "$WID" || return 1
     box_same_as "$E2E_DIR/box-empty.png" && [ "$("$H" owner clipboard)" = 0x0 ] && alive
 }
 e2e_check "an owner that never answers: no freeze, a bell, nothing taken" case_silent_owner
@@ -223,7 +207,7 @@ case_middle_button() {
     own primary-owner primary utf8 "┃" || return 1
     empty_box
     box_shot "$E2E_DIR/box-empty.png"
-    xdotool mousemove $((CX + 4 * 40 + 10)) $((CY + 18)) click 2
+    xdotool mousemove $((CX + KV_BOX_FIELD_X)) $((CY + KV_PANEL_Y)) click 2
     box_differs_from "$E2E_DIR/box-empty.png" 5 || return 1
     draw_and_copy 9 5
     clipboard_is "┃　" && alive
@@ -235,7 +219,7 @@ e2e_end "$KIVREL_PID"
 quit_timed() {   # the quit button; sets STATUS and MS
     local start
     start=$(date +%s%N)
-    e2e_click_panel "$WID" 20
+    e2e_click_panel "$WID" "$KV_QUIT_X"
     e2e_wait_exit "$KIVREL_PID" 30
     STATUS=$E2E_STATUS
     MS=$((($(date +%s%N) - start) / 1000000))
@@ -247,7 +231,7 @@ case_silent_owner_at_exit() {
     clipboard_is "●　" || return 1
     own owner-at-exit clipboard silent x || return 1
     quit_timed
-    sleep 0.3
+    sleep 0.3   # the owner's time to log a clipboard lost by kivrel's exit: an absence, nothing to poll for
     [ "$STATUS" = 0 ] && [ "$MS" -lt 900 ] && owner_kept
 }
 case_flooding_manager() {

@@ -7,11 +7,12 @@
 # (which then ends), stripped of its properties, or sent selection requests and drops that name windows
 # and atoms that are not there.
 # Each case ends in the normal quit (status 0, nothing on stderr), never in an X error.
-source "$(dirname "$0")/e2e_lib.bash"
-source "$(dirname "$0")/e2e_desktop.bash"
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup kivrel_hostile_windows
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
-[ -n "$X11_HOSTILE_BIN" ] || { echo "SKIP: needs kivrel_x11_hostile (libx11-dev, libxfixes-dev)"; exit 77; }
+[ -n "${X11_HOSTILE_BIN:-}" ] && [ -n "${X11_TOOL_BIN:-}" ] ||
+    { echo "SKIP: needs kivrel_x11_hostile and kivrel_x11_tool (libx11-dev, libxfixes-dev)"; exit 77; }
 command -v xwininfo >/dev/null || { echo "SKIP: needs xwininfo (x11-utils)"; exit 77; }
 e2e_start_xvfb
 e2e_start_load 300
@@ -22,12 +23,10 @@ start_kivrel() {
     e2e_spawn "$E2E_DIR/kivrel-$1.txt" env KIVREL_SCALE=1 "$KIVREL_BIN"
     KIVREL_PID=$E2E_LAST_PID
     KIVREL_LOG="$E2E_DIR/kivrel-$1.txt"
-    WID=$(timeout 10 xdotool search --sync --onlyvisible --pid "$KIVREL_PID" | head -n1)
-    [ -n "$WID" ] || { echo "  no main window"; cat "$KIVREL_LOG"; return 1; }
-    e2e_client_origin "$WID"
-    sleep 0.3
+    e2e_kivrel_shown "$KIVREL_PID" || { cat "$KIVREL_LOG"; return 1; }
 }
-alive() {   # still running, and nothing said on stderr
+alive() {   # once it has read what came before: still running, and nothing said on stderr
+    e2e_caught_up "$WID" || { echo "  kivrel did not answer a ping"; return 1; }
     kill -0 "$KIVREL_PID" 2>/dev/null || { echo "  kivrel ended:"; cat "$KIVREL_LOG"; return 1; }
     [ ! -s "$KIVREL_LOG" ] || { echo "  kivrel said:"; cat "$KIVREL_LOG"; return 1; }
 }
@@ -39,10 +38,13 @@ ended_cleanly() {   # ended_cleanly [SECONDS]: the process ends by itself with 0
     [ "$E2E_STATUS" = timeout ] && e2e_end "$KIVREL_PID"
     return 1
 }
-quit() { e2e_click_panel "$WID" 20; ended_cleanly; }
+quit() { e2e_click_panel "$WID" "$KV_QUIT_X"; ended_cleanly; }
 size_of() { xwininfo -id "$1" | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print w "x" h}'; }
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$KIVREL_PID/status"; }
 about_window() { xdotool search --onlyvisible --pid "$KIVREL_PID" 2>/dev/null | grep -vx "$WID" | head -n1; }
+about_shown() { local w; w=$(about_window) && [ -n "$w" ] && echo "$w"; }
+about_gone() { [ -z "$(about_window)" ]; }
+sized() { [ "$(size_of "$WID")" = "$1" ]; }
 
 # The window says it is 6000 x 6000, then 32767 x 32767: kivrel keeps its size and its memory, and draws
 # the same picture; a real resize afterwards is still followed.
@@ -53,18 +55,15 @@ case_synthetic_configure() {
     rss0=$(rss_kib)
     e2e_capture "$WID" "$E2E_DIR/configure-before.png"
     "$H" configure "$WID" 6000 6000 >/dev/null && "$H" configure "$WID" 32767 32767 >/dev/null || return 1
-    sleep 1
+    alive || return 1
     rss1=$(rss_kib)
     echo "  resident memory $rss0 KiB before, $rss1 KiB after; the window $(size_of "$WID") (was $size)"
-    alive || return 1
     [ "$(size_of "$WID")" = "$size" ] || { echo "  the window was resized"; return 1; }
     [ "$rss1" -lt $((rss0 + 20000)) ] || { echo "  kivrel allocated for the size it was told"; return 1; }
     e2e_capture "$WID" "$E2E_DIR/configure-after.png"
     e2e_same_pixels "$E2E_DIR/configure-after.png" "$E2E_DIR/configure-before.png" || return 1
     xdotool windowsize "$WID" 700 500
-    local i
-    for i in $(seq 40); do [ "$(size_of "$WID")" = 700x500 ] && break; sleep 0.05; done
-    [ "$(size_of "$WID")" = 700x500 ] || { echo "  a real resize was not followed"; return 1; }
+    e2e_wait_for 2 sized 700x500 || { echo "  a real resize was not followed"; return 1; }
     alive && quit
 }
 case_main_destroyed() {
@@ -74,28 +73,22 @@ case_main_destroyed() {
 }
 case_about_destroyed() {
     start_kivrel about || return 1
-    e2e_click_panel "$WID" $((2 * 40 + 20))   # ｉ
-    local about i
-    for i in $(seq 40); do about=$(about_window); [ -n "$about" ] && break; sleep 0.05; done
-    [ -n "$about" ] || { echo "  no about box"; return 1; }
+    e2e_click_panel "$WID" "$KV_ABOUT_X"
+    local about
+    about=$(e2e_wait_for 2 about_shown) || { echo "  no about box"; return 1; }
     xdotool windowclose "$about"
-    sleep 0.5
-    alive && [ -z "$(about_window)" ] && quit
+    alive && about_gone && quit
 }
 # Unmapped while the about box is open: closing the box hands the focus back to a window that cannot take it.
 case_unmapped() {
     start_kivrel unmapped || return 1
-    e2e_click_panel "$WID" $((2 * 40 + 20))   # ｉ
-    local i
-    for i in $(seq 40); do [ -n "$(about_window)" ] && break; sleep 0.05; done
-    [ -n "$(about_window)" ] || { echo "  no about box"; return 1; }
+    e2e_click_panel "$WID" "$KV_ABOUT_X"
+    e2e_wait_for 2 about_shown >/dev/null || { echo "  no about box"; return 1; }
     xdotool windowunmap "$WID"
-    sleep 0.3
+    e2e_wait_map_state "$WID" IsUnMapped || return 1
     xdotool key Return
-    sleep 0.5
     alive || return 1
     xdotool windowmap --sync "$WID"
-    sleep 0.3
     alive && quit
 }
 case_reparented() {
@@ -104,7 +97,6 @@ case_reparented() {
     local parent_pid=$E2E_LAST_PID parent
     parent=$(e2e_wait_line "$E2E_DIR/parent.txt" '^0x' 5) || { echo "  no window to reparent into"; return 1; }
     xdotool windowreparent "$WID" "$parent"
-    sleep 0.5
     alive || return 1
     kill "$parent_pid"   # its windows go, and kivrel's with them
     ended_cleanly 3
@@ -114,7 +106,6 @@ case_reparented() {
 case_events_sent_to_the_window() {
     start_kivrel sent || return 1
     "$H" send-requests "$WID" >/dev/null && "$H" send-drops "$WID" >/dev/null || return 1
-    sleep 0.5
     alive && quit
 }
 case_properties_deleted() {
@@ -123,10 +114,10 @@ case_properties_deleted() {
     for p in $(xprop -id "$WID" | sed -n 's/^\([A-Za-z_][A-Za-z0-9_]*\)(.*/\1/p; s/^\([A-Za-z_][A-Za-z0-9_]*\):.*/\1/p' | sort -u); do
         xprop -id "$WID" -remove "$p"
     done
-    sleep 0.3
+    alive || return 1
     [ -z "$(xprop -id "$WID" | grep -v 'no properties')" ] || echo "  (some properties stayed)"
-    xdotool mousemove $((CX + 100)) $((CY + 100)) click 1   # a pen stroke, with the focus and cursor it takes
-    sleep 0.3
+    e2e_click_cell 6 4   # a pen stroke, with the focus and cursor it takes
+    e2e_wait_cell "$WID" 6 4 "$KV_INK" || return 1
     alive && quit
 }
 

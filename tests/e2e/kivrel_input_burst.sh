@@ -6,8 +6,8 @@
 # 終 clicked at the end of 100,000 taps ends the program within a second; and a committed text of a
 # megabyte from an input method (IBus, with an engine of ours) leaves in the box what it takes (one ★),
 # with one bell for the rest, not one a character.
-source "$(dirname "$0")/e2e_lib.bash"
-source "$(dirname "$0")/e2e_desktop.bash"
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup kivrel_input_burst
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
 [ -n "${X11_BURSTS_BIN:-}" ] || { echo "SKIP: needs kivrel_x11_bursts (libxtst-dev, tools/deps.sh test)"; exit 77; }
@@ -18,34 +18,25 @@ now() { date +%s.%N; }
 seconds() { echo "$1" | awk '{printf "%.2f", $1}'; }
 
 # start_kivrel NAME [ENV...]: a fresh X server and kivrel on it, the character box focused as at start;
-# sets PID, WID, X, Y, WIDTH, HEIGHT, PH and ERR.
+# sets PID, WID, CX, CY and ERR.
 start_kivrel() {
     local name=$1
     shift
-    [ -n "$E2E_XVFB_PID" ] && { kill "$E2E_XVFB_PID" 2>/dev/null; wait "$E2E_XVFB_PID" 2>/dev/null; }
-    e2e_start_xvfb >/dev/null
+    e2e_fresh_xvfb
     ERR="$E2E_DIR/$name.err"
+    shown "$@"
+}
+# shown [ENV...]: kivrel started on the X server, its first frame shown and the keyboard focus in it.
+shown() {
     env "$@" KIVREL_SCALE=1 "$KIVREL_BIN" >/dev/null 2>"$ERR" &
     PID=$!
-    E2E_PIDS+=($PID)
-    WID=$(timeout 20 xdotool search --sync --onlyvisible --pid "$PID" 2>/dev/null | head -n1)
-    [ -n "$WID" ] || { echo "  no window"; cat "$ERR"; return 1; }
-    eval "$(xdotool getwindowgeometry --shell "$WID")"
-    PH=$((HEIGHT - 400))
-    sleep 0.3
+    E2E_PIDS+=("$PID")
+    e2e_kivrel_shown "$PID" || { cat "$ERR"; return 1; }
+    e2e_wait_focus "$WID" || echo "  the main window has not the keyboard focus"
 }
 
-clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
-# until_clipboard TEXT SECONDS: waits for the clipboard to hold TEXT; sets WAITED (seconds) or fails.
-until_clipboard() {
-    local t0 deadline
-    t0=$(now)
-    deadline=$(echo "$t0 + $2" | bc)
-    while [ "$(clipboard)" != "$1" ]; do
-        (($(echo "$(now) > $deadline" | bc))) && { echo "  the clipboard held '$(clipboard)' after $2 s"; return 1; }
-        sleep 0.05
-    done
-}
+# until_clipboard TEXT SECONDS: waits for the clipboard to hold TEXT, or fails after SECONDS.
+until_clipboard() { e2e_wait_clipboard "$1" "$2"; }
 
 # ends_with STATUS SECONDS: the process ends by itself within SECONDS with STATUS.
 ends_with() {
@@ -92,7 +83,7 @@ quit_after_burst() {
     "$X11_BURSTS_BIN" taps 100000 a >"$E2E_DIR/quit-taps.txt" || return 1
     local t0
     t0=$(now)
-    xdotool mousemove $((X + 20)) $((Y + PH / 2)) click 1
+    e2e_click_panel "$WID" "$KV_QUIT_X"
     ends_with 0 5 || return 1
     local took
     took=$(echo "$(now) - $t0" | bc)
@@ -108,11 +99,12 @@ ibus_ready() {
         /usr/bin/python3 -c 'import gi; gi.require_version("IBus", "1.0"); from gi.repository import IBus' 2>/dev/null
 }
 
+focused_more() { [ "$(grep -c '^focused' "$1")" -gt "$2" ]; }
+copied_star() { xdotool key shift+Home ctrl+c && e2e_wait_for 0.5 e2e_clipboard_is "★"; }
 long_commit() {
     local session="$E2E_DIR/ibus" engine="$E2E_DIR/engine.txt" bells="$E2E_DIR/bells.txt"
     mkdir -p "$session/home"
-    [ -n "$E2E_XVFB_PID" ] && { kill "$E2E_XVFB_PID" 2>/dev/null; wait "$E2E_XVFB_PID" 2>/dev/null; }
-    e2e_start_xvfb >/dev/null
+    e2e_fresh_xvfb
     export HOME="$session/home"
     eval "$(dbus-launch --sh-syntax)"
     E2E_PIDS+=("$DBUS_SESSION_BUS_PID")
@@ -123,23 +115,22 @@ long_commit() {
     e2e_spawn "$bells" "$X11_BURSTS_BIN" bells
     e2e_wait_line "$bells" '^listening' 10 >/dev/null || return 1
     ERR="$E2E_DIR/commit.err"
-    SDL_IM_MODULE=ibus KIVREL_SCALE=1 "$KIVREL_BIN" >/dev/null 2>"$ERR" &
-    PID=$!
-    E2E_PIDS+=($PID)
-    WID=$(timeout 20 xdotool search --sync --onlyvisible --pid "$PID" 2>/dev/null | head -n1)
-    [ -n "$WID" ] || { echo "  no window"; cat "$ERR"; return 1; }
-    eval "$(xdotool getwindowgeometry --shell "$WID")"
-    PH=$((HEIGHT - 400))
-    sleep 0.5
+    # Keys reach the engine once the program's input context has the focus: a "focused" line more than
+    # there were before the program started (other contexts of the session print it too).
+    local focused
+    focused=$(grep -c '^focused' "$engine")
+    shown SDL_IM_MODULE=ibus || return 1
+    e2e_wait_for 20 focused_more "$engine" "$focused" || { echo "  the input context never had the focus"; return 1; }
     xdotool key --delay 40 End BackSpace BackSpace F12
     e2e_wait_line "$engine" '^committed' 20 || return 1
-    xdotool key shift+Home ctrl+c
-    until_clipboard "★" 30 || return 1
+    # The commit reaches the program over the bus, the keys through the X server: a copy can come before
+    # the text has landed (the box then still empty), so it is made again until the clipboard holds ★.
+    E2E_POLL=0.5 e2e_wait_for 30 copied_star || { echo "  the clipboard held '$(e2e_clipboard)' after 30 s"; return 1; }
     local rung
     rung=$(grep -c '^bell$' "$bells")
     echo "  bells rung: $rung"
     [ "$rung" = 1 ] || return 1
-    xdotool mousemove $((X + 20)) $((Y + PH / 2)) click 1
+    e2e_click_panel "$WID" "$KV_QUIT_X"
     ends_with 0 5
 }
 if ibus_ready; then

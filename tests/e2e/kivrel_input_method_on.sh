@@ -6,7 +6,8 @@
 # stopped for a moment as kivrel starts, as while it loads an engine. The pen then draws the box's
 # character at (5,5) and the copy tool's text of that cell must be か (typed ASCII would have been
 # replaced by ●). mozc refuses to run as root, so as root each session runs as the user nobody.
-source "$(dirname "$0")/e2e_lib.bash"
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup kivrel_input_method_on
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
 
@@ -46,26 +47,26 @@ if [ "$1" = fcitx ]; then
     # Fcitx takes its names on the bus first and loads its addons after, answering nothing while it loads
     # one (seconds under load); SDL gives up the input method for good when Fcitx does not answer its
     # first call within 300 ms. So kivrel starts once Fcitx has loaded its default engine, mozc.
-    for i in $(seq 300); do grep -q 'Loaded addon mozc' im.log && break; sleep 0.1; done
+    for _ in $(seq 300); do grep -q 'Loaded addon mozc' im.log && break; sleep 0.1; done
     export SDL_IM_MODULE=fcitx
 else
     ibus-daemon --xim --panel=disable --replace >im.log 2>&1 &
     IM_PID=$!
-    for i in $(seq 100); do ibus engine "$2" 2>/dev/null && break; sleep 0.1; done
+    for _ in $(seq 100); do ibus engine "$2" 2>/dev/null && break; sleep 0.1; done
     echo "engine: $(ibus engine 2>&1)"
 fi
 KIVREL_SCALE=1 "$SESSION/kivrel" >kivrel.txt 2>&1 &
 P=$!
 if [ "$2" = busy ]; then   # Fcitx stops answering for 1.5 s once kivrel's context is made, as while loading
-    (for i in $(seq 500); do controller DebugInfo | grep -q ' program:kivrel ' && break; done
+    (for _ in $(seq 500); do controller DebugInfo | grep -q ' program:kivrel ' && break; done
      kill -STOP $IM_PID; sleep 1.5; kill -CONT $IM_PID) &
 fi
 W=$(timeout 10 xdotool search --sync --onlyvisible --pid $P | head -n1)
-for i in $(seq 100); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$W" ] && break; sleep 0.05; done
+for _ in $(seq 100); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$W" ] && break; sleep 0.05; done
 if [ "$1" = fcitx ]; then
     # Keys typed before Fcitx has switched on reach kivrel as they are: typing waits until Fcitx reports
     # kivrel's context as the focused one and its state as on (2), twenty seconds at most.
-    for i in $(seq 200); do
+    for _ in $(seq 200); do
         controller DebugInfo | grep ' program:kivrel ' | grep -q ' focus:1' && controller State | grep -q 'int32 2' &&
             break
         sleep 0.1
@@ -85,7 +86,7 @@ sleep 0.3
 xdotool mousemove $((X + 5 * 16 + 8)) $((Y + 36 + 5 * 16 + 8)) mousedown 1
 sleep 0.2
 xdotool mouseup 1
-for i in $(seq 50); do [ -n "$(xclip -o -selection clipboard 2>/dev/null)" ] && break; sleep 0.1; done
+for _ in $(seq 50); do [ -n "$(xclip -o -selection clipboard 2>/dev/null)" ] && break; sleep 0.1; done
 xclip -o -selection clipboard >copied.txt 2>/dev/null
 kill -0 $P 2>/dev/null || { wait $P; echo "kivrel had ended by itself, with status $?"; }
 kill $P 2>/dev/null
@@ -100,7 +101,7 @@ chmod 755 "$SESSION"/*.sh "$SESSION/kivrel"
 as_user=()
 [ "$(id -u)" = 0 ] && as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 typed() {   # typed NAME IM [ENGINE]: the session's copied text is か
-    rm -rf "$SESSION/home"
+    rm -rf "${SESSION:?}/home"
     mkdir -m 777 "$SESSION/home"
     timeout 60 "${as_user[@]}" env -i PATH="$PATH" HOME="$SESSION/home" DISPLAY="$DISPLAY" SESSION="$SESSION" \
         ASAN_OPTIONS="$ASAN_OPTIONS" LSAN_OPTIONS="$LSAN_OPTIONS" UBSAN_OPTIONS="$UBSAN_OPTIONS" \

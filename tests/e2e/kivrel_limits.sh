@@ -6,48 +6,39 @@
 # status 1 with 4; with 5 and 6 it runs and its copy reaches the clipboard); within 30,000 kB of address
 # space (its copy reaches the clipboard, and SIGTERM ends it with 0); and within 25,000 kB, too little to
 # start (one line, out of memory, and 1; before, SDL failing to load its libraries read as no display).
-source "$(dirname "$0")/e2e_lib.bash"
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup kivrel_limits
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
 export LC_ALL=C.UTF-8
 e2e_start_load 600
 
-Q=40   # the width of every panel button
 # Before a limit of descriptors: those this script was given beyond 0 to 2 (a test runner's) are closed,
 # so the limit means the same everywhere.
 ONLY_STANDARD='for f in /proc/$$/fd/*; do n=${f##*/}; [ "$n" -gt 2 ] && [ -e "$f" ] && eval "exec $n>&-"; done;'
 
-fresh_server() {
-    [ -n "$E2E_XVFB_PID" ] && { kill "$E2E_XVFB_PID" 2>/dev/null; wait "$E2E_XVFB_PID" 2>/dev/null; }
-    e2e_start_xvfb "$@" >/dev/null
-}
+fresh_server() { e2e_fresh_xvfb "$@"; }
 
 # start_kivrel NAME SHELL-WORDS [REDIRECTIONS] [SCALE]: kivrel started by `bash -c "SHELL-WORDS exec kivrel
 # REDIRECTIONS"` on a fresh server, so a limit or a closed descriptor applies to it alone, with
-# KIVREL_SCALE=SCALE (1); sets PID, WID, X, Y, PH and ERR.
+# KIVREL_SCALE=SCALE (1); sets PID, WID, CX, CY and ERR once its first frame shows.
 start_kivrel() {
     local name=$1 before=$2 redirections=${3:-} scale=${4:-1}
     fresh_server
     ERR="$E2E_DIR/$name.err"
     bash -c "$before exec env KIVREL_SCALE=$scale \"\$0\" $redirections" "$KIVREL_BIN" 2>"$ERR" &
     PID=$!
-    E2E_PIDS+=($PID)
-    WID=$(timeout 20 xdotool search --sync --onlyvisible --pid "$PID" 2>/dev/null | head -n1)
-    [ -n "$WID" ] || { echo "  no window within 20 s; stderr:"; cat "$ERR"; return 1; }
-    eval "$(xdotool getwindowgeometry --shell "$WID")"
-    PH=$((HEIGHT - 400))
-    sleep 0.3
+    E2E_PIDS+=("$PID")
+    e2e_kivrel_shown "$PID" 20 || { echo "  stderr:"; cat "$ERR"; return 1; }
 }
 
 # ended STATUS REGEX [SECONDS]: the process ends within SECONDS (2) with STATUS, and stderr is empty
 # (REGEX "") or one line matching REGEX.
 ended() {
-    local i status=running
-    for i in $(seq $((${3:-2} * 20))); do
-        if ! kill -0 "$PID" 2>/dev/null; then wait "$PID"; status=$?; break; fi
-        sleep 0.05
-    done
-    if [ "$status" = running ]; then
+    local status
+    e2e_wait_exit "$PID" "${3:-2}"
+    status=$E2E_STATUS
+    if [ "$status" = timeout ]; then
         kill -KILL "$PID"
         wait "$PID" 2>/dev/null
         echo "  still running after ${3:-2} s"
@@ -82,7 +73,7 @@ cannot_run() {   # cannot_run NAME REGEX [SCREEN] [SHELL-WORDS]
     ERR="$E2E_DIR/$1.err"
     bash -c "${4:-} exec env KIVREL_SCALE=1 \"\$0\"" "$KIVREL_BIN" >/dev/null 2>"$ERR" &
     PID=$!
-    E2E_PIDS+=($PID)
+    E2E_PIDS+=("$PID")
     ended 1 "$2" 5
 }
 e2e_check "an 8-bit screen: one line that its colour depth cannot show the program, and 1" \
@@ -99,21 +90,12 @@ copy_with_descriptors() {
 # copy_one_cell REGEX: a cell drawn with ● and copied reaches the clipboard; 終 then ends the program with
 # 0 and stderr empty (REGEX "") or one line matching REGEX.
 copy_one_cell() {
-    xdotool mousemove $((X + 5 * 16 + 8)) $((Y + PH + 5 * 16 + 8)) click 1
-    sleep 0.2
-    xdotool mousemove $((X + 11 * Q + Q / 2)) $((Y + PH / 2)) click 1
-    sleep 0.2
-    xdotool mousemove $((X + 5 * 16 + 8)) $((Y + PH + 5 * 16 + 8)) mousedown 1
-    sleep 0.1
-    xdotool mouseup 1
-    local i got=
-    for i in $(seq 50); do
-        got=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
-        [ "$got" = "●" ] && break
-        sleep 0.1
-    done
-    [ "$got" = "●" ] || { echo "  the clipboard held '$got'"; return 1; }
-    xdotool mousemove $((X + Q / 2)) $((Y + PH / 2)) click 1
+    e2e_click_cell 5 5
+    e2e_wait_cell "$WID" 5 5 "$KV_INK" || return 1
+    e2e_pick_tool "$WID" copy
+    e2e_click_cell 5 5
+    e2e_wait_clipboard "●" 5 || return 1
+    e2e_click_panel "$WID" "$KV_QUIT_X"
     ended 0 "$1"
 }
 if [ "${E2E_SANITIZED:-0}" = 1 ]; then

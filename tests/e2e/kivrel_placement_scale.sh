@@ -6,11 +6,11 @@
 # only once it has the window, the whole client area is still on the screen. On 1280 x 1024 openbox
 # places the window itself, and KIVREL_SCALE=2 under xfwm4 is lowered, the frame counted in the fit. On a 2560 x 1600 screen KIVREL_SCALE picks the scale, never more than the work
 # area holds, and an invalid value is reported in one line on stderr and ignored. Runs under CPU load.
-source "$(dirname "$0")/e2e_lib.bash"
-source "$(dirname "$0")/e2e_desktop.bash"
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup kivrel_placement_scale
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
-declare -F e2e_start_load >/dev/null && e2e_start_load
+e2e_start_load
 # Under the leak checker, only a real leak may add lines to stderr.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 
@@ -20,19 +20,14 @@ start_kivrel() {
     shift
     env "$@" "$KIVREL_BIN" >"$E2E_DIR/$name.out" 2>"$E2E_DIR/$name.err" &
     PID=$!
-    E2E_PIDS+=($PID)
-    WID=$(timeout 20 xdotool search --sync --onlyvisible --pid "$PID" 2>/dev/null | head -n1)
-    [ -n "$WID" ] || { echo "  $name: no window"; cat "$E2E_DIR/$name.err"; return 1; }
+    E2E_PIDS+=("$PID")
+    WID=$(e2e_wait_window "$PID" 20) || { echo "  $name: no window"; cat "$E2E_DIR/$name.err"; return 1; }
 }
 stop_kivrel() {   # ends it with SIGTERM and waits for it
     kill -TERM "$PID" 2>/dev/null
     wait "$PID" 2>/dev/null
 }
-# The client area on the screen: "X Y WIDTH HEIGHT".
-geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-                             /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
-}
+geometry() { e2e_client_geometry "$@"; }
 no_position_hints() {   # xprop prints "program specified location" / "user specified location" when set
     xprop -id "$1" WM_NORMAL_HINTS >"$E2E_DIR/hints.txt"
     ! grep -Eq 'specified location' "$E2E_DIR/hints.txt" || { cat "$E2E_DIR/hints.txt"; return 1; }
@@ -55,7 +50,7 @@ e2e_check "without a window manager the whole window is on a 640 x 480 screen, n
 wm_start() {
     e2e_spawn "$E2E_DIR/wm-$(basename "$1").log" "$@"
     WM=$E2E_LAST_PID
-    for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+    e2e_wait_wm || echo "  $1 did not say it runs"
 }
 wm_stop() {
     kill "$WM" 2>/dev/null
@@ -63,26 +58,29 @@ wm_stop() {
     xprop -root -remove _NET_SUPPORTING_WM_CHECK
     xprop -root -remove _NET_SUPPORTED
 }
+# whole_on_screen WID SCREEN-W SCREEN-H: the client area is 640 x 436 and lies on the screen.
+whole_on_screen() {
+    local x y w h
+    read -r x y w h <<<"$(geometry "$1")"
+    [ "$w $h" = "$KV_CLIENT_WIDTH $KV_CLIENT_HEIGHT" ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] &&
+        [ $((x + w)) -le "$2" ] && [ $((y + h)) -le "$3" ]
+}
 # whole_client NAME SCREEN-W SCREEN-H WM-COMMAND... -- ENV...: under that manager the client area, all
 # 640 x 436 of it (not narrowed to make room for the frame), lies on the screen once the manager has
-# framed it; CLIENT is its size.
+# framed it.
 whole_client() {
-    local name=$1 sw=$2 sh=$3 cmd=() i
+    local name=$1 sw=$2 sh=$3 cmd=() ok=0
     shift 3
     while [ "$1" != -- ]; do cmd+=("$1"); shift; done
     shift
     command -v "${cmd[0]}" >/dev/null || { echo "  ${cmd[0]} is not installed (tools/deps.sh test)"; return 1; }
     wm_start "${cmd[@]}"
     start_kivrel "$name" "$@" || { wm_stop; return 1; }
-    for i in $(seq 50); do xprop -id "$WID" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break; sleep 0.1; done
-    local x y w h ok=1
-    for i in $(seq 20); do   # a place asked after the manager framed it comes a moment later
-        read -r x y w h <<<"$(geometry "$WID")"
-        [ "$w $h" = "640 436" ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$sw" ] &&
-            [ $((y + h)) -le "$sh" ] && { ok=0; break; }
-        sleep 0.1
-    done
-    CLIENT="$w $h"
+    e2e_wait_prop "$WID" _NET_FRAME_EXTENTS 5 >/dev/null
+    # A place asked after the manager framed it comes a moment later.
+    e2e_wait_for 2 whole_on_screen "$WID" "$sw" "$sh" || ok=1
+    local x y w h
+    read -r x y w h <<<"$(geometry "$WID")"
     echo "  $name: client at $x, $y, $w x $h; frame $(xprop -id "$WID" _NET_FRAME_EXTENTS | sed 's/.*= *//'); stderr: $(cat "$E2E_DIR/$name.err")"
     stop_kivrel
     wm_stop
@@ -94,9 +92,7 @@ e2e_check "under xfwm4 the whole client area is on a 640 x 480 screen" \
     whole_client xfwm4 640 480 xfwm4 --replace --compositor=off -- KIVREL_SCALE=1
 e2e_check "... and under a manager that tells the frame only once it has the window" \
     whole_client late-wm 640 480 "${LATE_FRAME_WM_BIN:-kivrel_late_frame_wm}" -- KIVREL_SCALE=1
-kill "$E2E_XVFB_PID"
-wait "$E2E_XVFB_PID" 2>/dev/null
-E2E_XVFB_PID=
+e2e_stop_xvfb
 
 # ---- A 2560 x 1600 screen ----
 e2e_start_xvfb 2560x1600
@@ -123,8 +119,7 @@ for bad in 0 -1 abc 100; do
 done
 e2e_check "... and GDK_SCALE decides in its place" \
     scale_case bad-gdk 1280 872 "KIVREL_SCALE=abc is not" KIVREL_SCALE=abc GDK_SCALE=2
-kill "$E2E_XVFB_PID"
-wait "$E2E_XVFB_PID" 2>/dev/null
+e2e_stop_xvfb
 
 # ---- A 1280 x 1024 screen: openbox places the window itself; KIVREL_SCALE=2 under xfwm4 is lowered.
 e2e_start_xvfb 1280x1024
@@ -136,7 +131,7 @@ lowered_whole() {
 placed_by_openbox() {
     wm_start openbox --sm-disable
     start_kivrel managed KIVREL_SCALE=1 || { wm_stop; return 1; }
-    for i in $(seq 50); do xprop -id "$WID" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break; sleep 0.1; done
+    e2e_wait_prop "$WID" _NET_FRAME_EXTENTS 5 >/dev/null
     read -r x y w h <<<"$(geometry "$WID")"
     local left right top bottom
     IFS=', ' read -r left right top bottom <<<"$(xprop -id "$WID" _NET_FRAME_EXTENTS | sed 's/.*= *//')"

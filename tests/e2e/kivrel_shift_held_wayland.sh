@@ -11,8 +11,9 @@
 # presses on cell (0, ROW) with Shift held; once the erase cursor shows (it reaches into the blank row
 # above, the pen's does not), the drag goes on to (11, ROW), and cells 1 to 11 must stay blank. Also the
 # display reads weston's repeat (400 ms, 40 a second) from the seat.
-source "$(dirname "$0")/e2e_lib.bash"
-source "$(dirname "$0")/e2e_desktop.bash"
+# shellcheck disable=SC2046  # at and cell_xy print "X Y", split into two arguments on purpose
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup kivrel_shift_held_wayland
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
 : "${IMAGE_FIND_BIN:?IMAGE_FIND_BIN must name the picture finder}"
@@ -21,7 +22,7 @@ for t in weston weston-simple-shm; do
     command -v "$t" >/dev/null || { echo "SKIP: needs $t (tools/deps.sh test installs it)"; exit 77; }
 done
 e2e_start_xvfb
-e2e_desktop_load
+e2e_start_load
 export LC_ALL=C.UTF-8
 OUT_W=900 OUT_H=700 AWAY_X=1000 AWAY_Y=750
 WAYLAND_ASAN=${ASAN_OPTIONS:-}   # as in kivrel_wayland.sh: the Wayland libraries keep memory to the end
@@ -53,7 +54,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 SOCKET=kivrel-shift
 e2e_spawn "$E2E_DIR/weston.txt" weston --backend=x11-backend.so --socket=$SOCKET --use-pixman --idle-time=0 \
     --width=$OUT_W --height=$OUT_H
-for i in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] && break; sleep 0.1; done
 [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] || { echo "FAIL: weston did not start"; cat "$E2E_DIR/weston.txt"; exit 1; }
 OUTPUT=$(timeout 10 xdotool search --sync --onlyvisible --class weston | head -n1)
 e2e_client_origin "$OUTPUT"
@@ -80,10 +81,10 @@ shot() {
 }
 # start_kivrel NAME: kivrel on weston; CX CY its client area in weston's output, found by its first frame.
 start_kivrel() {
-    local i found=
+    local found=
     e2e_spawn "$E2E_DIR/kivrel-$1.txt" wayland "$KIVREL_BIN"
     KIVREL_PID=$E2E_LAST_PID
-    for i in $(seq 50); do
+    for _ in $(seq 50); do
         shot first
         found=$("$IMAGE_FIND_BIN" "$E2E_DIR/first.rgb" $OUT_W $OUT_H "$E2E_DIR/x11.rgb" "$W" "$H") && break
         sleep 0.2
@@ -117,14 +118,14 @@ erase_cursor() {
 }
 # shift_drag ROW [held]: as in kivrel_shift_held.sh.
 shift_drag() {
-    local i c
+    local c
     enter
     xdotool mousemove $(at 8 $((36 + $1 * 16 + 2)))
     sleep 0.2
     [ "$2" = held ] || xdotool keydown shift
     sleep 0.5
     xdotool mousedown 1
-    for i in $(seq 40); do erase_cursor "$1" && break; sleep 0.05; done
+    for _ in $(seq 40); do erase_cursor "$1" && break; sleep 0.05; done
     for c in $(seq 11); do xdotool mousemove $(at $((c * 16 + 8)) $((36 + $1 * 16 + 8))); sleep 0.03; done
     xdotool mouseup 1
     xdotool keyup shift
@@ -170,16 +171,15 @@ about_shows() {
     read -r AX AY <<<"$found"
 }
 open_about() {   # ｉ, and the about box shown, five seconds at most
-    local i
     enter
     click_at 100 18
-    for i in $(seq 25); do about_shows && return 0; sleep 0.2; done
+    E2E_POLL=0.2 e2e_wait_for 5 about_shows && return 0
     echo "  ｉ showed no about box (see $E2E_DIR/about.png)"
     return 1
 }
+about_gone() { ! about_shows; }
 about_closed() {
-    local i
-    for i in $(seq 25); do about_shows || return 0; sleep 0.2; done
+    E2E_POLL=0.2 e2e_wait_for 5 about_gone && return 0
     echo "  the about box did not close (see $E2E_DIR/about.png)"
     return 1
 }

@@ -4,7 +4,8 @@
 # and writes, creates, renames or removes nothing, as an ordinary user and as root, each with a new
 # empty home that stays empty. Every file call up to the first frame and the quit is traced (strace).
 set -u
-source "$(dirname "$0")/e2e_lib.bash"
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup kivrel_startup_files
 [ -n "${KIVREL_BIN:-}" ] || { echo "SKIP: kivrel not built"; exit 77; }
 if ! command -v strace >/dev/null; then
@@ -34,9 +35,9 @@ start() {
         "${run[@]}" env -i DISPLAY="$DISPLAY" PATH="$PATH" LANG="${LANG:-C.UTF-8}" HOME="$home" "$SESSION/kivrel" &
     local tracer=$!
     E2E_PIDS+=("$tracer")
-    win=$(timeout 20 xdotool search --sync --onlyvisible --name '.' 2>/dev/null | head -n1)
-    [ -n "$win" ] || { e2e_fail "$who: no window appeared"; return; }
-    sleep 1   # the first frame and the first wait
+    win=$(e2e_wait_name '.' 20) || { e2e_fail "$who: no window appeared"; return; }
+    # The icon is set once the first frame has shown and the program waits for input: start-up is over.
+    e2e_wait_prop "$win" _NET_WM_ICON 20 >/dev/null || e2e_fail "$who: the window never had its icon"
     pid=$(xprop -id "$win" _NET_WM_PID | awk '{print $3}')
     [ -n "$pid" ] && kill -TERM "$pid"
     wait "$tracer"

@@ -7,9 +7,9 @@
 # frame as on X11, the cursor is drawn at whole pixels. Then the output's scale becomes 3, and the window
 # moves to a second output at scale 1: each time it is drawn again whole at the new scale, crisp, and a
 # click lands on the right cell. Runs under load.
-source "$(dirname "$0")/e2e_lib.bash"
-source "$(dirname "$0")/e2e_desktop.bash"
-source "$(dirname "$0")/e2e_wayland.bash"
+# shellcheck disable=SC2046  # at and cell_xy print "X Y", split into two arguments on purpose
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup kivrel_sway_scale
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
 : "${IMAGE_FIND_BIN:?IMAGE_FIND_BIN must name the picture finder}"
@@ -18,7 +18,7 @@ for t in sway swaymsg grim jq; do
 done
 [ -n "${WL_INPUT_BIN:-}" ] || { echo "SKIP: the virtual pointer tool was not built (needs libwayland-dev, libxkbcommon-dev)"; exit 77; }
 e2e_start_xvfb 1024x768
-e2e_desktop_load
+e2e_start_load
 export LC_ALL=C.UTF-8
 
 e2e_wl_reference
@@ -47,12 +47,11 @@ chmod 755 "$SESSION"
 user_env=(env -i PATH="$PATH" HOME="$SESSION/home" XDG_RUNTIME_DIR="$SESSION/run" LC_ALL=C.UTF-8)
 e2e_spawn "$E2E_DIR/sway.txt" "${as_user[@]}" "${user_env[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman \
     WLR_LIBINPUT_NO_DEVICES=1 sway -c "$SESSION/config"
-for i in $(seq 100); do
-    SOCK=$(ls "$SESSION"/run/sway-ipc.*.sock 2>/dev/null | head -n1)
-    [ -n "$SOCK" ] && [ -S "$SESSION/run/wayland-1" ] && break
-    sleep 0.1
-done
-[ -n "$SOCK" ] || { echo "SKIP: sway does not come up here"; cat "$E2E_DIR/sway.txt"; exit 77; }
+sway_up() {   # sets SOCK, sway's IPC socket, once it and the Wayland socket are there
+    SOCK=$(find "$SESSION/run" -maxdepth 1 -name 'sway-ipc.*.sock' -print -quit 2>/dev/null)
+    [ -n "$SOCK" ] && [ -S "$SESSION/run/wayland-1" ]
+}
+e2e_wait_for 10 sway_up || { echo "SKIP: sway does not come up here"; cat "$E2E_DIR/sway.txt"; exit 77; }
 user() { "${as_user[@]}" "${user_env[@]}" WAYLAND_DISPLAY=wayland-1 SWAYSOCK="$SOCK" "$@"; }
 sway_do() { user swaymsg -- "$@" >>"$E2E_DIR/swaymsg.txt" 2>&1; }
 
@@ -63,10 +62,9 @@ exec 7>"$SESSION/input"
 e2e_wait_line "$E2E_DIR/wl_input.txt" '^ready' 10 >/dev/null || { echo "FAIL: no virtual pointer"; cat "$E2E_DIR/wl_input.txt"; exit 1; }
 pointer() {   # pointer COMMAND: sent, and handled by sway before it returns
     local before
-    before=$(grep -c . "$E2E_DIR/wl_input.txt")
+    before=$(e2e_line_count "$E2E_DIR/wl_input.txt")
     echo "$*" >&7
-    for i in $(seq 100); do [ "$(grep -c . "$E2E_DIR/wl_input.txt")" -gt "$before" ] && return 0; sleep 0.02; done
-    return 1
+    e2e_wait_lines "$E2E_DIR/wl_input.txt" "$before" 2
 }
 
 # The pointer away from the window, at the bottom right of the layout: sway draws the cursor into every
@@ -92,15 +90,12 @@ at() {
 }
 # wait_frame OUTPUT NAME: ref-NAME at that output's scale is shown there; sets FX FY (screen pixels).
 wait_frame() {
-    local i
     FOUND=
-    for i in $(seq 80); do
-        shoot "$1" && FOUND=$(e2e_wl_find "$E2E_DIR/shot.png" "$2" "$N") && break
-        sleep 0.25
-    done
+    e2e_wait_for 20 frame_found "$1" "$2"
     read -r FX FY <<<"$FOUND"
     [ -n "$FOUND" ]
 }
+frame_found() { shoot "$1" && FOUND=$(e2e_wl_find "$E2E_DIR/shot.png" "$2" "$N"); }
 # click_cell C R OUTPUT: a click on the last point of cell (C, R), then the cell's middle is drawn (●'s black)
 # and the next cell to the right is not.
 click_cell() {
@@ -108,7 +103,9 @@ click_cell() {
     pointer down
     pointer up
     park
-    sleep 0.5
+    e2e_wait_for 5 cell_drawn "$@"
+}
+cell_drawn() {   # cell_drawn C R OUTPUT: the output shows the cell's middle drawn and the next one not
     shoot "$3"
     [ "$(e2e_pixel "$E2E_DIR/shot.png" $((FX + N * ($1 * 16 + 8))) $((FY + N * (36 + $2 * 16 + 8))))" = 000000 ] &&
         [ "$(e2e_pixel "$E2E_DIR/shot.png" $((FX + N * ($1 * 16 + 24))) $((FY + N * (36 + $2 * 16 + 8))))" = FFFFFF ]
@@ -122,26 +119,19 @@ cp "$E2E_DIR/shot.png" "$E2E_DIR/first.png"
 pointer move $(at $E2E_WL_TOOL_X $E2E_WL_TOOL_Y)
 pointer down
 pointer up
-sleep 0.3
 pointer move $(at $E2E_WL_PRESS_X $E2E_WL_PRESS_Y)
 pointer down
 pointer move $(at $E2E_WL_RELEASE_X $E2E_WL_RELEASE_Y)
 pointer up
 park
-sleep 0.3
-drawn() {
-    local i
-    for i in $(seq 20); do
-        shoot HEADLESS-1 && [ "$(e2e_wl_find "$E2E_DIR/shot.png" drawn 2)" = "$FX $FY" ] && return 0
-        sleep 0.25
-    done
-    return 1
-}
+drawn() { e2e_wait_for 5 drawn_here; }
+drawn_here() { shoot HEADLESS-1 && [ "$(e2e_wl_find "$E2E_DIR/shot.png" drawn 2)" = "$FX $FY" ]; }
 e2e_check "the drag drew the frame of the same cells as on X11, at 2 x 2 (0 pixels differ)" drawn
 cp "$E2E_DIR/shot.png" "$E2E_DIR/drawn.png"
 pointer move $(at 488 364)   # an empty part of the canvas
-sleep 0.5
-shoot HEADLESS-1 -c
+# The cursor's pixels are there once the shot around the pointer holds more than the canvas's white.
+cursor_shown() { shoot HEADLESS-1 -c && e2e_wl_crisp_cursor "$E2E_DIR/shot.png" $((FX + 2 * 488)) $((FY + 2 * 364)) 2 >/dev/null; }
+e2e_wait_for 5 cursor_shown
 cp "$E2E_DIR/shot.png" "$E2E_DIR/cursor.png"
 e2e_check "the canvas's cursor is drawn at whole pixels" \
     e2e_wl_crisp_cursor "$E2E_DIR/cursor.png" $((FX + 2 * 488)) $((FY + 2 * 364)) 2

@@ -7,8 +7,9 @@
 # wl-copy's text pastes into the character box; a
 # cursor shows over the canvas and over the panel; 終 ends it with status 0. And a window surface that
 # cannot be had is reported.
-source "$(dirname "$0")/e2e_lib.bash"
-source "$(dirname "$0")/e2e_desktop.bash"
+# shellcheck disable=SC2046  # at and cell_xy print "X Y", split into two arguments on purpose
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup kivrel_wayland
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
 : "${IMAGE_FIND_BIN:?IMAGE_FIND_BIN must name the picture finder}"
@@ -16,7 +17,7 @@ for t in weston wl-paste; do
     command -v "$t" >/dev/null || { echo "SKIP: needs $t (tools/deps.sh test installs it)"; exit 77; }
 done
 e2e_start_xvfb
-e2e_desktop_load
+e2e_start_load
 export LC_ALL=C.UTF-8
 # weston's output is smaller than the X screen, so the pointer can be kept away from it (AWAY_X,
 # AWAY_Y): weston's X11 backend moves its pointer by the X pointer's steps, so each use of the pointer
@@ -40,7 +41,7 @@ export XDG_RUNTIME_DIR="$E2E_DIR/xdg"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 e2e_spawn "$E2E_DIR/weston.txt" weston --backend=x11-backend.so --socket=kivrel-e2e --use-pixman --idle-time=0 \
     --width=$OUT_W --height=$OUT_H
-for i in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/kivrel-e2e" ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/kivrel-e2e" ] && break; sleep 0.1; done
 [ -S "$XDG_RUNTIME_DIR/kivrel-e2e" ] || { echo "FAIL: weston did not start"; cat "$E2E_DIR/weston.txt"; exit 1; }
 OUT=$(timeout 10 xdotool search --sync --onlyvisible --class weston | head -n1)
 e2e_client_origin "$OUT"
@@ -60,7 +61,7 @@ shot() {   # shot NAME: weston's output as NAME.png and NAME.rgb
     convert "$E2E_DIR/$1.png" "rgb:$E2E_DIR/$1.rgb"
 }
 found=
-for i in $(seq 50); do
+for _ in $(seq 50); do
     shot first
     if found=$("$IMAGE_FIND_BIN" "$E2E_DIR/first.rgb" $OUT_W $OUT_H "$E2E_DIR/x11.rgb" "$W" "$H"); then break; fi
     kill -0 "$KIVREL_PID" 2>/dev/null || break
@@ -125,8 +126,7 @@ click_at $((11 * 40 + 20)) 18
 sleep 0.3
 drag_cells 2 3 2
 pasted() {   # pasted TEXT: wl-paste reads TEXT within five seconds
-    local i
-    for i in $(seq 50); do
+    for _ in $(seq 50); do
         [ "$(WAYLAND_DISPLAY=kivrel-e2e timeout 5 wl-paste --no-newline 2>/dev/null)" = "$1" ] && return 0
         sleep 0.1
     done

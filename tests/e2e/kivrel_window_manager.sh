@@ -8,8 +8,8 @@
 # metacity honours every Motif function bit (GTK's "deletable" relies on it); xfwm4 honours all but close,
 # which it keeps on every window by its own choice. openbox is not used: it ignores the Motif bits for
 # minimize, maximize and close by design.
-source "$(dirname "$0")/e2e_lib.bash"
-source "$(dirname "$0")/e2e_desktop.bash"
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup kivrel_window_manager
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
 : "${X11_TOOL_BIN:?X11_TOOL_BIN must name the cursor tool}"
@@ -17,36 +17,36 @@ for t in metacity xfwm4 xwininfo; do
     command -v "$t" >/dev/null || { echo "SKIP: needs $t (tools/deps.sh test installs it)"; exit 77; }
 done
 e2e_start_xvfb
-e2e_desktop_load
+e2e_start_load
 export LC_ALL=C.UTF-8
 
 start_kivrel() {
     e2e_spawn "$E2E_DIR/kivrel-$1.txt" env KIVREL_SCALE=1 "$KIVREL_BIN"
     KIVREL_PID=$E2E_LAST_PID
-    WID=$(timeout 10 xdotool search --sync --onlyvisible --pid "$KIVREL_PID" | head -n1)
-    [ -n "$WID" ] || { echo "FAIL: no main window"; cat "$E2E_DIR/kivrel-$1.txt"; exit 1; }
+    e2e_kivrel_shown "$KIVREL_PID" || { echo "FAIL: no main window"; cat "$E2E_DIR/kivrel-$1.txt"; exit 1; }
 }
 
 quit_kivrel() {   # with 終; the exit status must be 0
-    e2e_click_panel "$WID" 20
+    e2e_click_panel "$WID" "$KV_QUIT_X"
     e2e_wait_exit "$KIVREL_PID" 10
     e2e_check "$1: the quit button ends kivrel with status 0" test "$E2E_STATUS" = 0
 }
 
 # ---- The cursor, on the bare server (its root shows the X cursor; window managers set an arrow there).
-cursor_at() {   # cursor_at X Y NAME: the cursor image shown with the pointer there, saved as NAME.txt
+# cursor_at X Y NAME [BEFORE]: the cursor image shown with the pointer there, saved as NAME.txt; once it
+# is another than BEFORE.txt (the program sets it as the pointer moves), within 5 s.
+cursor_at() {
     xdotool mousemove "$1" "$2"
-    sleep 0.3
-    "$X11_TOOL_BIN" cursor >"$E2E_DIR/$3.txt"
+    [ -z "${4:-}" ] || e2e_wait_cursor_not "$E2E_DIR/$4.txt" || echo "  the cursor at $1,$2 stayed the $4 one"
+    e2e_cursor >"$E2E_DIR/$3.txt"
 }
 start_kivrel bare
-e2e_client_origin "$WID"
-cursor_at 1010 760 root
-cursor_at $((CX + 600)) $((CY + 18)) panel      # the strip right of the tool buttons
-cursor_at $((CX + 300)) $((CY + 200)) canvas    # the pen tool's cursor
+cursor_at 1010 760 root   # the server shows the root's cursor as the pointer enters it
+cursor_at $((CX + KV_STRIP_X)) $((CY + KV_PANEL_Y)) panel root   # the strip right of the tool buttons
+cursor_at $((CX + 300)) $((CY + 200)) canvas panel               # the pen tool's cursor
 xdotool windowsize "$WID" 800 600
-sleep 0.5
-cursor_at $((CX + 760)) $((CY + 560)) enlarged  # beyond the 40 x 25 cells
+e2e_wait_for 5 e2e_sized "$WID" 800 600 || e2e_fail "the window was not made 800 x 600"
+cursor_at $((CX + 760)) $((CY + 560)) enlarged canvas   # beyond the 40 x 25 cells
 differ() { ! cmp -s "$E2E_DIR/$1.txt" "$E2E_DIR/$2.txt"; }
 e2e_check "over the panel strip the cursor is not the root's" differ panel root
 e2e_check "... nor the canvas's" differ panel canvas
@@ -76,8 +76,7 @@ for wm in metacity xfwm4; do
         eval 'e2e_wait_prop "$WID" _NET_FRAME_EXTENTS | grep -Eq "= [0-9]+, [0-9]+, [1-9][0-9]*, [0-9]+$"'
     e2e_check "$wm: the main window is transient for nothing" eval '! xprop -id "$WID" WM_TRANSIENT_FOR | grep -q "window id"'
 
-    sleep 0.3
-    e2e_click_panel "$WID" 100   # ｉ
+    e2e_click_panel "$WID" "$KV_ABOUT_X"
     AID=$(e2e_wait_name '^バージョン情報$' 5)
     if [ -z "$AID" ]; then
         e2e_fail "$wm: the about box did not open"
@@ -95,9 +94,8 @@ for wm in metacity xfwm4; do
         transient=$(xprop -id "$AID" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
         e2e_check "$wm: the about box is transient for the main window" test "$((transient))" = "$WID"
         e2e_client_origin "$AID"
-        xdotool mousemove $((CX + 150)) $((CY + 126)) click 1   # OK
-        gone() { local i; for i in $(seq 100); do xwininfo -id "$AID" 2>/dev/null | grep -q IsViewable || return 0; sleep 0.05; done; return 1; }
-        e2e_check "$wm: OK closes the about box" gone
+        xdotool mousemove $((CX + KV_ABOUT_OK_X)) $((CY + KV_ABOUT_OK_Y)) click 1
+        e2e_check "$wm: OK closes the about box" e2e_wait_unviewable "$AID" 5
     fi
     quit_kivrel "$wm"
     e2e_end "$WM_PID"

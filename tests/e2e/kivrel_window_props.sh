@@ -4,19 +4,18 @@
 # so tools that match WM_NAME (xdotool search --name) find "キブレル"; and its icon (_NET_WM_ICON) at 32 x 32,
 # 64 x 64 and 128 x 128, each larger one the 32 x 32 picture at a whole multiple, transparent around the
 # picture and opaque in colours of the 16-colour palette. And that a termination signal ends it.
-source "$(dirname "$0")/e2e_lib.bash"
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup kivrel_window_props
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
 e2e_start_xvfb
 e2e_start_load 300   # races hide on an idle machine
 
-KIVREL_SCALE=1 "$KIVREL_BIN" >"$E2E_DIR/out.txt" 2>"$E2E_DIR/err.txt" &
-KIVREL_PID=$!
-E2E_PIDS+=($KIVREL_PID)
+e2e_spawn "$E2E_DIR/kivrel.txt" env KIVREL_SCALE=1 "$KIVREL_BIN"
+KIVREL_PID=$E2E_LAST_PID
 
 export LC_ALL=C.UTF-8
-WID=$(timeout 10 xdotool search --sync --onlyvisible --classname kivrel | head -n1)
-[ -n "$WID" ] || { echo "FAIL: no main window"; cat "$E2E_DIR/err.txt"; exit 1; }
+e2e_kivrel_shown "$KIVREL_PID" || { echo "FAIL: no main window"; cat "$E2E_DIR/kivrel.txt"; exit 1; }
 
 xprop -id "$WID" WM_NAME _NET_WM_NAME >"$E2E_DIR/names.txt"
 cat "$E2E_DIR/names.txt"
@@ -30,7 +29,7 @@ e2e_check "... also in the C locale" found_in_c_locale
 # The icon comes once the window has shown its first frame and the program waits; a window manager takes
 # it whenever it comes.
 has_icon() { xprop -id "$WID" _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL) = '; }
-for _ in $(seq 100); do has_icon && break; sleep 0.05; done
+e2e_wait_for 5 has_icon || e2e_fail "the window has no _NET_WM_ICON"
 # The icon as one value a line: width, height, then the ARGB pixels.
 xprop -id "$WID" -notype -f _NET_WM_ICON 32x ' = $0+' _NET_WM_ICON | sed 's/^[^=]*= *//' | tr ',' '\n' |
     tr -d ' ' | grep -v '^$' >"$E2E_DIR/icon.txt"
@@ -57,9 +56,7 @@ e2e_check "the 64 x 64 and 128 x 128 pictures are the 32 x 32 one at 2 and 4 tim
 # while the program is still busy showing its first frame.
 ends_on_term() {   # ends_on_term PID: SIGTERM, then the exit status within 5 s must be 0
     kill -TERM "$1" 2>/dev/null
-    local i
-    for i in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.05; done
-    if kill -0 "$1" 2>/dev/null; then kill -KILL "$1"; wait "$1" 2>/dev/null; return 1; fi
+    e2e_wait_gone "$1" 5 || { kill -KILL "$1"; wait "$1" 2>/dev/null; return 1; }
     wait "$1"
 }
 e2e_check "SIGTERM ends kivrel with status 0" ends_on_term "$KIVREL_PID"
@@ -68,7 +65,7 @@ term_right_after_start() {
     for n in $(seq 10); do
         KIVREL_SCALE=1 "$KIVREL_BIN" >/dev/null 2>&1 &
         pid=$!
-        timeout 10 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null || { kill -KILL "$pid"; return 1; }
+        e2e_wait_window "$pid" 10 >/dev/null || { kill -KILL "$pid"; return 1; }
         ends_on_term "$pid" || { echo "start $n did not end"; return 1; }
     done
 }

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Starting and quitting kivrel writes no file: run as an ordinary user (nobody, when the tests run as root)
 # with a home and a cache directory of its own, both are still empty after it ended.
-source "$(dirname "$0")/e2e_lib.bash"
-source "$(dirname "$0")/e2e_desktop.bash"
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 e2e_setup kivrel_writes_nothing
 : "${KIVREL_BIN:?KIVREL_BIN must name the kivrel binary}"
 e2e_start_xvfb
@@ -20,13 +20,11 @@ fi
 e2e_spawn "$E2E_DIR/kivrel.txt" "${as_user[@]}" env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$SESSION/home" \
     XDG_CACHE_HOME="$SESSION/cache" KIVREL_SCALE=1 "$SESSION/kivrel"
 pid=$E2E_LAST_PID
-WID=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
-if [ -z "$WID" ]; then
+if ! e2e_kivrel_shown "$pid"; then
     e2e_fail "no main window"
     cat "$E2E_DIR/kivrel.txt"
 else
-    sleep 0.5
-    e2e_click_panel "$WID" 20   # 終
+    e2e_click_panel "$WID" "$KV_QUIT_X"
     e2e_wait_exit "$pid" 10
     e2e_check "the quit button ends kivrel with status 0" test "$E2E_STATUS" = 0
 fi

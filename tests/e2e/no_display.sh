@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Without a display the programs say so in one line that names xvfb-run, and exit non-zero (a timeout
 # here would mean a hang): no DISPLAY at all, and a DISPLAY naming a server that does not exist.
-source "$(dirname "$0")/e2e_lib.bash"
+# shellcheck source=../lib/test_lib.bash
+source "$(dirname "$0")/../lib/test_lib.bash"
 E2E_DIR="${E2E_OUT:-/tmp/kivrel-e2e}/no_display"
 rm -rf "$E2E_DIR"
 mkdir -p "$E2E_DIR"

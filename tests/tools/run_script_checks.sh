@@ -3,7 +3,7 @@
 # ./run.sh with a command it needs missing from the PATH says which command and which package to install,
 # and stops before it claims to configure anything; on a system without dpkg it says so.
 set -u
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 out_dir="${KIVREL_TEST_OUT:-/tmp/kivrel-test-out}/run_script_checks"
 rm -rf "$out_dir"
 mkdir -p "$out_dir"

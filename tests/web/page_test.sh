@@ -10,8 +10,8 @@
 # Usage: tests/web/page_test.sh PAGE_DIR REFERENCE_BIN OUT_DIR [ENGINE...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../e2e/e2e_lib.bash
-source "$here/../e2e/e2e_lib.bash"
+# shellcheck source=../lib/test_lib.bash
+source "$here/../lib/test_lib.bash"
 trap e2e_stop_load EXIT
 page=$1 reference=$2 out=$3
 shift 3

@@ -1,9 +1,8 @@
 # SPDX-License-Identifier: MIT
-# Helpers of the scripts that install the package into a minimal Debian system (sourced, not a test):
-# a minimal root made once by debootstrap from the machine's own Debian package source into the build
-# tree, copies of it to install into, and their removal, which refuses while anything is mounted inside.
-
-CHROOT_TOP=${CHROOT_TOP:-$PWD/build/chroot}
+# Minimal Debian systems for the package's scripts (part of test_lib.bash): a minimal root made once by
+# debootstrap from the machine's own Debian package source into the build tree ($CHROOT_TOP, build/chroot
+# of the folder the script runs in unless set), copies of it to install into, and their removal, which
+# refuses while anything is mounted inside.
 
 # The first Debian archive the machine's apt reads from (deb822 or one-line sources).
 chroot_mirror() {
@@ -18,6 +17,7 @@ chroot_mirror() {
 # chroot_base: $CHROOT_TOP/base, the minimal system (debootstrap --variant=minbase of this machine's
 # release) with its package lists read, made once and kept; sets CHROOT_BASE.
 chroot_base() {
+    : "${CHROOT_TOP:=$PWD/build/chroot}"
     CHROOT_BASE=$CHROOT_TOP/base
     [ -f "$CHROOT_BASE/.complete" ] && return 0
     local suite mirror
@@ -35,6 +35,7 @@ chroot_base() {
 
 # chroot_copy NAME: a fresh copy of the base at $CHROOT_TOP/NAME; prints its path.
 chroot_copy() {
+    : "${CHROOT_TOP:=$PWD/build/chroot}"
     local dir=$CHROOT_TOP/$1
     chroot_remove "$dir" >&2 || return 1
     cp -a "$CHROOT_BASE" "$dir" && rm -f "$dir/.complete" && echo "$dir"
