@@ -12,7 +12,7 @@
 #include "panel/current_tool.h"
 #include "panel/labels.h"
 #include "panel/panel_ids.h"
-#include "platform/user/controls.h"
+#include "platform/controls/controls.h"
 #include "tests/app/program_fixture.h"
 
 namespace {
