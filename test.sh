@@ -13,6 +13,7 @@ echo "test: the C and C++ files against .clang-format"
 tools/format_check.sh
 tools/check_licence.sh
 tools/check_sources_listed.sh
+tools/check_line_length.sh
 echo "test: every script's syntax (bash -n, node --check) and shellcheck at warning level"
 tools/check_scripts.sh
 
