@@ -40,4 +40,11 @@ bool HandToClipboardManager(const std::string& utf8, int timeoutMs);
 void* Connection();
 void* Symbol(const char* name);
 
+// Symbol as the function pointer type of `to`: false while libX11 (or that symbol) is not there.
+template <class T>
+bool LoadSymbol(T& to, const char* name) {
+    to = reinterpret_cast<T>(Symbol(name));
+    return to != nullptr;
+}
+
 }   // namespace display::sdlx11

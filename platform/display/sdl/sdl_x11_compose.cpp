@@ -21,19 +21,14 @@ struct TCalls {
     int (*Flush)(Display*);
 };
 
-template <class T>
-bool Load(T& to, const char* name) {
-    to = reinterpret_cast<T>(Symbol(name));
-    return to != nullptr;
-}
-
 const TCalls* Calls() {
     static TCalls c;
     static bool ok = false;
     if (!ok)   // libX11 may be opened after a first call
-        ok = Load(c.RootOf, "XDefaultRootWindow") && Load(c.ScreenOf, "XDefaultScreen") &&
-             Load(c.DepthOf, "XDefaultDepth") && Load(c.CreatePixmap, "XCreatePixmap") &&
-             Load(c.CreateGC, "XCreateGC") && Load(c.CopyArea, "XCopyArea") && Load(c.Flush, "XFlush");
+        ok = LoadSymbol(c.RootOf, "XDefaultRootWindow") && LoadSymbol(c.ScreenOf, "XDefaultScreen") &&
+             LoadSymbol(c.DepthOf, "XDefaultDepth") && LoadSymbol(c.CreatePixmap, "XCreatePixmap") &&
+             LoadSymbol(c.CreateGC, "XCreateGC") && LoadSymbol(c.CopyArea, "XCopyArea") &&
+             LoadSymbol(c.Flush, "XFlush");
     return ok ? &c : nullptr;
 }
 

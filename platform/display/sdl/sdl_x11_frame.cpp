@@ -36,23 +36,19 @@ struct TCalls {
     XErrorHandler (*SetErrorHandler)(XErrorHandler);
 };
 
-template <class T>
-bool Load(T& to, const char* name) {
-    to = reinterpret_cast<T>(Symbol(name));
-    return to != nullptr;
-}
-
 const TCalls* Calls() {
     static TCalls c;
     static bool ok = false;
     if (!ok) {   // libX11 may be opened after a first call
-        ok = Load(c.InternAtoms, "XInternAtoms") && Load(c.GetWindowProperty, "XGetWindowProperty") &&
-             Load(c.ChangeProperty, "XChangeProperty") && Load(c.Free, "XFree") &&
-             Load(c.SendEvent, "XSendEvent") && Load(c.SelectInput, "XSelectInput") &&
-             Load(c.CheckWindowEvent, "XCheckWindowEvent") && Load(c.CreateSimpleWindow, "XCreateSimpleWindow") &&
-             Load(c.DestroyWindow, "XDestroyWindow") && Load(c.MoveWindow, "XMoveWindow") &&
-             Load(c.Flush, "XFlush") && Load(c.Sync, "XSync") && Load(c.ConnectionFd, "XConnectionNumber") &&
-             Load(c.RootOf, "XDefaultRootWindow") && Load(c.SetErrorHandler, "XSetErrorHandler");
+        ok = LoadSymbol(c.InternAtoms, "XInternAtoms") && LoadSymbol(c.GetWindowProperty, "XGetWindowProperty") &&
+             LoadSymbol(c.ChangeProperty, "XChangeProperty") && LoadSymbol(c.Free, "XFree") &&
+             LoadSymbol(c.SendEvent, "XSendEvent") && LoadSymbol(c.SelectInput, "XSelectInput") &&
+             LoadSymbol(c.CheckWindowEvent, "XCheckWindowEvent") &&
+             LoadSymbol(c.CreateSimpleWindow, "XCreateSimpleWindow") &&
+             LoadSymbol(c.DestroyWindow, "XDestroyWindow") && LoadSymbol(c.MoveWindow, "XMoveWindow") &&
+             LoadSymbol(c.Flush, "XFlush") && LoadSymbol(c.Sync, "XSync") &&
+             LoadSymbol(c.ConnectionFd, "XConnectionNumber") && LoadSymbol(c.RootOf, "XDefaultRootWindow") &&
+             LoadSymbol(c.SetErrorHandler, "XSetErrorHandler");
     }
     return ok ? &c : nullptr;
 }
