@@ -158,10 +158,16 @@ e2e_wl_end_session() {
 # client started with WAYLAND_DEBUG=client logs each event it receives; these helpers wait for those.
 
 # e2e_wl_pointer_at LOG X Y: the last pointer event the client received (enter, motion or leave) put the
-# pointer at surface point (X, Y).
+# pointer at surface point (X, Y), each a whole or decimal number of points (170, 170.5).
 e2e_wl_pointer_at() {
     grep -E '^\[ *[0-9.]+\] wl_pointer@[0-9]+\.(enter|motion|leave)\(' "$1" 2>/dev/null | tail -n1 |
-        grep -qE "\.(enter|motion)\(.*, $2\.0+, $3\.0+\)\$"
+        grep -qE "\.(enter|motion)\(.*, $(e2e_wl_fixed "$2"), $(e2e_wl_fixed "$3")\)\$"
+}
+# e2e_wl_fixed N: a pattern for N as the log prints it (170 as 170.00000000, 170.5 as 170.50000000).
+e2e_wl_fixed() {
+    local frac=0
+    [[ $1 == *.* ]] && frac=${1#*.}
+    echo "${1%%.*}\\.${frac}0*"
 }
 
 # e2e_wl_wait_pointer LOG X Y [SECONDS]: waits (5 s unless given) until the client has the pointer at
