@@ -61,13 +61,13 @@ e2e_spawn "$E2E_DIR/bus.txt" user dbus-daemon --session --nofork --address="unix
 E2E_WL_SESSION_PIDS=("$E2E_LAST_PID")
 e2e_spawn "$E2E_DIR/system-bus.txt" user dbus-daemon --session --nofork --address="unix:path=$RUN/system_bus"
 E2E_WL_SESSION_PIDS+=("$E2E_LAST_PID")
-for _ in $(seq 50); do [ -S "$RUN/bus" ] && [ -S "$RUN/system_bus" ] && break; sleep 0.1; done
+e2e_wait_socket "$RUN/bus" 5 && e2e_wait_socket "$RUN/system_bus" 5 || { echo "FAIL: no session bus"; exit 1; }
 user gsettings set org.gnome.desktop.interface enable-hot-corners false
 user gsettings set org.gnome.desktop.input-sources sources "[('ibus', 'mozc-jp')]"   # started by the Shell
 e2e_spawn "$E2E_DIR/shell.txt" user gnome-shell --headless --wayland --no-x11 --virtual-monitor 2560x1600
 E2E_WL_SESSION_PIDS+=("$E2E_LAST_PID")
-for _ in $(seq 300); do [ -S "$RUN/wayland-0" ] && grep -q 'GNOME Shell started' "$E2E_DIR/shell.txt" && break; sleep 0.1; done
-grep -q 'GNOME Shell started' "$E2E_DIR/shell.txt" || { echo "SKIP: GNOME Shell does not come up here"; tail "$E2E_DIR/shell.txt"; exit 77; }
+shell_up() { [ -S "$RUN/wayland-0" ] && grep -q 'GNOME Shell started' "$E2E_DIR/shell.txt"; }
+e2e_wait_for 30 shell_up || { echo "SKIP: GNOME Shell does not come up here"; tail "$E2E_DIR/shell.txt"; exit 77; }
 
 user /usr/bin/python3 "$SESSION/gnome_session.py" <"$SESSION/input" >"$E2E_DIR/gnome_session.txt" 2>&1 &
 E2E_PIDS+=($!)
@@ -86,8 +86,25 @@ N=2
 park() { shell_do move 850 530; }   # off the window (bottom right), where its cursor cannot be
 park
 
-e2e_spawn "$E2E_DIR/kivrel.txt" user env "${E2E_WL_SANITIZERS[@]}" DISPLAY="$DISPLAY" WAYLAND_DISPLAY=wayland-0 "$SESSION/kivrel"
+# kivrel logs the Wayland events it receives (WAYLAND_DEBUG=client): each use of the pointer and the
+# keyboard waits until kivrel has received what it sent.
+LOG=$E2E_DIR/kivrel.txt
+e2e_spawn "$LOG" user env "${E2E_WL_SANITIZERS[@]}" WAYLAND_DEBUG=client DISPLAY="$DISPLAY" WAYLAND_DISPLAY=wayland-0 \
+    "$SESSION/kivrel"
 KIVREL_PID=$E2E_LAST_PID
+# received REGEX COMMAND...: shell_do COMMAND, then kivrel receives one more event matching REGEX.
+received() {
+    local n regex=$1
+    shift
+    n=$(e2e_wl_events "$LOG" "$regex")
+    shell_do "$@" && e2e_wl_wait_events "$LOG" "$regex" "$n" && return 0
+    echo "  kivrel did not receive $*"
+    return 1
+}
+to() { received 'wl_pointer@[0-9]+\.(enter|motion)\(' move $(at "$1" "$2"); }   # to X Y: the pointer there
+down() { received 'wl_pointer@[0-9]+\.button\(.*, 1\)' down; }
+up() { received 'wl_pointer@[0-9]+\.button\(.*, 0\)' up; }
+click_at() { to "$1" "$2" && down && up; }
 shoot() { shell_do shot "$SESSION/home/shot.png" ${1:-} && cp "$SESSION/home/shot.png" "$E2E_DIR/shot.png"; }
 wait_frame() {   # wait_frame NAME: ref-NAME at N x is on the screen; sets FX FY (screen pixels)
     e2e_wl_wait_frame shoot "$1" "$N" 20
@@ -98,12 +115,12 @@ wait_frame() {   # wait_frame NAME: ref-NAME at N x is on the screen; sets FX FY
 # points, while its layout and screenshots are in screen pixels): the middle of the point's N x N block.
 at() { awk -v n=$N -v x=$((FX + N * $1)) -v y=$((FY + N * $2)) 'BEGIN { printf "%.4f %.4f\n", (x + n / 2) / n, (y + n / 2) / n }'; }
 click_cell() {   # click_cell C R: on the cell's last point; then ● is in it and not in the next one
-    shell_do move $(at $(($1 * 16 + 15)) $((36 + $2 * 16 + 15)))
-    shell_do down
-    shell_do up
+    click_at $(($1 * 16 + 15)) $((36 + $2 * 16 + 15))
     park
-    sleep 0.5
-    shoot
+    e2e_wait_for 5 cell_drawn "$1" "$2"
+}
+cell_drawn() {
+    shoot &&
     [ "$(e2e_pixel "$E2E_DIR/shot.png" $((FX + N * ($1 * 16 + 8))) $((FY + N * (36 + $2 * 16 + 8))))" = 000000 ] &&
         [ "$(e2e_pixel "$E2E_DIR/shot.png" $((FX + N * ($1 * 16 + 24))) $((FY + N * (36 + $2 * 16 + 8))))" = FFFFFF ]
 }
@@ -113,29 +130,22 @@ e2e_check "the first frame on GNOME at scale 2 is the X11 one enlarged 2 x 2 by 
 echo "client area at $FX,$FY (screen pixels)"
 cp "$E2E_DIR/shot.png" "$E2E_DIR/first.png"
 
-shell_do move $(at $E2E_WL_TOOL_X $E2E_WL_TOOL_Y)
-shell_do down
-shell_do up
-sleep 0.3
-shell_do move $(at $E2E_WL_PRESS_X $E2E_WL_PRESS_Y)
-shell_do down
-sleep 0.2
-shell_do move $(at $E2E_WL_RELEASE_X $E2E_WL_RELEASE_Y)
-sleep 0.2
-shell_do up
+click_at $E2E_WL_TOOL_X $E2E_WL_TOOL_Y
+to $E2E_WL_PRESS_X $E2E_WL_PRESS_Y
+down
+to $E2E_WL_RELEASE_X $E2E_WL_RELEASE_Y
+up
 park
-drawn() {
-    for _ in $(seq 20); do
-        shoot && [ "$(e2e_wl_find "$E2E_DIR/shot.png" drawn $N)" = "$FX $FY" ] && return 0
-        sleep 0.25
-    done
-    return 1
-}
+drawn() { e2e_wait_for 5 drawn_here; }
+drawn_here() { shoot && [ "$(e2e_wl_find "$E2E_DIR/shot.png" drawn $N)" = "$FX $FY" ]; }
 e2e_check "the drag drew the frame of the same cells as on X11, at 2 x 2 (0 pixels differ)" drawn
 cp "$E2E_DIR/shot.png" "$E2E_DIR/drawn.png"
-shell_do move $(at 488 364)
-sleep 0.5
-shoot cursor
+# The cursor's pixels are there once the shot around the pointer holds them, crisp or not.
+cursor_shown() {
+    shoot cursor && e2e_wl_crisp_cursor "$E2E_DIR/shot.png" $((FX + N * 488 + 1)) $((FY + N * 364 + 1)) $N >/dev/null
+}
+to 488 364
+e2e_wait_for 5 cursor_shown
 cp "$E2E_DIR/shot.png" "$E2E_DIR/cursor.png"
 e2e_check "the canvas's cursor is drawn at whole pixels" \
     e2e_wl_crisp_cursor "$E2E_DIR/cursor.png" $((FX + 2 * 488 + 1)) $((FY + 2 * 364 + 1)) 2
@@ -146,16 +156,13 @@ N=3
 e2e_check "at scale 3 the window is drawn again whole, 3 x 3 by whole pixels" wait_frame drawn
 cp "$E2E_DIR/shot.png" "$E2E_DIR/scale3.png"
 e2e_check "... and a click at scale 3 lands on its cell" click_cell 20 15
-shell_do move $(at 488 364)
-sleep 0.5
-shoot cursor
+to 488 364
+e2e_wait_for 5 cursor_shown
 cp "$E2E_DIR/shot.png" "$E2E_DIR/cursor3.png"
 e2e_check "... and the cursor is drawn at 3 x 3" \
     e2e_wl_crisp_cursor "$E2E_DIR/cursor3.png" $((FX + 3 * 488 + 1)) $((FY + 3 * 364 + 1)) 3
 
-shell_do move $(at 20 18)
-shell_do down
-shell_do up   # 終
+click_at 20 18   # 終
 e2e_wait_exit "$KIVREL_PID" 10
 e2e_check "the quit button ends kivrel with status 0" test "$E2E_STATUS" = 0
 
@@ -163,28 +170,27 @@ e2e_check "the quit button ends kivrel with status 0" test "$E2E_STATUS" = 0
 # kivrel, whose character box has the keyboard with its ● selected, n i, Return commits に in its place;
 # the pen draws it at (30, 20), and the copy tool's text of that cell, read by wl-paste, is に.
 park
-e2e_spawn "$E2E_DIR/kivrel-ime.txt" user env "${E2E_WL_SANITIZERS[@]}" DISPLAY="$DISPLAY" WAYLAND_DISPLAY=wayland-0 \
+LOG=$E2E_DIR/kivrel-ime.txt
+e2e_spawn "$LOG" user env "${E2E_WL_SANITIZERS[@]}" WAYLAND_DEBUG=client DISPLAY="$DISPLAY" WAYLAND_DISPLAY=wayland-0 \
     "$SESSION/kivrel"
 KIVREL_PID=$E2E_LAST_PID
-click_at() { shell_do move $(at "$1" "$2") && shell_do down && shell_do up && sleep 0.3; }
+# The text input's events: it is entered once the window has the keyboard, the keys show as a
+# composition, Return commits it.
+TI='zwp_text_input_v3@[0-9]+'
 typed() {
     wait_frame first || return 1
-    sleep 0.5
-    shell_do key 49 23
-    sleep 0.5
-    shell_do key 28
-    sleep 0.5
+    e2e_wl_wait_events "$LOG" "$TI\\.enter\\(" 0 || { echo "  the text input was not entered"; return 1; }
+    received "$TI\\.preedit_string\\(\"[^\"]" key 49 23 || return 1
+    received "$TI\\.commit_string\\(\"" key 28 || return 1
     click_at $((6 * 40 + 20)) 18
     click_at $((30 * 16 + 8)) $((36 + 20 * 16 + 8))
     click_at $((11 * 40 + 20)) 18
     click_at $((30 * 16 + 8)) $((36 + 20 * 16 + 8))
-    for _ in $(seq 30); do
-        [ "$(user env WAYLAND_DISPLAY=wayland-0 timeout 5 wl-paste --no-newline 2>/dev/null)" = "に" ] && return 0
-        sleep 0.1
-    done
+    e2e_wait_for 3 pasted_ni && return 0
     echo "  wl-paste gave '$(user env WAYLAND_DISPLAY=wayland-0 timeout 5 wl-paste --no-newline 2>&1)'"
     return 1
 }
+pasted_ni() { [ "$(user env WAYLAND_DISPLAY=wayland-0 timeout 5 wl-paste --no-newline 2>/dev/null)" = "に" ]; }
 if command -v ibus-daemon >/dev/null && [ -x /usr/lib/ibus-mozc/ibus-engine-mozc ]; then
     e2e_check "IBus and mozc compose に natively from the start, and it is drawn and copied" typed
 else

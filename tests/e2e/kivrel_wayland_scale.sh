@@ -32,7 +32,9 @@ e2e_client_origin "$OUT"
 OX=$CX OY=$CY
 xdotool mousemove $AWAY_X $AWAY_Y
 
-e2e_spawn "$E2E_DIR/kivrel-wayland.txt" env -u SDL_VIDEODRIVER -u KIVREL_SCALE "${E2E_WL_SANITIZERS[@]}" \
+# kivrel logs the Wayland events it receives (WAYLAND_DEBUG=client): where it has the pointer.
+LOG=$E2E_DIR/kivrel-wayland.txt
+e2e_spawn "$LOG" env -u SDL_VIDEODRIVER -u KIVREL_SCALE "${E2E_WL_SANITIZERS[@]}" WAYLAND_DEBUG=client \
     WAYLAND_DISPLAY=kivrel-scale "$KIVREL_BIN"
 KIVREL_PID=$E2E_LAST_PID
 
@@ -77,13 +79,14 @@ if [ -n "${BELL_WATCH_BIN:-}" ] && command -v wl-copy >/dev/null; then
     e2e_spawn "$E2E_DIR/bells.txt" "$BELL_WATCH_BIN"
     e2e_wait_line "$E2E_DIR/bells.txt" '^ready' 10 >/dev/null
     e2e_spawn "$E2E_DIR/wl-copy.txt" env WAYLAND_DISPLAY=kivrel-scale wl-copy --foreground "€"
-    sleep 0.5
+    offered() { [ "$(WAYLAND_DISPLAY=kivrel-scale timeout 5 wl-paste --no-newline 2>/dev/null)" = "€" ]; }
+    e2e_wait_for 5 offered || echo "  wl-copy did not offer €"
     xdotool windowfocus --sync "$OUT"   # the X keyboard goes to weston
     enter
+    # The character box's field, once kivrel has the pointer there (the middle of the point's block).
     xdotool mousemove $(at $((4 * 40 + 10)) 18)
-    sleep 0.2
+    e2e_wl_wait_pointer "$LOG" $((4 * 40 + 10)).5 18.5
     xdotool click 1
-    sleep 0.3
     xdotool key --delay 40 End BackSpace BackSpace BackSpace ctrl+v
     e2e_check "a character refused on Wayland rings the bell" eval 'e2e_wait_line "$E2E_DIR/bells.txt" "^bell" 5 >/dev/null'
 else

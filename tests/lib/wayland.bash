@@ -151,3 +151,36 @@ e2e_wl_end_session() {
     for p in "${live[@]}"; do kill -KILL "$p" 2>/dev/null; done
     E2E_WL_SESSION_PIDS=()
 }
+
+# ---- A client's view of weston's pointer, from its WAYLAND_DEBUG=client log ----
+# Weston's X11 backend places its pointer where the X pointer enters its output and then moves it by the
+# X pointer's steps, so a click sent right after a move may land before the pointer has arrived. A
+# client started with WAYLAND_DEBUG=client logs each event it receives; these helpers wait for those.
+
+# e2e_wl_pointer_at LOG X Y: the last pointer event the client received (enter, motion or leave) put the
+# pointer at surface point (X, Y), each a whole or decimal number of points (170, 170.5).
+e2e_wl_pointer_at() {
+    grep -E '^\[ *[0-9.]+\] wl_pointer@[0-9]+\.(enter|motion|leave)\(' "$1" 2>/dev/null | tail -n1 |
+        grep -qE "\.(enter|motion)\(.*, $(e2e_wl_fixed "$2"), $(e2e_wl_fixed "$3")\)\$"
+}
+# e2e_wl_fixed N: a pattern for N as the log prints it (170 as 170.00000000, 170.5 as 170.50000000).
+e2e_wl_fixed() {
+    local frac=0
+    [[ $1 == *.* ]] && frac=${1#*.}
+    echo "${1%%.*}\\.${frac}0*"
+}
+
+# e2e_wl_wait_pointer LOG X Y [SECONDS]: waits (5 s unless given) until the client has the pointer at
+# (X, Y); says where it last had it when not.
+e2e_wl_wait_pointer() {
+    e2e_wait_for "${4:-5}" e2e_wl_pointer_at "$1" "$2" "$3" && return 0
+    echo "  the pointer did not reach $2,$3; last: $(grep -E '^\[ *[0-9.]+\] wl_pointer@[0-9]+\.(enter|motion|leave)\(' "$1" | tail -n1)"
+    return 1
+}
+
+# e2e_wl_events LOG REGEX: how many events matching REGEX (after the time stamp) the client received.
+e2e_wl_events() { grep -cE "^\[ *[0-9.]+\] $2" "$1" 2>/dev/null || true; }
+
+# e2e_wl_wait_events LOG REGEX N [SECONDS]: waits (5 s unless given) until there are more than N of them.
+e2e_wl_wait_events() { e2e_wait_for "${4:-5}" e2e_wl_more_events "$1" "$2" "$3"; }
+e2e_wl_more_events() { [ "$(e2e_wl_events "$1" "$2")" -gt "$3" ]; }
