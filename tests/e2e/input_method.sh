@@ -36,26 +36,39 @@ engines {
 active_on_launch: True
 CONF
 cp "$PROBE_BIN" "$SESSION/probe"
+cp -r "$E2E_LIB_DIR" "$SESSION/lib"
 cat >"$SESSION/session.sh" <<'SESSION_SCRIPT'
 #!/bin/bash
-# Runs inside the session: starts D-Bus and IBus, types into the probe, stops them.
-cd "$HOME"
+# Runs inside the session: starts D-Bus and IBus, types into the probe, stops them. Each key waits, with
+# the scripts' library, for the probe's line that shows the one before it was handled.
+cd "$HOME" || exit 1
+source "$SESSION/lib/test_lib.bash"
+# IBus has ENGINE as its engine: asked for, as often as it takes; a refusal (as while IBus starts) is
+# no answer, and the engine it has is what counts.
+engine_is() {
+    ibus engine "$1" >/dev/null 2>&1
+    [ "$(ibus engine 2>/dev/null)" = "$1" ]
+}
 eval "$(dbus-launch --sh-syntax)"
 ibus-daemon --xim --daemonize --panel=disable --replace >ibus.log 2>&1
-for i in $(seq 50); do ibus engine mozc-jp 2>/dev/null && break; sleep 0.2; done
+e2e_wait_for 10 engine_is mozc-jp
 echo "engine: $(ibus engine 2>&1)"
 "$SESSION/probe" "$HOME/frame.png" >probe.txt 2>probe.err &
 P=$!
-for i in $(seq 100); do grep -q '^focus 1' probe.txt && break; sleep 0.05; done
+step() {   # step REGEX WHAT: waits for the probe's line, or says what did not come
+    e2e_wait_line probe.txt "$1" 10 >/dev/null || echo "no $2 within 10 s"
+}
+step '^focus 1' "focus"
 xdotool key t
-for i in $(seq 100); do grep -q '^text input on' probe.txt && break; sleep 0.05; done
-sleep 0.3
+step '^text input on' "text input"
 xdotool type --delay 80 nihongo
-sleep 0.5
+step '^compose 1 12 にほんご$' "composition of nihongo"
 xdotool key space
-sleep 0.8
+step '^compose 1 [0-9]+ 日本語$' "conversion"
 xdotool key Return
-sleep 0.8
+step '^text 1 日本語$' "commit"
+composition_ended() { sed -n '/^text 1 日本語$/,$p' probe.txt | grep -qx 'compose 1 0 '; }
+e2e_wait_for 10 composition_ended || echo "the composition did not end"
 kill $P
 wait $P
 ibus exit >/dev/null 2>&1
