@@ -83,12 +83,16 @@ if [ "$2" = busy ]; then   # Fcitx stops answering once kivrel's context is made
     (e2e_wait_for 20 kivrel_context
      # a time measured: how long Fcitx answers nothing is what this case is about
      kill -STOP $IM_PID; sleep 1.5; kill -CONT $IM_PID) &
+    BUSY=$!
 fi
 W=$(e2e_wait_window $P 20) || echo "no window of kivrel"
 e2e_wait_focus "$W" 10 || echo "kivrel's window has no focus"
 if [ "$1" = fcitx ]; then
     # Keys typed before Fcitx has switched on reach kivrel as they are: typing waits until Fcitx reports
-    # kivrel's context as the focused one and its state as on (2), twenty seconds at most.
+    # kivrel's context as the focused one and its state as on (2), twenty seconds at most. When Fcitx is
+    # stopped for a while, that while is over first: keys typed into a stopped Fcitx are SDL's to give up on
+    # (they come through as they are), which is not what the case is about.
+    [ -z "${BUSY:-}" ] || wait "$BUSY"
     e2e_wait_for 20 fcitx_on_for_kivrel || echo "Fcitx did not report kivrel's context on within 20 s"
 else
     # The same for IBus: kivrel switches its engine to hiragana, which the engine reports on its bus.
