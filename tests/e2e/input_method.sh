@@ -43,15 +43,9 @@ cat >"$SESSION/session.sh" <<'SESSION_SCRIPT'
 # the scripts' library, for the probe's line that shows the one before it was handled.
 cd "$HOME" || exit 1
 source "$SESSION/lib/test_lib.bash"
-# IBus has ENGINE as its engine: asked for, as often as it takes; a refusal (as while IBus starts) is
-# no answer, and the engine it has is what counts.
-engine_is() {
-    ibus engine "$1" >/dev/null 2>&1
-    [ "$(ibus engine 2>/dev/null)" = "$1" ]
-}
 eval "$(dbus-launch --sh-syntax)"
 ibus-daemon --xim --daemonize --panel=disable --replace >ibus.log 2>&1
-e2e_wait_for 10 engine_is mozc-jp
+e2e_wait_for 10 e2e_ibus_engine_is mozc-jp
 echo "engine: $(ibus engine 2>&1)"
 "$SESSION/probe" "$HOME/frame.png" >probe.txt 2>probe.err &
 P=$!

@@ -37,12 +37,6 @@ cat >"$SESSION/session.sh" <<'SESSION_SCRIPT'
 # on cell (5,5). Each step waits, with the scripts' library, for what the one before it shows.
 cd "$HOME" || exit 1
 source "$SESSION/lib/test_lib.bash"
-# IBus has ENGINE as its engine: asked for, as often as it takes; a refusal (as while IBus starts) is
-# no answer, and the engine it has is what counts.
-engine_is() {
-    ibus engine "$1" >/dev/null 2>&1
-    [ "$(ibus engine 2>/dev/null)" = "$1" ]
-}
 eval "$(dbus-launch --sh-syntax)"
 controller() {
     dbus-send --session --print-reply --dest=org.fcitx.Fcitx5 /controller org.fcitx.Fcitx.Controller1.$1 2>/dev/null
@@ -70,7 +64,7 @@ if [ "$1" = fcitx ]; then
 else
     ibus-daemon --xim --panel=disable --replace >im.log 2>&1 &
     IM_PID=$!
-    e2e_wait_for 10 engine_is "$2"
+    e2e_wait_for 10 e2e_ibus_engine_is "$2"
     echo "engine: $(ibus engine 2>&1)"
     IBUS_BUS=$(ibus address)
     dbus-monitor --address "$IBUS_BUS" >monitor.log 2>&1 &

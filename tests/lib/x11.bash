@@ -258,3 +258,11 @@ e2e_wait_clipboard() {
     return 1
 }
 e2e_clipboard_is() { [ "$(e2e_clipboard)" = "$1" ]; }
+
+# e2e_ibus_engine_is ENGINE: IBus has ENGINE as its engine, asked for as often as it takes; a refusal (as
+# while IBus starts) is no answer, and the engine it has is what counts (`ibus engine NAME` exits with 1
+# here even when it set it).
+e2e_ibus_engine_is() {
+    ibus engine "$1" >/dev/null 2>&1
+    [ "$(ibus engine 2>/dev/null)" = "$1" ]
+}

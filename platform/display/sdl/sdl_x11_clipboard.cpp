@@ -83,12 +83,6 @@ bool Load(void* library, T& to, const char* name) {
     return to != nullptr;
 }
 
-template <class T>
-bool LoadX11(T& to, const char* name) {
-    to = reinterpret_cast<T>(Symbol(name));
-    return to != nullptr;
-}
-
 bool LoadCalls(TCalls& c) {
     static void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);   // kept: libX11 holds it anyway
     return xcb && Load(xcb, c.Connect, "xcb_connect") && Load(xcb, c.Disconnect, "xcb_disconnect") &&
@@ -109,8 +103,8 @@ bool LoadCalls(TCalls& c) {
            Load(xcb, c.PropertyValue, "xcb_get_property_value") &&
            Load(xcb, c.PropertyValueLength, "xcb_get_property_value_length") &&
            Load(xcb, c.SendEvent, "xcb_send_event") &&
-           LoadX11(c.TextPropertyToUtf8, "Xutf8TextPropertyToTextList") &&
-           LoadX11(c.FreeStringList, "XFreeStringList");
+           LoadSymbol(c.TextPropertyToUtf8, "Xutf8TextPropertyToTextList") &&
+           LoadSymbol(c.FreeStringList, "XFreeStringList");
 }
 
 uint64_t NowMs() {
